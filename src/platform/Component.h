@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/RoutineHandle.h"
+
+class SceneObject;
+class Transform;
+class Routine;
+
+// A behaviour attached to a scene object. The engine calls the hooks below:
+// Awake once, when the object is first active in the hierarchy; OnEnable and OnDisable
+// whenever the component becomes active-and-enabled or stops being so; Start once, before
+// the first Update, from the frame after the component was created; Update every frame
+// while active and enabled; OnDestroy once, when it is destroyed after having been awake.
+class Component : public Object {
+public:
+    SceneObject& gameObject() const;
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    // Switches the component on or off; OnEnable/OnDisable follow when the object is active.
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Runs `routine` at once until its first wait; it then belongs to this component and
+    // stops when the object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // The first component of type T on this component's object, or nullptr.
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    void RequestDestroy() override;
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    bool destroyed_ = false;
+};
+
+#include "platform/SceneObject.h"
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject().GetComponent<T>();
+}

@@ -1,0 +1,7 @@
+#include "platform/Object.h"
+
+void Object::Destroy(Object* obj) {
+    if (obj != nullptr) {
+        obj->RequestDestroy();
+    }
+}
