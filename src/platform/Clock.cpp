@@ -6,7 +6,8 @@
 
 double SystemClock::NowMs() const {
     using namespace std::chrono;
-    return static_cast<double>(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
+    return static_cast<double>(
+               duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
            1000.0;
 }
 

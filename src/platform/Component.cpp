@@ -15,11 +15,17 @@ SceneObject& Component::gameObject() const {
     return *object_;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
+Transform& Component::transform() const {
+    return gameObject().transform();
+}
 
-Engine& Component::engine() const { return gameObject().engine(); }
+Engine& Component::engine() const {
+    return gameObject().engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enableCalled_; }
+bool Component::isActiveAndEnabled() const {
+    return enableCalled_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -42,9 +48,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    engine().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { engine().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    engine().StopRoutines(*this);
+}
 
 void Component::RequestDestroy() {
     if (destroyRequested_ || destroyed_) {

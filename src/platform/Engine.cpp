@@ -44,7 +44,9 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 Settings& Engine::settings() const {
     if (!settings_) {
@@ -53,7 +55,9 @@ Settings& Engine::settings() const {
     return *settings_;
 }
 
-void Engine::SetSettings(std::unique_ptr<Settings> settings) { settings_ = std::move(settings); }
+void Engine::SetSettings(std::unique_ptr<Settings> settings) {
+    settings_ = std::move(settings);
+}
 
 Ref<SceneObject> Engine::CreateObject(std::string name, Transform* parent, bool rect, bool active) {
     auto obj = std::make_shared<SceneObject>(SceneObject::Key{}, *this, std::move(name));
@@ -87,7 +91,9 @@ std::vector<SceneObject*> Engine::RootObjects() const {
     return result;
 }
 
-SceneObject* Engine::Find(std::string_view path) const { return root_->Find(path); }
+SceneObject* Engine::Find(std::string_view path) const {
+    return root_->Find(path);
+}
 
 void Engine::RunFrame() {
     AdvanceTime();
@@ -309,7 +315,9 @@ void Engine::SweepRoutines() {
     }
 }
 
-void Engine::ScheduleDestroy(Object& obj) { destroyQueue_.emplace_back(&obj); }
+void Engine::ScheduleDestroy(Object& obj) {
+    destroyQueue_.emplace_back(&obj);
+}
 
 void Engine::ProcessDestroyQueue() {
     while (!destroyQueue_.empty()) {

@@ -22,8 +22,7 @@ public:
     }
     Ref(T& obj) : Ref(&obj) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The object, or nullptr when there is none or it was destroyed.
     T* get() const { return alive_.expired() ? nullptr : ptr_; }

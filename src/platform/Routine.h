@@ -100,9 +100,7 @@ template <WaitKind Kind>
 struct SimpleWait {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        Suspend(h.promise().state, h, Kind, seconds);
-    }
+    void await_suspend(Routine::Handle h) const { Suspend(h.promise().state, h, Kind, seconds); }
     void await_resume() const noexcept {}
 };
 }  // namespace routine_detail

@@ -26,8 +26,8 @@ void SceneObject::Invoke(Component& component, void (Component::*hook)(), const 
     try {
         (component.*hook)();
     } catch (const std::exception& e) {
-        Log::Error(std::string(typeid(component).name()) + "." + hookName + " Exception : " +
-                   e.what());
+        Log::Error(std::string(typeid(component).name()) + "." + hookName +
+                   " Exception : " + e.what());
     }
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 
 }  // namespace
 
@@ -36,7 +38,9 @@ void Transform::SetRotation(Quaternion world) {
     localRotation_ = p != nullptr ? p->rotation().Inverse() * world : world;
 }
 
-void Transform::RotateZ(float degrees) { localRotation_ = localRotation_ * Quaternion::EulerZ(degrees); }
+void Transform::RotateZ(float degrees) {
+    localRotation_ = localRotation_ * Quaternion::EulerZ(degrees);
+}
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
     const Quaternion q = Quaternion::AngleAxis(degrees, axis);
@@ -79,7 +83,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-std::size_t Transform::childCount() const { return gameObject().childCount(); }
+std::size_t Transform::childCount() const {
+    return gameObject().childCount();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     return gameObject().child(index).transform();
@@ -90,9 +96,13 @@ Transform* Transform::Find(std::string_view path) const {
     return found != nullptr ? &found->transform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return gameObject().SiblingIndex(); }
+int Transform::GetSiblingIndex() const {
+    return gameObject().SiblingIndex();
+}
 
-void Transform::SetSiblingIndex(int index) { gameObject().MoveToSiblingIndex(index); }
+void Transform::SetSiblingIndex(int index) {
+    gameObject().MoveToSiblingIndex(index);
+}
 
 void Transform::SetAsLastSibling() {
     SceneObject* p = gameObject().parent();

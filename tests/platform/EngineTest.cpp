@@ -150,9 +150,8 @@ TEST_F(EngineTest, PrefabFieldsAreSetBeforeAwake) {
         std::string seenAtAwake;
         void Awake() override { seenAtAwake = letter; }
     };
-    Prefab prefab{"tile", true, true, [](SceneObject& root) {
-                      root.AddComponent<Tile>().letter = "Ş";
-                  }};
+    Prefab prefab{"tile", true, true,
+                  [](SceneObject& root) { root.AddComponent<Tile>().letter = "Ş"; }};
     Ref<SceneObject> copy = engine.Instantiate(prefab, nullptr);
     ASSERT_NE(copy->rectTransform(), nullptr);
     EXPECT_EQ(copy->GetComponent<Tile>()->seenAtAwake, "Ş");

@@ -1,0 +1,126 @@
+#include "app/App.h"
+
+#include <csignal>
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/JsonWriter.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+}  // namespace
+
+App::App(AppOptions options)
+    : options_(std::move(options)),
+      paths_(Paths::FromEnvironment(options_.dataDir)),
+      scripts_(*this) {
+    // Headless and scripted runs use the fake clock so that they repeat exactly.
+    std::shared_ptr<Clock> clock;
+    if (options_.headless || options_.script) {
+        fakeClock_ = std::make_shared<FakeClock>(options_.fakeClockStartMs);
+        clock = fakeClock_;
+    } else {
+        clock = std::make_shared<SystemClock>();
+    }
+    engine_ = std::make_unique<Engine>(clock);
+    engine_->SetSettings(std::make_unique<Settings>(paths_.DataDir() / Settings::FileName));
+    Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
+
+    AddDumpSection([this](JsonWriter& json) {
+        json.Key("frame").Int(static_cast<std::int64_t>(engine_->time().frameCount));
+        json.Key("time").Double(engine_->time().time);
+    });
+}
+
+App::~App() = default;
+
+int App::Run() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    int code = 0;
+    if (options_.script) {
+        try {
+            scripts_.RunFile(*options_.script);
+        } catch (const ScriptError& e) {
+            Log::Error(e.what());
+            code = 2;
+        }
+    } else {
+        long frames = 0;
+        while (!engine_->quitRequested() && stopRequested == 0 &&
+               (options_.frames < 0 || frames < options_.frames)) {
+            Frame();
+            ++frames;
+        }
+    }
+    WriteExitFiles();
+    return code;
+}
+
+void App::Frame() {
+    if (fakeClock_) {
+        fakeClock_->AdvanceSeconds(1.0 / ScriptRunner::FramesPerSecond);
+        engine_->RunFrame();
+        return;
+    }
+    const double start = engine_->clock().MonotonicSeconds();
+    engine_->RunFrame();
+    if (engine_->targetFrameRate > 0) {
+        engine_->clock().SleepUntil(start + 1.0 / engine_->targetFrameRate);
+    }
+}
+
+void App::RunFrames(int count) {
+    for (int i = 0; i < count && !engine_->quitRequested(); ++i) {
+        Frame();
+    }
+}
+
+void App::PointerDown(Vector2) {}
+
+void App::PointerMove(Vector2) {}
+
+void App::PointerUp(Vector2) {}
+
+void App::BackKey() {}
+
+void App::Screenshot(const std::filesystem::path&) {}
+
+void App::AddDumpSection(DumpSection section) {
+    dumpSections_.push_back(std::move(section));
+}
+
+std::string App::StateJson() const {
+    JsonWriter json;
+    json.BeginObject();
+    for (const DumpSection& section : dumpSections_) {
+        section(json);
+    }
+    json.EndObject();
+    return json.str();
+}
+
+void App::DumpState(const std::filesystem::path& file) {
+    FileIO::WriteAtomic(file, StateJson() + "\n", false);
+}
+
+void App::WriteExitFiles() {
+    try {
+        if (options_.dumpState) {
+            DumpState(*options_.dumpState);
+        }
+        if (options_.screenshot) {
+            Screenshot(*options_.screenshot);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("App.WriteExitFiles Exception : ") + e.what());
+    }
+}

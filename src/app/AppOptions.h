@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct AppOptions {
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> lang;
+    bool headless = false;
+    // Run this many frames, then exit; negative: until the player quits.
+    long frames = -1;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dumpState;
+    std::optional<std::filesystem::path> screenshot;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Start of the fake clock in headless and scripted runs, ms since 1970 UTC.
+    double fakeClockStartMs = 1767225600000.0;
+};
