@@ -1,0 +1,477 @@
+#include "data/Utilities.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "data/LevelFormatError.h"
+#include "localization/Language.h"
+#include "platform/Resources.h"
+#include "platform/Utf.h"
+
+namespace {
+
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::u16string ToLetters(std::string_view utf8, const char* field) {
+    try {
+        return Utf::ToUtf16(utf8);
+    } catch (const std::invalid_argument& e) {
+        throw LevelFormatError(std::string("level line: the ") + field +
+                               " field is not UTF-8: " + e.what());
+    }
+}
+
+// A level file is one line; the line break a text editor leaves at its end is no part of it.
+std::string_view WithoutLineEnd(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+struct PuzzleEntry {
+    int start = 0;
+    int word = 0;
+    int direction = 0;
+};
+
+PuzzleEntry ParsePuzzleEntry(std::string_view entry) {
+    const auto parts = Utilities::Split(entry, ';');
+    if (parts.size() != 3) {
+        throw std::invalid_argument("puzzle entry \"" + std::string(entry) +
+                                    "\" does not have three numbers");
+    }
+    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
+            Utilities::ParseInt(parts[2])};
+}
+
+void WriteJsonString(std::string& out, const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '"';
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (u < 0x20) {
+                    out += "\\u00";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void WriteJson(std::string& out, const JsonValue& data, bool standard) {
+    struct Writer {
+        std::string& out;
+        bool standard;
+        void operator()(std::nullptr_t) const { out += "null"; }
+        void operator()(int number) const { out += std::to_string(number); }
+        void operator()(bool flag) const {
+            if (standard) {
+                out += flag ? "true" : "false";
+            } else {
+                out += flag ? "True" : "False";
+            }
+        }
+        void operator()(const std::string& text) const { WriteJsonString(out, text); }
+        void operator()(const JsonValue::Array& array) const {
+            out += '[';
+            for (std::size_t i = 0; i < array.size(); ++i) {
+                if (i > 0) {
+                    out += ',';
+                }
+                WriteJson(out, array[i], standard);
+            }
+            out += ']';
+        }
+        void operator()(const JsonValue::Object& object) const {
+            out += '{';
+            for (std::size_t i = 0; i < object.size(); ++i) {
+                if (i > 0) {
+                    out += ',';
+                }
+                WriteJsonString(out, object[i].first);
+                out += ':';
+                WriteJson(out, object[i].second, standard);
+            }
+            out += '}';
+        }
+    };
+    std::visit(Writer{out, standard}, data.value());
+}
+
+}  // namespace
+
+int Utilities::ParseInt(std::string_view text) {
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && IsWhite(text[i])) {
+        ++i;
+    }
+    while (end > i && IsWhite(text[end - 1])) {
+        --end;
+    }
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == end) {
+        throw std::invalid_argument("\"" + std::string(text) + "\" is not an integer");
+    }
+    std::int64_t value = 0;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            throw std::invalid_argument("\"" + std::string(text) + "\" is not an integer");
+        }
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{INT32_MAX} + 1) {
+            throw std::invalid_argument("\"" + std::string(text) + "\" does not fit 32 bits");
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > INT32_MAX) {
+        throw std::invalid_argument("\"" + std::string(text) + "\" does not fit 32 bits");
+    }
+    return static_cast<int>(value);
+}
+
+std::vector<std::string_view> Utilities::Split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, from);
+        if (at == std::string_view::npos) {
+            pieces.push_back(text.substr(from));
+            return pieces;
+        }
+        pieces.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
+std::vector<std::u16string_view> Utilities::Split(std::u16string_view text, char16_t separator) {
+    std::vector<std::u16string_view> pieces;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, from);
+        if (at == std::u16string_view::npos) {
+            pieces.push_back(text.substr(from));
+            return pieces;
+        }
+        pieces.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
+std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id) {
+    return LoadCategoryInfo(id, Language::GetLanguage(),
+                            [](const std::string& path) { return Resources::LoadText(path); });
+}
+
+std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view languageCode,
+                                                        const TextLoader& load) {
+    const std::string folder =
+        "Levels/" + std::string(languageCode) + "/" + std::to_string(id) + "/";
+    const std::optional<std::string> categoryText = load(folder + "0");
+    if (!categoryText) {
+        return std::nullopt;
+    }
+    const auto fields = Split(*categoryText, ',');
+    if (fields.size() < 2) {
+        throw LevelFormatError("category file " + folder + "0 has fewer than two fields");
+    }
+    CategoryInfo category;
+    category.id = id;
+    category.name = std::string(fields[0]);
+    int count = 0;
+    try {
+        count = ParseInt(fields[1]);
+    } catch (const std::invalid_argument& e) {
+        throw LevelFormatError("category file " + folder + "0: the level count " + e.what());
+    }
+    for (int n = 1; n <= count; ++n) {
+        const std::string path = folder + std::to_string(n);
+        const std::optional<std::string> levelText = load(path);
+        if (!levelText) {
+            continue;
+        }
+        try {
+            category.levelInfos.push_back(CreateLevelInfo(n - 1, *levelText));
+        } catch (const LevelFormatError& e) {
+            throw LevelFormatError(path + ": " + e.what());
+        }
+    }
+    return category;
+}
+
+LevelInfo Utilities::CreateLevelInfo(int index, std::string_view levelString) {
+    if (levelString.size() > MaxLevelLineBytes) {
+        throw LevelFormatError("level line of " + std::to_string(levelString.size()) +
+                               " bytes is longer than " + std::to_string(MaxLevelLineBytes));
+    }
+    const auto fields = Split(WithoutLineEnd(levelString), ' ');
+    if (fields.size() < 5) {
+        throw LevelFormatError("level line has " + std::to_string(fields.size()) +
+                               " fields instead of five");
+    }
+    LevelInfo level;
+    level.index = index;
+    level.name = std::string(fields[0]);
+    for (char& c : level.name) {
+        if (c == '_') {
+            c = ' ';
+        }
+    }
+    level.letters = ToLetters(fields[1], "letters");
+    const auto pieces = Split(std::u16string_view(level.letters), u',');
+    constexpr std::size_t kMaxTiles = (MaxBoardSide + 1) * (MaxBoardSide + 1) - 1;
+    if (pieces.size() > kMaxTiles) {
+        throw LevelFormatError("level line has " + std::to_string(pieces.size()) +
+                               " letters: the board side would exceed " +
+                               std::to_string(MaxBoardSide));
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) {
+            throw LevelFormatError("level line has an empty letter entry at position " +
+                                   std::to_string(i));
+        }
+    }
+    const auto words = Split(fields[2], ',');
+    if (words.size() > static_cast<std::size_t>(MaxWords)) {
+        throw LevelFormatError("level line has " + std::to_string(words.size()) +
+                               " words, more than " + std::to_string(MaxWords));
+    }
+    for (std::string_view word : words) {
+        level.words.push_back(ToLetters(word, "words"));
+    }
+    try {
+        level.puzzleDimension = ParseInt(fields[3]);
+    } catch (const std::invalid_argument& e) {
+        throw LevelFormatError(std::string("level line: puzzleDimension ") + e.what());
+    }
+    for (std::string_view entry : Split(fields[4], ',')) {
+        level.puzzles.emplace_back(entry);
+    }
+    return level;
+}
+
+LevelInfo Utilities::GetLevelInfo(std::string_view levelString) {
+    return CreateLevelInfo(0, levelString);
+}
+
+std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int categoryId,
+                                                  int levelIndex) {
+    LevelInfo level;
+    if (categoryId == -1) {
+        level = GetLevelInfo(source.WeeklyLevel());
+    } else {
+        CategoryInfo* category = nullptr;
+        for (CategoryInfo& candidate : source.CategoryInfos()) {
+            if (candidate.id == categoryId) {
+                category = &candidate;
+                break;
+            }
+        }
+        if (category == nullptr) {
+            return std::nullopt;
+        }
+        if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= category->levelInfos.size()) {
+            throw std::out_of_range("level " + std::to_string(levelIndex) + " of category " +
+                                    std::to_string(categoryId) + " does not exist (" +
+                                    std::to_string(category->levelInfos.size()) + " levels)");
+        }
+        const std::string override = source.RemoteLevelData(categoryId, levelIndex);
+        if (!override.empty()) {
+            category->levelInfos[levelIndex] = CreateLevelInfo(levelIndex, override);
+        }
+        level = category->levelInfos[levelIndex];
+    }
+
+    const auto pieces = Split(std::u16string_view(level.letters), u',');
+    WordBoard board;
+    board.name = level.name;
+    board.categoryId = categoryId;
+    board.levelIndex = levelIndex;
+    board.size = static_cast<int>(std::sqrt(static_cast<float>(pieces.size())));
+    board.words = level.words;
+    board.puzzles = level.puzzles;
+    board.puzzleDimension = level.puzzleDimension;
+    board.wordTiles.reserve(pieces.size());
+    for (std::u16string_view piece : pieces) {
+        if (piece.empty()) {
+            throw LevelFormatError("level line has an empty letter entry");
+        }
+        WordBoard::WordTile& tile = board.wordTiles.emplace_back();
+        tile.used = false;
+        tile.hasLetter = true;
+        tile.letter = piece.front();
+    }
+    return board;
+}
+
+std::string Utilities::FormatBoardId(int categoryId, int levelId) {
+    std::string id = categoryId == -1 ? "weekly_" + std::to_string(levelId)
+                                      : std::to_string(categoryId) + "_" + std::to_string(levelId);
+    for (char& c : id) {
+        if (c == ' ') {
+            c = '_';
+        }
+    }
+    return id;
+}
+
+std::string Utilities::ConvertToJsonString(const JsonValue& data) {
+    std::string out;
+    WriteJson(out, data, false);
+    return out;
+}
+
+std::string Utilities::ConvertToStandardJsonString(const JsonValue& data) {
+    std::string out;
+    WriteJson(out, data, true);
+    return out;
+}
+
+std::string Utilities::FindBoardStateFault(const BoardState& state) {
+    using std::to_string;
+    const int side = state.wordBoardSize;
+    if (side < 0 || side > MaxBoardSide) {
+        return "board side " + to_string(side) + " is outside 0 to " + to_string(MaxBoardSide);
+    }
+    const std::size_t tiles = state.tileLetters.size();
+    const auto low = static_cast<std::size_t>(side) * side;
+    const auto high = static_cast<std::size_t>(side + 1) * (side + 1);
+    if (tiles < low || tiles >= high) {
+        return to_string(tiles) + " tile letters do not make a board of side " + to_string(side);
+    }
+    if (state.words.size() > static_cast<std::size_t>(MaxWords)) {
+        return to_string(state.words.size()) + " words, more than " + to_string(MaxWords);
+    }
+    if (state.foundWords.size() != state.words.size()) {
+        return to_string(state.foundWords.size()) + " found-word flags for " +
+               to_string(state.words.size()) + " words";
+    }
+    if (state.puzzles.size() > static_cast<std::size_t>(MaxWords)) {
+        return to_string(state.puzzles.size()) + " puzzle entries, more than " +
+               to_string(MaxWords);
+    }
+    const int dim = state.puzzleDimension;
+    if (dim < 0 || dim > MaxBoardSide || (dim == 0 && !state.puzzles.empty())) {
+        return "puzzleDimension " + to_string(dim) + " is outside 1 to " + to_string(MaxBoardSide);
+    }
+
+    std::vector<PuzzleEntry> entries;
+    int columns = -1;
+    int rows = -1;
+    for (const std::string& text : state.puzzles) {
+        PuzzleEntry entry;
+        try {
+            entry = ParsePuzzleEntry(text);
+        } catch (const std::invalid_argument& e) {
+            return std::string("puzzle entry: ") + e.what();
+        }
+        if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size()) {
+            return "puzzle entry \"" + text + "\" names word " + to_string(entry.word) + " of " +
+                   to_string(state.words.size());
+        }
+        if (entry.start < 0 || entry.start >= dim * dim) {
+            return "puzzle entry \"" + text + "\" starts outside the " + to_string(dim) + "x" +
+                   to_string(dim) + " grid";
+        }
+        const int length = static_cast<int>(state.words[entry.word - 1].size());
+        const int row = entry.start / dim;
+        const int column = entry.start % dim;
+        if ((entry.direction == 1 && row + length > dim) ||
+            (entry.direction == 2 && column + length > dim)) {
+            return "puzzle entry \"" + text + "\" runs off the " + to_string(dim) + "x" +
+                   to_string(dim) + " grid";
+        }
+        if (entry.direction == 1 && length > 0) {
+            rows = std::max(rows, row + length);
+        } else if (entry.direction == 2 && length > 0) {
+            columns = std::max(columns, column + length);
+        }
+        entries.push_back(entry);
+    }
+    if (state.version == 2 && !entries.empty()) {
+        if (columns < 0 || rows < 0) {
+            return "version-2 board without both an across and a down word has no grid";
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const PuzzleEntry& e = entries[i];
+            const int length = static_cast<int>(state.words[e.word - 1].size());
+            const int row = e.start / dim;
+            const int column = e.start % dim;
+            const int lastRow = row + (e.direction == 1 ? length - 1 : 0);
+            const int lastColumn = column + (e.direction == 2 ? length - 1 : 0);
+            if ((e.direction == 1 || e.direction == 2) && length > 0 &&
+                (lastRow >= rows || lastColumn >= columns)) {
+                return "puzzle entry \"" + state.puzzles[i] + "\" lies outside the " +
+                       to_string(columns) + "x" + to_string(rows) + " grid";
+            }
+        }
+    }
+
+    auto cellCount = [&](int wordPosition) {
+        const PuzzleEntry& e = entries[wordPosition];
+        if (e.direction != 1 && e.direction != 2) {
+            return 0;
+        }
+        return static_cast<int>(state.words[e.word - 1].size());
+    };
+    auto pairFault = [&](const std::vector<std::pair<int, int>>& pairs,
+                         const char* what) -> std::string {
+        for (const auto& [word, letter] : pairs) {
+            if (word < 0 || static_cast<std::size_t>(word) >= entries.size() || letter < 0 ||
+                letter >= cellCount(word)) {
+                return std::string(what) + " " + to_string(word) + "," + to_string(letter) +
+                       " names no cell of the grid";
+            }
+        }
+        return {};
+    };
+    if (std::string fault = pairFault(state.hintLettersShown, "hint letter"); !fault.empty()) {
+        return fault;
+    }
+    if (std::string fault = pairFault(state.eggIndexes, "egg"); !fault.empty()) {
+        return fault;
+    }
+    if (state.nextHintIndex < 0 ||
+        (!entries.empty() && static_cast<std::size_t>(state.nextHintIndex) >= entries.size())) {
+        return "nextHintIndex " + to_string(state.nextHintIndex) + " is outside the " +
+               to_string(entries.size()) + " grid words";
+    }
+    return {};
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/BoardState.h"
+#include "data/CategoryInfo.h"
+#include "data/JsonValue.h"
+#include "data/LevelInfo.h"
+#include "data/WordBoard.h"
+#include "data/WordBoardSource.h"
+
+// Loaders of the level data, board ids and the save file's text writer.
+class Utilities {
+public:
+    // Reads a text resource by path without extension ("Levels/tr/1/0"); nullopt when it
+    // does not exist.
+    using TextLoader = std::function<std::optional<std::string>(const std::string& path)>;
+
+    // Level lines longer than this are refused: they cannot be a level and would only
+    // make the game allocate.
+    static constexpr std::size_t MaxLevelLineBytes = 64 * 1024;
+    // The largest side of a letter board and of a crossword grid.
+    static constexpr int MaxBoardSide = 12;
+    // The most answer words a level may have.
+    static constexpr int MaxWords = 64;
+
+    // The category `id` of the current language from the game's text resources, or nullopt
+    // when its category file does not exist. Throws LevelFormatError on a malformed
+    // category file or level line.
+    static std::optional<CategoryInfo> LoadCategoryInfo(int id);
+    // The same for language `languageCode`, reading resources through `load`.
+    static std::optional<CategoryInfo> LoadCategoryInfo(int id, std::string_view languageCode,
+                                                        const TextLoader& load);
+
+    // Parses a level line; throws LevelFormatError when it is malformed or too large.
+    static LevelInfo CreateLevelInfo(int index, std::string_view levelString);
+    // CreateLevelInfo with index 0 (the weekly puzzle's form).
+    static LevelInfo GetLevelInfo(std::string_view levelString);
+
+    // The level prepared for play, or nullopt when the category is not loaded. -1 names
+    // the weekly puzzle, read from source.WeeklyLevel(). A remote override replaces the
+    // level's entry in source.CategoryInfos(). Throws LevelFormatError on a malformed
+    // line and std::out_of_range when levelIndex lies outside the category.
+    static std::optional<WordBoard> LoadWordBoard(WordBoardSource& source, int categoryId,
+                                                  int levelIndex);
+
+    // "3_12" for a level, "weekly_7" for the weekly puzzle (category -1).
+    static std::string FormatBoardId(int categoryId, int levelId);
+
+    // The save file's text form: no white space, keys in order, booleans True/False.
+    static std::string ConvertToJsonString(const JsonValue& data);
+    // The same text in standard JSON: booleans true/false (for state dumps and tools).
+    static std::string ConvertToStandardJsonString(const JsonValue& data);
+
+    // What is wrong with a board state that would break the letter board or the word
+    // grid (counts that disagree, an entry outside the words or the grid, a board too
+    // large), or "" when it can be played.
+    static std::string FindBoardStateFault(const BoardState& state);
+
+    // A decimal 32-bit integer with optional white space around it and a leading sign.
+    // Throws std::invalid_argument when the text is not one or does not fit.
+    static int ParseInt(std::string_view text);
+
+    // Cuts `text` at every `separator`; n separators give n + 1 pieces, empty ones kept.
+    static std::vector<std::string_view> Split(std::string_view text, char separator);
+    static std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+// The per-app persistent data folder and temporary cache folder (spec "Platform interfaces").
+// Both folders exist once a Paths is made.
+class Paths {
+public:
+    // The folders in order of precedence:
+    // 1. `dataDirOverride` (the command line's --data-dir D): data D, cache D/cache;
+    // 2. the environment variable TILECROSS_DATA_DIR=D: the same;
+    // 3. $XDG_DATA_HOME/tilecross (default ~/.local/share/tilecross) and
+    //    $XDG_CACHE_HOME/tilecross (default ~/.cache/tilecross).
+    // Throws std::runtime_error naming the folder when one cannot be found or created.
+    static Paths FromEnvironment(const std::optional<std::filesystem::path>& dataDirOverride);
+
+    // Uses these folders (made absolute), creating them; throws as FromEnvironment.
+    Paths(std::filesystem::path dataDir, std::filesystem::path cacheDir);
+
+    // The persistent data folder: save files, the settings store, configuration overrides.
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+    // The temporary cache folder (the screenshot to share, Part 3.4).
+    const std::filesystem::path& CacheDir() const { return cacheDir_; }
+
+    // The application's folder name below the XDG base folders.
+    static constexpr const char* AppName = "tilecross";
+
+private:
+    std::filesystem::path dataDir_;
+    std::filesystem::path cacheDir_;
+};

@@ -1,0 +1,97 @@
+#include "platform/Resources.h"
+
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+#ifndef TILECROSS_ASSETS_DIR
+#define TILECROSS_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+fs::path DefaultRoot() {
+    const char* fromEnv = std::getenv("TILECROSS_ASSETS");
+    if (fromEnv != nullptr && *fromEnv != '\0') {
+        return fromEnv;
+    }
+    return TILECROSS_ASSETS_DIR;
+}
+
+struct RootState {
+    std::optional<fs::path> set;  // by SetRoot
+    fs::path current;
+};
+
+RootState& Roots() {
+    static RootState roots;
+    return roots;
+}
+
+}  // namespace
+
+void Resources::SetRoot(fs::path root) { Roots().set = std::move(root); }
+
+void Resources::ResetRoot() { Roots().set.reset(); }
+
+const fs::path& Resources::Root() {
+    RootState& roots = Roots();
+    // The default is looked up each time, so that the environment is read when it is used.
+    roots.current = roots.set ? *roots.set : DefaultRoot();
+    return roots.current;
+}
+
+bool Resources::IsAcceptablePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) {
+        return false;
+    }
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    if (!IsAcceptablePath(path)) {
+        Log::Warning("Resources::LoadText refused the path \"" + std::string(path) +
+                     "\": it must be relative, without \"..\", backslashes or control characters");
+        return std::nullopt;
+    }
+    for (const char* extension : {".txt", ".xml", ".json"}) {
+        fs::path file = Root() / fs::path(std::string(path));
+        file += extension;
+        std::error_code error;
+        const fs::file_status status = fs::status(file, error);
+        if (error || !fs::exists(status)) {
+            continue;
+        }
+        if (!fs::is_regular_file(status)) {
+            Log::Error("Resources::LoadText " + file.string() + " is not a regular file");
+            return std::nullopt;
+        }
+        const std::uintmax_t size = fs::file_size(file, error);
+        if (!error && size > MaxBytes) {
+            Log::Error("Resources::LoadText refused " + file.string() + ": " +
+                       std::to_string(size) + " bytes, over the limit of " +
+                       std::to_string(MaxBytes));
+            return std::nullopt;
+        }
+        std::optional<std::string> text = FileIO::ReadAll(file, MaxBytes);
+        if (!text) {
+            Log::Error("Resources::LoadText cannot read " + file.string());
+            return std::nullopt;
+        }
+        if (text->starts_with("\xEF\xBB\xBF")) {
+            text->erase(0, 3);
+        }
+        return text;
+    }
+    return std::nullopt;
+}

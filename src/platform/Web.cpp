@@ -1,0 +1,145 @@
+#include "platform/Web.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+}  // namespace
+
+struct Web::Transfer {
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    std::shared_ptr<Request> request;
+};
+
+void Web::MultiDeleter::operator()(void* multi) const {
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+Web::Web(long timeoutMs) : timeoutMs_(timeoutMs) {
+    InitCurlOnce();
+    multi_.reset(curl_multi_init());
+    if (!multi_) {
+        throw std::runtime_error("Web: curl_multi_init failed");
+    }
+}
+
+Web::~Web() {
+    auto* multi = static_cast<CURLM*>(multi_.get());
+    for (auto& transfer : transfers_) {
+        curl_multi_remove_handle(multi, transfer->easy.get());
+        transfer->request->error_ = "request cancelled";
+        transfer->request->done_ = true;
+    }
+    transfers_.clear();
+}
+
+std::size_t Web::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& request = *static_cast<Request*>(user);
+    const std::size_t bytes = size * count;
+    if (request.text_.size() + bytes > MaxBodyBytes) {
+        request.tooLarge_ = true;
+        return 0;  // makes curl end the transfer with a write error
+    }
+    request.text_.append(data, bytes);
+    return bytes;
+}
+
+std::shared_ptr<Web::Request> Web::Get(const std::string& url) {
+    auto request = std::make_shared<Request>();
+    request->url_ = url;
+    request->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy.reset(curl_easy_init());
+    transfer->request = request;
+    CURL* easy = transfer->easy.get();
+    if (easy == nullptr) {
+        request->error_ = "cannot start a request";
+        request->done_ = true;
+        return request;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_.data());
+    const CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_.get()), easy);
+    if (added != CURLM_OK) {
+        request->error_ = curl_multi_strerror(added);
+        request->done_ = true;
+        return request;
+    }
+    transfers_.push_back(std::move(transfer));
+    return request;
+}
+
+void Web::Finish(Transfer& transfer, int curlCode) {
+    Request& request = *transfer.request;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &request.responseCode_);
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (request.tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+        request.error_ = "response body larger than " + std::to_string(MaxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        request.error_ = request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
+                                                         : curl_easy_strerror(code);
+    } else if (request.responseCode_ >= 400) {
+        request.error_ = "HTTP " + std::to_string(request.responseCode_);
+    }
+    if (!request.error_.empty()) {
+        request.text_.clear();
+    }
+    request.done_ = true;
+}
+
+void Web::Poll() {
+    auto* multi = static_cast<CURLM*>(multi_.get());
+    if (transfers_.empty()) {
+        return;
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) {
+            return t->easy.get() == message->easy_handle;
+        });
+        if (it == transfers_.end()) {
+            continue;
+        }
+        const int result = message->data.result;
+        curl_multi_remove_handle(multi, (*it)->easy.get());
+        Finish(**it, result);
+        transfers_.erase(it);
+    }
+}
+
+WaitUntil Web::Await(std::shared_ptr<Request> request) {
+    return WaitUntil{[this, request = std::move(request)] {
+        if (!request->isDone()) {
+            Poll();
+        }
+        return request->isDone();
+    }};
+}

@@ -1,0 +1,80 @@
+#include "platform/render/Bitmap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace render {
+
+namespace {
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, Color fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        std::copy(px, px + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+std::size_t Bitmap::Offset(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") is outside a bitmap of " + std::to_string(width_) + " x " +
+                                std::to_string(height_));
+    }
+    return (static_cast<std::size_t>(y) * width_ + x) * 4;
+}
+
+Color Bitmap::GetPixel(int x, int y) const {
+    const std::size_t o = Offset(x, y);
+    return {pixels_[o] / 255.0f, pixels_[o + 1] / 255.0f, pixels_[o + 2] / 255.0f,
+            pixels_[o + 3] / 255.0f};
+}
+
+void Bitmap::SetPixel(int x, int y, Color c) {
+    const std::size_t o = Offset(x, y);
+    pixels_[o] = ToByte(c.r);
+    pixels_[o + 1] = ToByte(c.g);
+    pixels_[o + 2] = ToByte(c.b);
+    pixels_[o + 3] = ToByte(c.a);
+}
+
+void Bitmap::WritePng(const std::filesystem::path& file) const {
+    if (empty()) {
+        throw std::runtime_error("cannot write an empty picture to " + file.string());
+    }
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot make a picture for " + file.string());
+    }
+    cairo_surface_flush(surface.get());
+    unsigned char* dst = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * stride);
+        const std::uint8_t* src = pixels_.data() + static_cast<std::size_t>(y) * width_ * 4;
+        for (int x = 0; x < width_; ++x) {
+            row[x] = (std::uint32_t{src[x * 4]} << 16) | (std::uint32_t{src[x * 4 + 1]} << 8) |
+                     std::uint32_t{src[x * 4 + 2]};
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + file.string() + ": " +
+                                 cairo_status_to_string(status));
+    }
+}
+
+}  // namespace render

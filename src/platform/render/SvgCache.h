@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/Bitmap.h"
+
+namespace render {
+
+// Rasterizes the SVG sprites of assets/art/ with librsvg at the size they are drawn and
+// keeps the results, least recently used first out, within a byte budget. A sprite that is
+// missing or cannot be read logs one error and draws as a placeholder box.
+class SvgCache {
+public:
+    // The space a sliced sprite keeps unstretched at each edge, in SVG units.
+    struct Border {
+        float left = 0;
+        float bottom = 0;
+        float right = 0;
+        float top = 0;
+        bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    };
+
+    // The cache of the running game, reading TILECROSS_ASSETS_DIR/art.
+    static SvgCache& Shared();
+
+    explicit SvgCache(std::filesystem::path artDir, std::size_t byteBudget = 96u << 20);
+    ~SvgCache();
+    SvgCache(const SvgCache&) = delete;
+    SvgCache& operator=(const SvgCache&) = delete;
+
+    // The sprite `name` (the file name without ".svg") stretched to width x height pixels.
+    std::shared_ptr<const Bitmap> Get(const std::string& name, int width, int height);
+    // The sprite's size in SVG units (100 x 100 for a placeholder).
+    std::pair<float, float> IntrinsicSize(const std::string& name);
+    // The slice border declared by the file's root attribute data-slice="l b r t".
+    Border SliceBorder(const std::string& name);
+    // False when the sprite could not be read (it draws as a placeholder).
+    bool IsValid(const std::string& name);
+
+    // The raster size used for a wanted size: sizes are rounded up to one of eight steps
+    // per doubling, so that an animated size reuses a few rasters instead of making one
+    // per frame.
+    static int BucketSize(int pixels);
+
+    std::size_t cachedBytes() const { return bytes_; }
+    std::size_t cachedRasters() const { return rasters_.size(); }
+
+private:
+    struct Document;
+    Document& Load(const std::string& name);
+    std::shared_ptr<const Bitmap> Rasterize(Document& doc, int width, int height) const;
+    void Trim();
+
+    std::filesystem::path artDir_;
+    std::size_t byteBudget_;
+    std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
+
+    struct Raster {
+        std::string key;
+        std::shared_ptr<const Bitmap> bitmap;
+    };
+    std::list<Raster> rasters_;  // most recently used first
+    std::unordered_map<std::string, std::list<Raster>::iterator> index_;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace render

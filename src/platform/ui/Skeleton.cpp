@@ -1,0 +1,159 @@
+#include "platform/ui/Skeleton.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/render/SvgCache.h"
+
+namespace ui {
+
+namespace {
+
+// A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine Then(const Affine& local) const {
+        return {a * local.a + c * local.b,      b * local.a + d * local.b,
+                a * local.c + c * local.d,      b * local.c + d * local.d,
+                a * local.tx + c * local.ty + tx, b * local.tx + d * local.ty + ty};
+    }
+    static Affine Of(Vector2 pos, float degrees, Vector2 scale) {
+        const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cs = std::cos(r);
+        const float sn = std::sin(r);
+        return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
+    }
+};
+
+}  // namespace
+
+const Skeleton::TrackEntry& Skeleton::SetAnimation(int trackIndex, const std::string& name,
+                                                   bool loop) {
+    if (trackIndex != 0) {
+        throw std::out_of_range("the skeleton plays on track 0 only, not " +
+                                std::to_string(trackIndex));
+    }
+    const SkeletonData::Animation* anim = data_ ? data_->FindAnimation(name) : nullptr;
+    if (anim == nullptr) {
+        throw std::invalid_argument("Animation not found: " + name);
+    }
+    entry_ = {0, name, loop, 0, anim->duration};
+    playing_ = true;
+    return entry_;
+}
+
+int Skeleton::AddCompleteListener(CompleteListener listener) {
+    listeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void Skeleton::RemoveCompleteListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Skeleton::Update() { Step(engine().time().deltaTime); }
+
+void Skeleton::Step(float seconds) {
+    if (!playing_ || entry_.duration <= 0) {
+        return;
+    }
+    entry_.trackTime += seconds;
+    if (entry_.trackTime < entry_.duration) {
+        return;
+    }
+    const TrackEntry done = entry_;
+    if (entry_.loop) {
+        entry_.trackTime = std::fmod(entry_.trackTime, entry_.duration);
+    } else {
+        entry_.trackTime = entry_.duration;
+        playing_ = false;
+    }
+    // A listener may start another animation or remove listeners.
+    const Ref<Component> self(this);
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) {
+        if (!self) {
+            return;
+        }
+        if (listener) {
+            listener(done);
+        }
+    }
+}
+
+void Skeleton::Draw(DrawContext& ctx) {
+    if (!data_ || data_->bones.empty()) {
+        return;
+    }
+    const Color base = DrawColor(ctx);
+    if (base.a <= 0) {
+        return;
+    }
+    const SkeletonData::Animation* anim = data_->FindAnimation(entry_.animationName);
+    const std::size_t n = data_->bones.size();
+    std::vector<Affine> world(n);
+    std::vector<Color> colors(n);
+    const RectTransform& rt = rectTransform();
+    const Rect r = rt.rect();
+    const Vector2 origin = r.center();
+    for (std::size_t i = 0; i < n; ++i) {
+        const SkeletonData::Bone& bone = data_->bones[i];
+        Vector2 pos = bone.position;
+        float rot = bone.rotation;
+        Vector2 scale = bone.scale;
+        colors[i] = bone.color;
+        if (anim != nullptr) {
+            for (const auto& tl : anim->timelines) {
+                if (tl.bone != static_cast<int>(i)) {
+                    continue;
+                }
+                const float v = AnimationClip::Sample({"", AnimationClip::Property::Scale, tl.keys, true},
+                                                      entry_.trackTime);
+                switch (tl.channel) {
+                    case SkeletonData::Channel::X: pos.x += v; break;
+                    case SkeletonData::Channel::Y: pos.y += v; break;
+                    case SkeletonData::Channel::Rotation: rot += v; break;
+                    case SkeletonData::Channel::ScaleX: scale.x *= v; break;
+                    case SkeletonData::Channel::ScaleY: scale.y *= v; break;
+                }
+            }
+            for (const auto& [b, c] : anim->colors) {
+                if (b == static_cast<int>(i)) {
+                    colors[i] = c;
+                }
+            }
+        }
+        const Affine local = Affine::Of(pos, rot, scale);
+        world[i] = bone.parent >= 0 && static_cast<std::size_t>(bone.parent) < i
+                       ? world[static_cast<std::size_t>(bone.parent)].Then(local)
+                       : Affine::Of(origin, 0, {1, 1}).Then(local);
+    }
+    render::SvgCache& svg = render::SvgCache::Shared();
+    const float pxPerUnit = std::abs(rt.lossyScale().x);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SkeletonData::Bone& bone = data_->bones[i];
+        if (bone.sprite.empty() || bone.size.x <= 0 || bone.size.y <= 0) {
+            continue;
+        }
+        const Affine& m = world[i];
+        const float x0 = -bone.pivot.x * bone.size.x;
+        const float y0 = -bone.pivot.y * bone.size.y;
+        const float x1 = x0 + bone.size.x;
+        const float y1 = y0 + bone.size.y;
+        const std::array<Vector3, 4> corners = {
+            rt.TransformPoint(Vector3(m.Apply({x0, y0}))), rt.TransformPoint(Vector3(m.Apply({x0, y1}))),
+            rt.TransformPoint(Vector3(m.Apply({x1, y1}))), rt.TransformPoint(Vector3(m.Apply({x1, y0})))};
+        const float sx = std::hypot(m.a, m.b) * pxPerUnit;
+        const float sy = std::hypot(m.c, m.d) * pxPerUnit;
+        auto bmp = svg.Get(bone.sprite,
+                           render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.x * sx))),
+                           render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.y * sy))));
+        const Color c = colors[i];
+        ctx.DrawQuad(bmp, corners, {base.r * c.r, base.g * c.g, base.b * c.b, base.a * c.a});
+    }
+}
+
+}  // namespace ui

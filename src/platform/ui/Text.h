@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Bitmap.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace ui {
+
+// A text label: UTF-8 text at a font size in canvas units, coloured, aligned in its
+// rectangle and, when wrapping, broken between words to fit its width. Text that does not
+// fit runs over the rectangle rather than being cut.
+class Text : public Graphic {
+public:
+    Text() { SetRaycastTarget(false); }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size) { fontSize_ = size; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+
+    // The width the text takes unwrapped (its widest line), in canvas units.
+    float preferredWidth() const;
+
+    void Draw(DrawContext& ctx) override;
+
+private:
+    std::string text_;
+    int fontSize_ = 40;
+    TextAnchor alignment_ = TextAnchor::MiddleCenter;
+    bool wrap_ = false;
+
+    // The composed text of the last draw and what it was made from.
+    struct Composed {
+        std::string text;
+        int px = 0;
+        int wrapWidth = 0;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        std::shared_ptr<const render::Bitmap> bitmap;
+    };
+    Composed composed_;
+};
+
+}  // namespace ui

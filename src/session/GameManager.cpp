@@ -1,0 +1,987 @@
+#include "session/GameManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "data/LevelFormatError.h"
+#include "data/Utilities.h"
+#include "data/WeeklyPuzzle.h"
+#include "localization/Language.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Transform.h"
+#include "platform/Utf.h"
+#include "session/Popup.h"
+
+namespace {
+
+constexpr int kHintPrice = 10;
+
+std::string PairText(const std::pair<int, int>& pair) {
+    return std::to_string(pair.first) + "," + std::to_string(pair.second);
+}
+
+std::pair<int, int> ParsePair(const std::string& text) {
+    const auto parts = Utilities::Split(text, ',');
+    if (parts.size() < 2) {
+        throw std::invalid_argument("pair \"" + text + "\" has no comma");
+    }
+    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1])};
+}
+
+std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list) {
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(list.Count());
+    for (const JsonNode& element : list) {
+        pairs.push_back(ParsePair(element.Value()));
+    }
+    return pairs;
+}
+
+bool IsLoopbackHttp(const std::string& url) {
+    for (const std::string host : {"http://127.0.0.1", "http://localhost"}) {
+        if (url.rfind(host, 0) == 0) {
+            const std::string rest = url.substr(host.size());
+            if (rest.empty() || rest[0] == ':' || rest[0] == '/') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string ConfigBaseUrl(const std::optional<std::string>& text, const std::string& where,
+                          bool& found) {
+    found = false;
+    if (!text) {
+        return {};
+    }
+    try {
+        const JsonNode root = JsonNode::Parse(*text);
+        if (root.HasKey("endpointBaseUrl")) {
+            found = true;
+            return root["endpointBaseUrl"].Value();
+        }
+    } catch (const JsonError& e) {
+        Log::Error(where + " is not JSON: " + e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void GameManager::Awake() {
+    SingletonComponent<GameManager>::Awake();
+    engine().targetFrameRate = 30;
+    if (ILetterBoard* board = letterBoard.get()) {
+        board->Initialize();
+    }
+    if (IWordGrid* grid = wordGrid.get()) {
+        grid->Initialize();
+    }
+    if (ILetterBoard* board = letterBoard.get()) {
+        board->AddWordFoundListener(
+            [this](const std::u16string& word, const std::vector<Ref<LetterTile>>& tiles,
+                   bool foundAllWords) { OnWordFound(word, tiles, foundAllWords); });
+    }
+    letterTilePool_.emplace(letterTilePrefab, 16, transform());
+    savedBoardStates_.clear();
+    if (ILetterBoard* board = letterBoard.get()) {
+        board->Lock(false);
+    }
+    endpointBaseUrl_ = dataDir.empty() ? std::string() : ReadEndpointBaseUrl(dataDir);
+}
+
+void GameManager::Start() {
+    if (IAnalytics* a = analytics.get()) {
+        a->LogAttribute(IAnalytics::ATTRIBUTION_OPEN, 0);
+    }
+}
+
+void GameManager::OnDisable() {
+    // Routines stop with the object; a snapshot still waiting for its step is written now.
+    FlushSaves();
+}
+
+void GameManager::OnDestroy() {
+    FlushSaves();
+}
+
+void GameManager::LanguageSet() {
+    if (ILetterBoard* board = letterBoard.get()) {
+        board->Unlock();
+    }
+    if (SceneObject* background = popupBackground.get()) {
+        background->SetActive(false);
+    }
+    if (SceneObject* indicator = loading.get()) {
+        indicator->SetActive(false);
+    }
+
+    categoryInfos_.clear();
+    activeCategory_ = -1;
+    for (int id = 1;; ++id) {
+        std::optional<CategoryInfo> category;
+        try {
+            category = Utilities::LoadCategoryInfo(id);
+        } catch (const LevelFormatError& e) {
+            // A broken category ends the list: the categories before it stay playable.
+            Log::Error(std::string("GameManager.LanguageSet Exception : ") + e.what());
+            break;
+        }
+        if (!category) {
+            break;
+        }
+        categoryInfos_.push_back(std::move(*category));
+    }
+
+    if (!LoadSave()) {
+        activeCategoryId_ = 1;
+        activeLevelIndex_ = 0;
+        currentGolds_ = startingGolds;
+        savedBoardStates_.clear();
+        lastWeeklyIndex_ = -1;
+        weeklyLevel_.clear();
+        Save();
+        if (IAnalytics* a = analytics.get()) {
+            a->StartTimer();
+        }
+    }
+
+    for (const auto& [id, state] : savedBoardStates_) {
+        if (id.find("weekly") != std::string::npos && !weeklyLevel_.empty()) {
+            SetBadge(true);
+            return;
+        }
+    }
+    if (activeCategoryId_ > 1 || activeLevelIndex_ >= 3) {
+        StartRoutine(CheckWeekly());
+    } else if (SceneObject* button = weeklyButton.get()) {
+        button->SetActive(false);
+    }
+}
+
+bool GameManager::StartLevel(int categoryId, int levelIndex, bool createEgg) {
+    startCategoryId_ = categoryId;
+    startLevelIndex_ = levelIndex;
+    if (ILetterBoard* board = letterBoard.get()) {
+        board->Unlock();
+    }
+    const std::string id = Utilities::FormatBoardId(categoryId, levelIndex);
+    const std::optional<WordBoard> wordBoard =
+        Utilities::LoadWordBoard(*this, categoryId, levelIndex);
+    if (!wordBoard) {
+        throw std::runtime_error("Could not load WordBoard with the boardId: " + id);
+    }
+    if (ITopBar* bar = topBar.get()) {
+        bar->SetText(wordBoard->name);
+    }
+    if (!savedBoardStates_.contains(id)) {
+        BoardState state = CreateNewBoardState(*wordBoard, createEgg);
+        if (std::string fault = Utilities::FindBoardStateFault(state); !fault.empty()) {
+            Log::Error("GameManager.StartLevel refused board " + id + ": " + fault);
+            throw LevelFormatError("board " + id + ": " + fault);
+        }
+        savedBoardStates_[id] = std::make_shared<BoardState>(std::move(state));
+    }
+    try {
+        activeBoardState_ = savedBoardStates_.at(id);
+        Save();
+        SetupActiveBoard();
+        if (!(startCategoryId_ == 1 && startLevelIndex_ == 0)) {
+            if (IGameScreen* screen = gameScreen.get()) {
+                screen->ShowCategory(wordBoard->name);
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("GameManager.StartLevel Exception : ") + e.what());
+        savedBoardStates_.erase(id);
+        return false;
+    }
+    return true;
+}
+
+void GameManager::SetupActiveBoard() {
+    if (!activeBoardState_) {
+        Log::Error("[GameManager] No activeBoardState when SetupActiveBoard was called.");
+        return;
+    }
+    if (ILetterBoard* board = letterBoard.get()) {
+        board->Setup(activeBoardState_);
+    }
+    if (IWordGrid* grid = wordGrid.get()) {
+        grid->Setup(activeBoardState_);
+    }
+    if (IGameScreen* screen = gameScreen.get()) {
+        screen->SetNotification();
+    }
+}
+
+bool GameManager::RemoveBoard(int categoryId, int levelIndex) {
+    return savedBoardStates_.erase(Utilities::FormatBoardId(categoryId, levelIndex)) > 0;
+}
+
+void GameManager::RestartBoard() {
+    if (!activeBoardState_) {
+        return;
+    }
+    std::fill(activeBoardState_->foundWords.begin(), activeBoardState_->foundWords.end(), false);
+    Save();
+    SetupActiveBoard();
+}
+
+void GameManager::ChangeCategory() {
+    ClosePopup();
+    activeCategoryId_ += 1;
+    activeLevelIndex_ = 0;
+    Save();
+    for (const OnLevelChanged& handler : std::vector<OnLevelChanged>(onLevelChanged)) {
+        if (handler) {
+            handler();
+        }
+    }
+}
+
+void GameManager::Load() {
+    if (SceneObject* indicator = loading.get()) {
+        indicator->SetActive(true);
+    }
+}
+
+void GameManager::UnLoad() {
+    if (SceneObject* indicator = loading.get()) {
+        indicator->SetActive(false);
+    }
+}
+
+const CategoryInfo* GameManager::ActiveCategory() {
+    const bool cached =
+        activeCategory_ >= 0 && static_cast<std::size_t>(activeCategory_) < categoryInfos_.size();
+    if (!cached || categoryInfos_[activeCategory_].id != activeCategoryId_) {
+        for (std::size_t i = 0; i < categoryInfos_.size(); ++i) {
+            if (categoryInfos_[i].id == activeCategoryId_) {
+                activeCategory_ = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (activeCategory_ < 0 || static_cast<std::size_t>(activeCategory_) >= categoryInfos_.size()) {
+        return nullptr;
+    }
+    return &categoryInfos_[activeCategory_];
+}
+
+const LevelInfo* GameManager::ActiveLevel() {
+    const CategoryInfo* category = ActiveCategory();
+    if (category == nullptr) {
+        Log::Error("ActiveLevel Exception : there is no current category");
+        return nullptr;
+    }
+    if (activeLevelIndex_ < 0 ||
+        static_cast<std::size_t>(activeLevelIndex_) >= category->levelInfos.size()) {
+        Log::Error("ActiveLevel Exception : level " + std::to_string(activeLevelIndex_) +
+                   " is outside the " + std::to_string(category->levelInfos.size()) +
+                   " levels of category " + std::to_string(category->id));
+        return nullptr;
+    }
+    return &category->levelInfos[activeLevelIndex_];
+}
+
+bool GameManager::HasCategory(int id) const {
+    return GetCategoryInfo(id) != nullptr;
+}
+
+const CategoryInfo* GameManager::GetCategoryInfo(int categoryId) const {
+    for (const CategoryInfo& category : categoryInfos_) {
+        if (category.id == categoryId) {
+            return &category;
+        }
+    }
+    return nullptr;
+}
+
+GameManager::BoardState GameManager::CreateNewBoardState(const WordBoard& wordBoard,
+                                                         bool createEgg) {
+    BoardState state;
+    state.categoryId = wordBoard.categoryId;
+    state.levelIndex = wordBoard.levelIndex;
+    state.wordBoardSize = wordBoard.size;
+    state.words = wordBoard.words;
+    state.puzzles = wordBoard.puzzles;
+    state.puzzleDimension = wordBoard.puzzleDimension;
+    state.nextHintIndex = 0;
+    state.eggsShown = !createEgg;
+    state.foundWords.assign(wordBoard.words.size(), false);
+    state.tileLetters.reserve(wordBoard.wordTiles.size());
+    for (const WordBoard::WordTile& tile : wordBoard.wordTiles) {
+        state.tileLetters.push_back(tile.hasLetter ? tile.letter : u'\0');
+    }
+    state.version = 2;
+    return state;
+}
+
+std::string GameManager::RemoteLevelData(int categoryId, int levelIndex) {
+    IAnalytics* a = analytics.get();
+    return a != nullptr ? a->GetLevelData(categoryId, levelIndex) : std::string();
+}
+
+void GameManager::PlayEffect(const std::string& type) {
+    if (ISounds* s = sounds.get()) {
+        s->PlayEffect(type);
+    }
+}
+
+// ---------------------------------------------------------------- found words, hints, gold
+
+void GameManager::MarkFound(const std::u16string& word) {
+    for (std::size_t i = 0; i < activeBoardState_->words.size(); ++i) {
+        if (activeBoardState_->words[i] == word) {
+            activeBoardState_->foundWords.at(i) = true;
+        }
+    }
+}
+
+void GameManager::OnWordFound(const std::u16string& word,
+                              const std::vector<Ref<LetterTile>>& letterTile,
+                              bool /*foundAllWords*/) {
+    if (!activeBoardState_) {
+        return;
+    }
+    bool otherFound = false;
+    for (std::size_t i = 0; i < activeBoardState_->words.size(); ++i) {
+        if (activeBoardState_->words[i] == word) {
+            activeBoardState_->foundWords.at(i) = true;
+        } else if (activeBoardState_->foundWords.at(i)) {
+            otherFound = true;
+        }
+    }
+    if (!otherFound) {
+        if (IAnalytics* a = analytics.get()) {
+            a->Log("WordFoundTime", 0, "");
+        }
+    }
+    Save();
+    animatingWord_ = true;
+
+    Settings& settings = engine().settings();
+    const std::string text = Utf::ToUtf8(word);
+    const std::string entry = "," + text + ",";
+    const std::string stored = settings.GetString("FoundWords");
+    if (stored.empty()) {
+        settings.SetString("FoundWords", entry);
+    } else if (stored.find(entry) == std::string::npos) {
+        settings.SetString("FoundWords", stored + text + ",");
+    }
+
+    auto landed = [this] {
+        if (!CheckBoardComplete()) {
+            if (ISuccessWord* praise = succesWord.get()) {
+                praise->Animate();
+            }
+        }
+    };
+    if (IWordGrid* grid = wordGrid.get()) {
+        grid->FoundWord(word, letterTile, landed);
+    } else {
+        landed();  // nothing flies without a grid: the word has landed at once
+    }
+}
+
+void GameManager::DisplayNextHint() {
+    if (currentGolds_ < kHintPrice) {
+        OpenPopup("Market", nullptr);
+        return;
+    }
+    IWordGrid* grid = wordGrid.get();
+    if (!activeBoardState_ || grid == nullptr) {
+        return;
+    }
+    int wordIndex = -1;
+    int letterIndex = -1;
+    std::u16string displayedWord;
+    if (!grid->DisplayNextHint(activeBoardState_->nextHintIndex, wordIndex, letterIndex,
+                               displayedWord)) {
+        return;
+    }
+    if (IAnalytics* a = analytics.get()) {
+        a->Log("HintUsed", 0, "");
+    }
+    currentGolds_ -= kHintPrice;
+    if (ITopBar* bar = topBar.get()) {
+        bar->RemoveGoldAnimation(kHintPrice);
+    }
+    activeBoardState_->hintLettersShown.emplace_back(wordIndex, letterIndex);
+    if (static_cast<int>(displayedWord.size()) == letterIndex + 1) {
+        MarkFound(displayedWord);
+        Save();
+        CheckBoardComplete();
+    } else {
+        Save();
+    }
+}
+
+void GameManager::AddGold(int number, Vector3 position) {
+    PlayEffect("Purchased");
+    currentGolds_ += number;
+    Save();
+    if (ITopBar* bar = topBar.get()) {
+        bar->AddGoldAnimation(number, position);
+    }
+}
+
+bool GameManager::CheckBoardComplete() {
+    if (const IGoldPanel* panel = goldPanel.get(); panel != nullptr && panel->panelActive()) {
+        return true;
+    }
+    if (!activeBoardState_) {
+        return false;
+    }
+    for (bool found : activeBoardState_->foundWords) {
+        if (!found) {
+            animatingWord_ = false;
+            return false;
+        }
+    }
+    animatingWord_ = false;
+    try {
+        if (IAnalytics* a = analytics.get()) {
+            a->SetUserLevel(activeBoardState_->categoryId, activeBoardState_->levelIndex + 1);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("GameManager.CheckBoardComplete Exception : ") + e.what());
+    }
+    BoardComplete();
+    return true;
+}
+
+void GameManager::BoardComplete() {
+    const std::string id = Utilities::FormatBoardId(startCategoryId_, startLevelIndex_);
+    activeBoardState_.reset();
+    savedBoardStates_.erase(id);
+    Save();
+    try {
+        if (IGameScreen* screen = gameScreen.get()) {
+            screen->StopAnimate();
+            screen->ClearMessage();
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("GameManager.BoardComplete Exception : ") + e.what());
+    }
+    PopupData data;
+    data.Set("ActiveCategoryId", activeCategoryId_);
+    data.Set("ActiveLevelIndex", activeLevelIndex_);
+    data.Set("startCategoryId", startCategoryId_);
+    data.Set("startLevelIndex", startLevelIndex_);
+    OpenPopup("Finish", &data);
+
+    Settings& settings = engine().settings();
+    const int completions = settings.GetInt("END_GAME");
+    if (completions >= 6) {
+        if (IAds* a = ads.get()) {
+            a->ShowInterstitial(false);
+        }
+    } else {
+        if (completions >= 4) {
+            if (IAnalytics* a = analytics.get()) {
+                a->RegisterPush();
+            }
+        }
+        settings.SetInt("END_GAME", completions + 1);
+    }
+}
+
+void GameManager::OnCompleteScreenShown() {
+    activeLevelIndex_ += 1;
+    Save();
+}
+
+void GameManager::RegisterLocalNotification(const std::string& /*word*/, int /*level*/) {
+    ClearNotification();
+}
+
+void GameManager::ClearNotification() {
+    // The reminder id is read as the reminders would be cancelled by it; nothing is scheduled
+    // on the desktop.
+    (void)engine().settings().GetInt("NOTIFICATION_ID", -1);
+}
+
+// ---------------------------------------------------------------- save file
+
+std::filesystem::path GameManager::SaveDataPath(const std::filesystem::path& dataDir,
+                                                const std::string& languageCode) {
+    return dataDir /
+           (languageCode == "tr" ? std::string("save.dat") : "save_" + languageCode + ".dat");
+}
+
+std::filesystem::path GameManager::SaveDataPath() const {
+    return SaveDataPath(dataDir, Language::GetLanguage());
+}
+
+bool GameManager::IsNew() const {
+    return !FileIO::Exists(SaveDataPath());
+}
+
+JsonValue GameManager::ConvertBoardStateToJson(const BoardState& boardState) {
+    JsonValue board;
+    board.Add("categoryId", boardState.categoryId);
+    board.Add("levelIndex", boardState.levelIndex);
+    board.Add("wordBoardSize", boardState.wordBoardSize);
+    board.Add("nextHintIndex", boardState.nextHintIndex);
+    board.Add("puzzleDimension", boardState.puzzleDimension);
+    board.Add("version", boardState.version);
+    board.Add("eggsShown", boardState.eggsShown);
+    JsonValue::Array words;
+    words.reserve(boardState.words.size());
+    for (const std::u16string& word : boardState.words) {
+        words.emplace_back(Utf::ToUtf8(word));
+    }
+    board.Add("words", std::move(words));
+    JsonValue::Array puzzles(boardState.puzzles.begin(), boardState.puzzles.end());
+    board.Add("puzzles", std::move(puzzles));
+    JsonValue::Array found;
+    found.reserve(boardState.foundWords.size());
+    for (bool flag : boardState.foundWords) {
+        found.emplace_back(flag);
+    }
+    board.Add("foundWords", std::move(found));
+    JsonValue::Array letters;
+    letters.reserve(boardState.tileLetters.size());
+    for (char16_t letter : boardState.tileLetters) {
+        letters.emplace_back(Utf::ToUtf8(std::u16string(1, letter)));
+    }
+    board.Add("tileLetters", std::move(letters));
+    JsonValue::Array hints;
+    for (const auto& pair : boardState.hintLettersShown) {
+        hints.emplace_back(PairText(pair));
+    }
+    board.Add("hintLetters", std::move(hints));
+    JsonValue::Array eggs;
+    for (const auto& pair : boardState.eggIndexes) {
+        eggs.emplace_back(PairText(pair));
+    }
+    board.Add("eggIndexes", std::move(eggs));
+    return board;
+}
+
+GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& json) {
+    BoardState state;
+    state.categoryId = json["categoryId"].AsInt();
+    state.levelIndex = json["levelIndex"].AsInt();
+    state.wordBoardSize = json["wordBoardSize"].AsInt();
+    state.nextHintIndex = json["nextHintIndex"].AsInt();
+    state.puzzleDimension = json["puzzleDimension"].AsInt();
+    state.eggsShown = json["eggsShown"].AsBool();
+    state.version = json["version"].AsInt();
+    for (const JsonNode& word : json["words"]) {
+        state.words.push_back(Utf::ToUtf16(word.Value()));
+    }
+    for (const JsonNode& puzzle : json["puzzles"]) {
+        state.puzzles.push_back(puzzle.Value());
+    }
+    for (const JsonNode& flag : json["foundWords"]) {
+        state.foundWords.push_back(flag.AsBool());
+    }
+    for (const JsonNode& letter : json["tileLetters"]) {
+        const std::u16string text = Utf::ToUtf16(letter.Value());
+        if (text.size() != 1) {
+            throw std::invalid_argument("tile letter \"" + letter.Value() +
+                                        "\" is not exactly one character");
+        }
+        state.tileLetters.push_back(text[0]);
+    }
+    state.hintLettersShown = ReadPairs(json["hintLetters"]);
+    if (json.HasKey("eggIndexes")) {
+        state.eggIndexes = ReadPairs(json["eggIndexes"]);
+    }
+    return state;
+}
+
+void GameManager::Save() {
+    JsonValue json;
+    json.Add("currentGolds", currentGolds_);
+    json.Add("activeCategory", activeCategoryId_);
+    json.Add("activeLevelIndex", activeLevelIndex_);
+    JsonValue::Array boards;
+    boards.reserve(savedBoardStates_.size());
+    for (const auto& [id, state] : savedBoardStates_) {
+        boards.push_back(ConvertBoardStateToJson(*state));
+    }
+    json.Add("savedBoardStates", std::move(boards));
+    json.Add("lastWeeklyIndex", lastWeeklyIndex_);
+    json.Add("weeklyLevel", weeklyLevel_);
+
+    auto save = std::make_shared<PendingSave>(PendingSave{SaveDataPath(), std::move(json)});
+    pendingSaves_.push_back(save);
+    if (isActiveAndEnabled()) {
+        StartRoutine(SaveData(std::move(save)));
+    } else {
+        FlushSaves();
+    }
+}
+
+Routine GameManager::SaveData(std::shared_ptr<PendingSave> save) {
+    co_await WaitFixedStep{};
+    // Snapshots are written in the order they were taken, so the last one taken wins.
+    while (!pendingSaves_.empty()) {
+        std::shared_ptr<PendingSave> next = pendingSaves_.front();
+        pendingSaves_.pop_front();
+        WriteSave(*next);
+        if (next == save) {
+            break;
+        }
+    }
+}
+
+void GameManager::FlushSaves() {
+    while (!pendingSaves_.empty()) {
+        std::shared_ptr<PendingSave> next = pendingSaves_.front();
+        pendingSaves_.pop_front();
+        WriteSave(*next);
+    }
+}
+
+void GameManager::WriteSave(const PendingSave& save) {
+    try {
+        FileIO::WriteAtomic(save.path, Utilities::ConvertToJsonString(save.json), true);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("GameManager.SaveData Exception : ") + e.what());
+    }
+}
+
+bool GameManager::LoadSave() {
+    const std::filesystem::path path = SaveDataPath();
+    if (!FileIO::Exists(path)) {
+        return false;
+    }
+    auto readDocument = [](const std::filesystem::path& file, std::string& fault) {
+        std::optional<JsonNode> root;
+        const std::optional<std::string> text = FileIO::ReadAll(file);
+        if (!text) {
+            fault = "it cannot be read";
+            return root;
+        }
+        try {
+            JsonNode parsed = JsonNode::Parse(*text);
+            if (parsed.IsObject()) {
+                root = std::move(parsed);
+            } else {
+                fault = "it is not a JSON object";
+            }
+        } catch (const JsonError& e) {
+            fault = e.what();
+        }
+        return root;
+    };
+
+    std::string fault;
+    if (std::optional<JsonNode> root = readDocument(path, fault)) {
+        ApplySave(*root);
+        return true;
+    }
+    std::string keptAs;
+    try {
+        keptAs = FileIO::KeepAside(path).string();
+    } catch (const std::exception& e) {
+        keptAs = std::string("(could not be kept aside: ") + e.what() + ")";
+    }
+    const std::filesystem::path backup = FileIO::BackupPathOf(path);
+    std::string backupFault = "there is none";
+    if (FileIO::Exists(backup)) {
+        if (std::optional<JsonNode> root = readDocument(backup, backupFault)) {
+            Log::Error("GameManager.LoadSave: " + path.string() + " is unreadable (" + fault +
+                       "), kept as " + keptAs + "; loaded the backup " + backup.string());
+            ApplySave(*root);
+            Save();
+            FlushSaves();  // the save file exists again at once
+            return true;
+        }
+    }
+    Log::Error("GameManager.LoadSave: " + path.string() + " is unreadable (" + fault +
+               "), kept as " + keptAs + "; the backup is unusable (" + backupFault +
+               "); starting the language afresh");
+    return false;
+}
+
+void GameManager::ApplySave(const JsonNode& root) {
+    currentGolds_ = root["currentGolds"].AsInt();
+    std::map<std::string, std::shared_ptr<BoardState>> boards;
+    for (const JsonNode& element : root["savedBoardStates"]) {
+        BoardState state;
+        try {
+            state = CreateBoardStateFromJson(element);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("GameManager.LoadSave refused a board that cannot be read: ") +
+                       e.what());
+            continue;
+        }
+        const std::string id = Utilities::FormatBoardId(state.categoryId, state.levelIndex);
+        if (std::string fault = Utilities::FindBoardStateFault(state); !fault.empty()) {
+            Log::Error("GameManager.LoadSave refused board " + id + ": " + fault);
+            continue;
+        }
+        if (boards.contains(id)) {
+            Log::Error(
+                "GameManager.LoadSave Exception1 : An item with the same key has already "
+                "been added. Key: " +
+                id);
+            continue;
+        }
+        boards.emplace(id, std::make_shared<BoardState>(std::move(state)));
+    }
+    savedBoardStates_ = std::move(boards);
+    activeCategoryId_ = root["activeCategory"].AsInt();
+    activeLevelIndex_ = root["activeLevelIndex"].AsInt();
+    if (root.HasKey("lastWeeklyIndex")) {
+        lastWeeklyIndex_ = root["lastWeeklyIndex"].AsInt();
+    }
+    if (root.HasKey("weeklyLevel")) {
+        weeklyLevel_ = root["weeklyLevel"].Value();
+    }
+}
+
+// ---------------------------------------------------------------- popups
+
+void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
+    ClosePopup(popupId);
+    for (PopupInfo& info : popups) {
+        if (info.name != popupId) {
+            continue;
+        }
+        SceneObject* background = popupBackground.get();
+        if (!info.popupInstance) {
+            if (background == nullptr) {
+                throw std::logic_error("GameManager.OpenPopup: there is no popup background");
+            }
+            info.popupInstance = engine().Instantiate(info.popup, &background->transform());
+            info.popupInstance->transform().SetSiblingIndex(
+                background->transform().GetSiblingIndex());
+        }
+        SceneObject& copy = *info.popupInstance;
+        Popup* popup = copy.GetComponent<Popup>();
+        if (popup == nullptr) {
+            throw std::logic_error("GameManager.OpenPopup: popup \"" + popupId +
+                                   "\" has no Popup component");
+        }
+        popup->Prepare(data);
+        copy.SetActive(true);
+        activePopups_.push_back(info.popupInstance);
+        break;
+    }
+    if (!activePopups_.empty()) {
+        if (ILetterBoard* board = letterBoard.get()) {
+            board->Lock(true);
+        }
+        if (SceneObject* background = popupBackground.get()) {
+            background->SetActive(true);
+        }
+    }
+}
+
+void GameManager::ClosePopup(const std::string& popupId) {
+    for (auto it = activePopups_.begin(); it != activePopups_.end(); ++it) {
+        if ((*it)->name().find(popupId) != std::string::npos) {
+            (*it)->SetActive(false);
+            activePopups_.erase(it);
+            break;
+        }
+    }
+    if (activePopups_.empty()) {
+        if (ILetterBoard* board = letterBoard.get()) {
+            board->Unlock();
+        }
+        if (SceneObject* background = popupBackground.get()) {
+            background->SetActive(false);
+        }
+    }
+}
+
+void GameManager::ClosePopup() {
+    if (activePopups_.empty()) {
+        return;
+    }
+    activePopups_.back()->SetActive(false);
+    activePopups_.pop_back();
+    if (activePopups_.empty()) {
+        if (ILetterBoard* board = letterBoard.get()) {
+            board->Unlock();
+        }
+        if (SceneObject* background = popupBackground.get()) {
+            background->SetActive(false);
+        }
+    }
+}
+
+std::string GameManager::PopupIdOf(const SceneObject& popup) const {
+    for (const PopupInfo& info : popups) {
+        if (info.popupInstance.get() == &popup) {
+            return info.name;
+        }
+    }
+    return popup.name();
+}
+
+// ---------------------------------------------------------------- weekly puzzle
+
+void GameManager::SetBadge(bool active) {
+    if (SceneObject* button = weeklyButton.get()) {
+        if (SceneObject* badge = button->FindChild("Notification")) {
+            badge->SetActive(active);
+        }
+    }
+}
+
+void GameManager::ClearWeekly() {
+    weeklyLevel_.clear();
+    SetBadge(false);
+    Save();
+}
+
+std::string GameManager::ReadEndpointBaseUrl(const std::filesystem::path& dataDir) {
+    bool found = false;
+    std::string url =
+        ConfigBaseUrl(Resources::LoadText("config/services"), "config/services.json", found);
+    const std::filesystem::path override = dataDir / "services.json";
+    bool overridden = false;
+    std::string local = ConfigBaseUrl(FileIO::ReadAll(override), override.string(), overridden);
+    if (overridden) {
+        url = std::move(local);
+    }
+    while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+    }
+    if (url.empty()) {
+        return url;
+    }
+    if (url.rfind("https://", 0) != 0 && !IsLoopbackHttp(url)) {
+        Log::Error("GameManager: endpointBaseUrl \"" + url +
+                   "\" is refused: it must be https (plain http only on a loopback host)");
+        return {};
+    }
+    return url;
+}
+
+Routine GameManager::CheckWeekly() {
+    if (endpointBaseUrl_.empty()) {
+        co_return;
+    }
+    const std::string language = Language::GetLanguage();
+    std::shared_ptr<Web::Request> request = web_.Get(endpointBaseUrl_ + "/brenmo?lang=" + language);
+    co_await web_.Await(request);
+    if (!request->error().empty()) {
+        Log::Error("ERROR: " + request->error());
+        co_return;
+    }
+    if (Language::GetLanguage() != language) {
+        // The answer belongs to the language that asked; another one is set up now.
+        Log::Warning("GameManager.CheckWeekly: dropped the puzzle of \"" + language +
+                     "\" after a language change");
+        co_return;
+    }
+    JsonNode body;
+    try {
+        body = JsonNode::Parse(request->text());
+    } catch (const JsonError& e) {
+        Log::Error(std::string("GameManager.CheckWeekly Exception : ") + e.what());
+        co_return;
+    }
+    WeeklyPuzzle puzzle{body["id"].AsInt(), body["level"].Value(), body["prize"].AsInt()};
+    if (puzzle.id <= lastWeeklyIndex_) {
+        co_return;
+    }
+    weeklyLevel_ = puzzle.level;
+    lastWeeklyIndex_ = puzzle.id;
+    const std::string id = Utilities::FormatBoardId(-1, lastWeeklyIndex_);
+    std::optional<WordBoard> wordBoard;
+    try {
+        wordBoard = Utilities::LoadWordBoard(*this, -1, lastWeeklyIndex_);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("GameManager.CheckWeekly Exception : ") + e.what());
+        co_return;
+    }
+    if (!wordBoard) {
+        co_return;
+    }
+    if (!savedBoardStates_.contains(id)) {
+        BoardState state = CreateNewBoardState(*wordBoard, false);
+        if (std::string fault = Utilities::FindBoardStateFault(state); !fault.empty()) {
+            Log::Error("GameManager.CheckWeekly refused board " + id + ": " + fault);
+            co_return;
+        }
+        savedBoardStates_[id] = std::make_shared<BoardState>(std::move(state));
+    }
+    Save();
+    SetBadge(true);
+}
+
+// ---------------------------------------------------------------- state dump and scripts
+
+JsonValue GameManager::DumpStateValue() const {
+    JsonValue state;
+    state.Add("language", Language::GetLanguage());
+    state.Add("screen", "");
+    JsonValue::Array open;
+    for (const Ref<SceneObject>& popup : activePopups_) {
+        if (const SceneObject* object = popup.get()) {
+            open.emplace_back(PopupIdOf(*object));
+        }
+    }
+    state.Add("popups", std::move(open));
+    state.Add("currentGolds", currentGolds_);
+    state.Add("activeCategoryId", activeCategoryId_);
+    state.Add("activeLevelIndex", activeLevelIndex_);
+    state.Add("startCategoryId", startCategoryId_);
+    state.Add("startLevelIndex", startLevelIndex_);
+    state.Add("lastWeeklyIndex", lastWeeklyIndex_);
+    state.Add("weeklyLevel", weeklyLevel_);
+    JsonValue::Array categories;
+    for (const CategoryInfo& category : categoryInfos_) {
+        JsonValue entry;
+        entry.Add("id", category.id);
+        entry.Add("name", category.name);
+        entry.Add("levels", static_cast<int>(category.levelInfos.size()));
+        categories.push_back(std::move(entry));
+    }
+    state.Add("categories", std::move(categories));
+    state.Add("activeBoard",
+              activeBoardState_ ? ConvertBoardStateToJson(*activeBoardState_) : JsonValue(nullptr));
+    JsonValue saved;
+    for (const auto& [id, board] : savedBoardStates_) {
+        saved.Add(id, ConvertBoardStateToJson(*board));
+    }
+    state.Add("savedBoards", std::move(saved));
+    return state;
+}
+
+std::string GameManager::DumpState() const {
+    return Utilities::ConvertToStandardJsonString(DumpStateValue());
+}
+
+bool GameManager::ScriptFind(const std::string& wordUtf8) {
+    if (!activeBoardState_) {
+        return false;
+    }
+    const std::u16string word = Utf::ToUpper(Utf::ToUtf16(wordUtf8), Language::GetLanguage());
+    const auto& words = activeBoardState_->words;
+    bool open = false;
+    bool allFound = true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool found = activeBoardState_->foundWords.at(i);
+        if (words[i] == word && !found) {
+            open = true;
+        } else if (words[i] != word && !found) {
+            allFound = false;
+        }
+    }
+    if (!open) {
+        return false;
+    }
+    OnWordFound(word, {}, allFound);
+    return true;
+}

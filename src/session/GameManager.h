@@ -1,0 +1,250 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/ObjectPool.h"
+#include "components/SingletonComponent.h"
+#include "data/BoardState.h"
+#include "data/CategoryInfo.h"
+#include "data/JsonValue.h"
+#include "data/LevelInfo.h"
+#include "data/WordBoard.h"
+#include "data/WordBoardSource.h"
+#include "platform/JsonNode.h"
+#include "platform/Prefab.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Vector3.h"
+#include "platform/Web.h"
+#include "session/ComponentLink.h"
+#include "session/IAds.h"
+#include "session/IAnalytics.h"
+#include "session/IGameScreen.h"
+#include "session/IGoldPanel.h"
+#include "session/ILetterBoard.h"
+#include "session/ISounds.h"
+#include "session/ISuccessWord.h"
+#include "session/ITopBar.h"
+#include "session/IWordGrid.h"
+#include "session/PopupData.h"
+#include "session/PopupInfo.h"
+
+class SceneObject;
+
+// The session: the categories of the current language, the player's progress and gold,
+// every board in play, the open popups, the weekly puzzle and the save file. One instance,
+// reached through GameManager::Instance(). Every field below is set by the scene before the
+// object wakes; links that are not set yet are skipped.
+class GameManager : public SingletonComponent<GameManager>, public WordBoardSource {
+public:
+    using BoardState = ::BoardState;
+    using OnLevelChanged = std::function<void()>;
+
+    // --- set by the scene ---
+    int startingGolds = 0;
+    ComponentLink<ILetterBoard> letterBoard;
+    ComponentLink<IWordGrid> wordGrid;
+    Prefab letterTilePrefab;
+    std::vector<PopupInfo> popups;
+    Ref<SceneObject> popupBackground;
+    Ref<SceneObject> loading;
+    // Its child "Notification" is the badge of a waiting weekly puzzle.
+    Ref<SceneObject> weeklyButton;
+    ComponentLink<ISuccessWord> succesWord;
+    ComponentLink<IGoldPanel> goldPanel;
+    // The game screen of the screen controller ("game").
+    ComponentLink<IGameScreen> gameScreen;
+    ComponentLink<ITopBar> topBar;
+    ComponentLink<IAnalytics> analytics;
+    ComponentLink<IAds> ads;
+    ComponentLink<ISounds> sounds;
+    // The persistent data folder: save files and the services.json override.
+    std::filesystem::path dataDir;
+
+    // Raised when the player moves on to the next category.
+    std::vector<OnLevelChanged> onLevelChanged;
+    // Words and their descriptions for the dictionary popup.
+    std::map<std::string, std::string> dict;
+
+    GameManager() = default;
+
+    // --- start-up, categories and level start ---
+
+    // Loads the categories and the save file of the current language and checks the weekly
+    // puzzle.
+    void LanguageSet();
+    // Makes the board of (categoryId, levelIndex) the board in play (-1: the weekly puzzle
+    // with id levelIndex). False when showing it failed; throws LevelFormatError,
+    // std::out_of_range or std::runtime_error when the board cannot be loaded.
+    bool StartLevel(int categoryId, int levelIndex, bool createEgg);
+    // Forgets the state of that board; true when there was one.
+    bool RemoveBoard(int categoryId, int levelIndex);
+    // Clears the found words of the board in play and shows it again.
+    void RestartBoard();
+    // Moves the progress to level 0 of the next category.
+    void ChangeCategory();
+    // Shows and hides the loading indicator.
+    void Load();
+    void UnLoad();
+
+    // The player's current category, or nullptr.
+    const CategoryInfo* ActiveCategory();
+    // The first level of the current category not yet completed, or nullptr.
+    const LevelInfo* ActiveLevel();
+    bool HasCategory(int id) const;
+    const CategoryInfo* GetCategoryInfo(int categoryId) const;
+
+    // A fresh board state for a level prepared for play.
+    static BoardState CreateNewBoardState(const WordBoard& wordBoard, bool createEgg);
+
+    // --- found words, hints, gold and completion ---
+
+    // The letter board accepted `word`.
+    void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
+                     bool foundAllWords);
+    // Buys one hint for the board in play (10 gold).
+    void DisplayNextHint();
+    // Adds gold with a coin animation from a world position.
+    void AddGold(int number, Vector3 position);
+    // Completes the board in play when every word is found; true when it was completed or
+    // completion waits for the gold panel.
+    bool CheckBoardComplete();
+    // Moves the progress on by one level.
+    void OnCompleteScreenShown();
+    // Play reminders: nothing is scheduled on this platform.
+    void RegisterLocalNotification(const std::string& word, int level);
+    void ClearNotification();
+
+    // --- save file ---
+
+    // Takes a snapshot of the session and writes it one fixed step later.
+    void Save();
+    // Writes every snapshot not yet written, at once (when the game stops).
+    void FlushSaves();
+    // True when the current language has no save file.
+    bool IsNew() const;
+    // The save file of the current language.
+    std::filesystem::path SaveDataPath() const;
+    static std::filesystem::path SaveDataPath(const std::filesystem::path& dataDir,
+                                              const std::string& languageCode);
+    // The board object of the save file.
+    static JsonValue ConvertBoardStateToJson(const BoardState& boardState);
+    // A board state from its object in the save file; throws std::invalid_argument when an
+    // entry cannot be read.
+    static BoardState CreateBoardStateFromJson(const JsonNode& json);
+
+    // --- popups ---
+
+    // Opens (or reopens on top) the popup `popupId` with `data` (nullptr: none).
+    void OpenPopup(const std::string& popupId, const PopupData* data = nullptr);
+    // Closes the first open popup whose name contains `popupId`.
+    void ClosePopup(const std::string& popupId);
+    // Closes the top popup.
+    void ClosePopup();
+    bool HasPopup() const { return !activePopups_.empty(); }
+    // The open popups, bottom to top.
+    const std::vector<Ref<SceneObject>>& activePopups() const { return activePopups_; }
+
+    // --- weekly puzzle ---
+
+    // Forgets the waiting puzzle's level line and hides the badge.
+    void ClearWeekly();
+    int LastWeeklyIndex() const { return lastWeeklyIndex_; }
+    std::string WeeklyLevel() const override { return weeklyLevel_; }
+    // The weekly endpoint's base address from services.json; "" when none (no request).
+    const std::string& EndpointBaseUrl() const { return endpointBaseUrl_; }
+    void SetEndpointBaseUrl(std::string url) { endpointBaseUrl_ = std::move(url); }
+    // The base address set in config/services.json, overridden by the data folder's
+    // services.json; "" when unset or not https (plain http only for a loopback host).
+    static std::string ReadEndpointBaseUrl(const std::filesystem::path& dataDir);
+    Web& web() { return web_; }
+
+    // --- properties ---
+
+    std::vector<CategoryInfo>& CategoryInfos() override { return categoryInfos_; }
+    const std::vector<CategoryInfo>& CategoryInfos() const { return categoryInfos_; }
+    int ActiveCategoryId() const { return activeCategoryId_; }
+    void SetActiveCategoryId(int id) { activeCategoryId_ = id; }
+    int ActiveLevelIndex() const { return activeLevelIndex_; }
+    void SetActiveLevelIndex(int index) { activeLevelIndex_ = index; }
+    int StartCategoryId() const { return startCategoryId_; }
+    int StartLevelIndex() const { return startLevelIndex_; }
+    int CurrentGolds() const { return currentGolds_; }
+    void SetCurrentGolds(int golds) { currentGolds_ = golds; }
+    const std::shared_ptr<BoardState>& ActiveBoardState() const { return activeBoardState_; }
+    void SetActiveBoardState(std::shared_ptr<BoardState> state) {
+        activeBoardState_ = std::move(state);
+    }
+    std::map<std::string, std::shared_ptr<BoardState>>& SavedBoardStates() {
+        return savedBoardStates_;
+    }
+    bool AnimatingWord() const { return animatingWord_; }
+    void SetAnimatingWord(bool animating) { animatingWord_ = animating; }
+    ObjectPool* LetterTilePool() { return letterTilePool_ ? &*letterTilePool_ : nullptr; }
+
+    // Plays a sound effect when the sounds exist.
+    void PlayEffect(const std::string& type);
+
+    // --- state dump and script commands ---
+
+    // The session state for --dump-state, as a JSON object that later parts extend.
+    JsonValue DumpStateValue() const;
+    // DumpStateValue() as standard JSON text.
+    std::string DumpState() const;
+    // The script command `find WORD`: reports the word as the letter board would when it is
+    // an answer of the board in play not yet found. False when it is not.
+    bool ScriptFind(const std::string& wordUtf8);
+
+    // WordBoardSource: the remote override of a level line.
+    std::string RemoteLevelData(int categoryId, int levelIndex) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct PendingSave {
+        std::filesystem::path path;
+        JsonValue json;
+    };
+
+    void SetupActiveBoard();
+    void BoardComplete();
+    bool LoadSave();
+    // Reads a parsed save document into the session.
+    void ApplySave(const JsonNode& root);
+    Routine SaveData(std::shared_ptr<PendingSave> save);
+    void WriteSave(const PendingSave& save);
+    Routine CheckWeekly();
+    void SetBadge(bool active);
+    void MarkFound(const std::u16string& word);
+    std::string PopupIdOf(const SceneObject& popup) const;
+
+    std::vector<CategoryInfo> categoryInfos_;
+    std::vector<Ref<SceneObject>> activePopups_;
+    // Position of the cached current category in categoryInfos_, or -1.
+    int activeCategory_ = -1;
+    int activeCategoryId_ = 0;
+    int activeLevelIndex_ = 0;
+    int lastWeeklyIndex_ = -1;
+    std::string weeklyLevel_;
+    int startCategoryId_ = 0;
+    int startLevelIndex_ = 0;
+    int currentGolds_ = 0;
+    std::shared_ptr<BoardState> activeBoardState_;
+    std::map<std::string, std::shared_ptr<BoardState>> savedBoardStates_;
+    bool animatingWord_ = false;
+    std::optional<ObjectPool> letterTilePool_;
+    std::deque<std::shared_ptr<PendingSave>> pendingSaves_;
+    std::string endpointBaseUrl_;
+    Web web_;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// What the session needs of the ads.
+class IAds {
+public:
+    virtual ~IAds() = default;
+    // Shows an interstitial when one is ready; true when it was shown.
+    virtual bool ShowInterstitial(bool video) = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// What the session needs of analytics, attribution and remote configuration.
+class IAnalytics {
+public:
+    static constexpr const char* ATTRIBUTION_OPEN = "open";
+
+    virtual ~IAnalytics() = default;
+    // Sends an attribution action.
+    virtual void LogAttribute(const std::string& type, int attr) = 0;
+    // Restarts the reference moment of the timing events.
+    virtual void StartTimer() = 0;
+    // Logs one game event.
+    virtual void Log(const std::string& action, int numberParam,
+                     const std::string& stringParam) = 0;
+    // Reports the player's level.
+    virtual void SetUserLevel(int categoryId, int levelIndex) = 0;
+    // Registers for push notifications.
+    virtual void RegisterPush() = 0;
+    // The remote override of one level line, or "" when there is none.
+    virtual std::string GetLevelData(int categoryId, int level) = 0;
+};

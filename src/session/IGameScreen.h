@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// What the session needs of the game screen.
+class IGameScreen {
+public:
+    virtual ~IGameScreen() = default;
+    // Starts the level title overlay.
+    virtual void ShowCategory(const std::string& name) = 0;
+    // Refreshes the play reminder of the board in play.
+    virtual void SetNotification() = 0;
+    // Stops the tutorial hand.
+    virtual void StopAnimate() = 0;
+    // Cancels the message button's timer.
+    virtual void ClearMessage() = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "session/PopupData.h"
+
+// Base of every popup component.
+class Popup : public Component {
+public:
+    // Called at every opening, before the popup is shown; `data` is nullptr when none.
+    virtual void Prepare(const PopupData* data);
+    // A button of the popup was pressed: "close" closes the top popup; every action clicks.
+    virtual void OnClick(const std::string& action);
+};

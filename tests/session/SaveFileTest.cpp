@@ -1,0 +1,198 @@
+#include "SessionTestScene.h"
+#include "platform/JsonNode.h"
+#include "platform/Log.h"
+
+namespace {
+const std::string kBoard =
+    "{\"categoryId\":1,\"levelIndex\":1,\"wordBoardSize\":2,\"nextHintIndex\":1,"
+    "\"puzzleDimension\":2,\"version\":2,\"eggsShown\":True,\"words\":[\"EV\",\"EŞ\"],"
+    "\"puzzles\":[\"0;1;2\",\"0;2;1\"],\"foundWords\":[True,False],"
+    "\"tileLetters\":[\"E\",\"V\",\"Ş\",\"A\"],\"hintLetters\":[\"1,0\"],"
+    "\"eggIndexes\":[\"1,1\"]}";
+
+std::string Document(const std::string& boards, const std::string& weekly = "\"\"") {
+    return "{\"currentGolds\":42,\"activeCategory\":2,\"activeLevelIndex\":1,"
+           "\"savedBoardStates\":[" +
+           boards + "],\"lastWeeklyIndex\":3,\"weeklyLevel\":" + weekly + "}";
+}
+}  // namespace
+
+TEST_F(SessionTest, SavedDocumentReadsBackAndWritesTheSameText) {
+    const std::string weekly =
+        "\"Haft\\\"a\\\\lık A,B,C,D AB,AC 2 0;1;2,0;2;1\"";  // a quote and a backslash
+    const std::string weeklyBoard =
+        "{\"categoryId\":-1,\"levelIndex\":3,\"wordBoardSize\":2,\"nextHintIndex\":0,"
+        "\"puzzleDimension\":2,\"version\":2,\"eggsShown\":True,\"words\":[\"AB\",\"AC\"],"
+        "\"puzzles\":[\"0;1;2\",\"0;2;1\"],\"foundWords\":[False,False],"
+        "\"tileLetters\":[\"A\",\"B\",\"C\",\"\\u0000\"],\"hintLetters\":[],\"eggIndexes\":[]}";
+    const std::string text = Document(kBoard + "," + weeklyBoard, weekly);
+    WriteFile(SavePath(), text);
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 42);
+    EXPECT_EQ(gm.ActiveCategoryId(), 2);
+    EXPECT_EQ(gm.ActiveLevelIndex(), 1);
+    EXPECT_EQ(gm.LastWeeklyIndex(), 3);
+    EXPECT_EQ(gm.WeeklyLevel(), "Haft\"a\\lık A,B,C,D AB,AC 2 0;1;2,0;2;1");
+    ASSERT_EQ(gm.SavedBoardStates().size(), 2u);
+    const BoardState& state = *gm.SavedBoardStates().at("1_1");
+    EXPECT_EQ(state.foundWords, (std::vector<bool>{true, false}));
+    EXPECT_EQ(state.tileLetters, u"EVŞA");
+    EXPECT_EQ(state.hintLettersShown, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_EQ(state.eggIndexes, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(gm.SavedBoardStates().at("weekly_3")->tileLetters.back(), u'\0');
+    EXPECT_TRUE(badge->activeSelf());  // a puzzle waits
+
+    gm.Save();
+    Frame();
+    EXPECT_EQ(ReadFile(SavePath()), text);
+}
+
+TEST_F(SessionTest, OlderFilesLoadWithDefaults) {
+    WriteFile(SavePath(),
+              "{\"currentGolds\":5,\"activeCategory\":1,\"activeLevelIndex\":2,"
+              "\"savedBoardStates\":[{\"categoryId\":1,\"levelIndex\":0,\"wordBoardSize\":2,"
+              "\"puzzleDimension\":3,\"words\":[\"KED\",\"Kİ\"],\"puzzles\":[\"0;1;2\",\"0;2;1\"],"
+              "\"foundWords\":[false,false],\"tileLetters\":[\"K\",\"E\",\"D\",\"İ\"],"
+              "\"hintLetters\":[]}]}");
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    gm.LanguageSet();  // a second set-up of the same file keeps the in-memory weekly values
+    const BoardState& state = *gm.SavedBoardStates().at("1_0");
+    EXPECT_EQ(state.version, 0);
+    EXPECT_FALSE(state.eggsShown);
+    EXPECT_EQ(state.nextHintIndex, 0);
+    EXPECT_TRUE(state.eggIndexes.empty());
+    EXPECT_EQ(gm.LastWeeklyIndex(), -1);
+    EXPECT_EQ(gm.WeeklyLevel(), "");
+}
+
+TEST_F(SessionTest, MissingWeeklyKeysKeepTheValuesInMemory) {
+    WriteFile(SavePath("en"), Document(""));  // lastWeeklyIndex 3
+    GameManager& gm = Build();
+    Language::SetLanguage("en");
+    gm.LanguageSet();
+    ASSERT_EQ(gm.LastWeeklyIndex(), 3);
+    WriteFile(SavePath(), "{\"currentGolds\":1,\"activeCategory\":1,\"activeLevelIndex\":0}");
+    Language::SetLanguage("tr");
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 1);
+    EXPECT_EQ(gm.LastWeeklyIndex(), 3);
+}
+
+TEST_F(SessionTest, LanguagesKeepTheirOwnFiles) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    gm.AddGold(11, {});
+    Frame();
+    Language::SetLanguage("en");
+    EXPECT_TRUE(gm.IsNew());
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 100);
+    EXPECT_EQ(gm.CategoryInfos().at(0).name, "Animals");
+    gm.AddGold(1, {});
+    Language::SetLanguage("tr");  // a snapshot goes to the file of the language that took it
+    Frame();
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath("tr")))["currentGolds"].AsInt(), 111);
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath("en")))["currentGolds"].AsInt(), 101);
+    EXPECT_EQ(SavePath("en").filename(), "save_en.dat");
+    EXPECT_EQ(SavePath("tr").filename(), "save.dat");
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 111);
+}
+
+TEST_F(SessionTest, TwoSavesInOneFrameLeaveTheSecondSnapshot) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    Frame();
+    gm.SetCurrentGolds(1);
+    gm.Save();
+    gm.SetCurrentGolds(2);
+    gm.Save();
+    gm.SetCurrentGolds(3);  // not saved: the snapshot was taken at Save
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 100);
+    Frame();
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 2);
+}
+
+TEST_F(SessionTest, PendingSnapshotIsWrittenWhenTheSessionStops) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    gm.AddGold(5, {});
+    engine.reset();
+    session = nullptr;
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 105);
+}
+
+TEST_F(SessionTest, BoardsThatCannotBeReadOrBreakTheGridAreRefused) {
+    auto with = [](std::string board, const std::string& from, const std::string& to) {
+        board.replace(board.find(from), from.size(), to);
+        return board;
+    };
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {with(kBoard, "\"E\",\"V\"", "\"EE\",\"V\""), "not exactly one character"},
+        {with(kBoard, "[True,False]", "[True]"), "1 found-word flags for 2 words"},
+        {with(kBoard, "\"0;2;1\"", "\"0;3;1\""), "names word 3"},
+        {with(kBoard, "\"0;2;1\"", "\"9;2;1\""), "starts outside"},
+        {with(kBoard, "\"wordBoardSize\":2", "\"wordBoardSize\":40"), "board side 40"},
+        {with(kBoard, "\"wordBoardSize\":2", "\"wordBoardSize\":3"), "do not make a board"},
+        {with(kBoard, "[\"1,0\"]", "[\"5,0\"]"), "hint letter 5,0"},
+        {with(kBoard, "[\"1,1\"]", "[\"0,2\"]"), "egg 0,2"},
+        {with(kBoard, "[\"1,0\"]", "[\"10\"]"), "has no comma"},
+        {with(kBoard, "\"nextHintIndex\":1", "\"nextHintIndex\":-4"), "nextHintIndex -4"},
+    };
+    const std::string good = with(kBoard, "\"levelIndex\":1", "\"levelIndex\":0");
+    for (const auto& [board, fault] : bad) {
+        WriteFile(SavePath(), Document(board + "," + good));
+        GameManager& gm = session != nullptr ? *session : Build();
+        Log::Capture log;
+        gm.LanguageSet();
+        EXPECT_EQ(log.Count(Log::Level::Error, fault), 1) << fault;
+        EXPECT_EQ(gm.SavedBoardStates().size(), 1u) << fault;
+        EXPECT_TRUE(gm.SavedBoardStates().contains("1_0")) << fault;
+        EXPECT_EQ(gm.CurrentGolds(), 42) << fault;
+    }
+    WriteFile(SavePath(), Document(kBoard + "," + kBoard));
+    Log::Capture log;
+    session->LanguageSet();
+    EXPECT_EQ(log.Count(Log::Level::Error, "GameManager.LoadSave Exception1 : "), 1);
+    EXPECT_EQ(session->SavedBoardStates().size(), 1u);
+}
+
+TEST_F(SessionTest, UnreadableFileIsKeptAsideAndTheBackupLoaded) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    gm.AddGold(1, {});
+    Frame();
+    gm.AddGold(1, {});
+    Frame();  // save.dat holds 102, save.dat.bak 101
+    WriteFile(SavePath(), "{\"currentGolds\":10");
+    Log::Capture log;
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 101);
+    EXPECT_EQ(log.Count(Log::Level::Error, "loaded the backup"), 1);
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        if (entry.path().filename().string().find("save.dat.broken") == 0) {
+            ++aside;
+            EXPECT_EQ(ReadFile(entry.path()), "{\"currentGolds\":10");
+        }
+    }
+    EXPECT_EQ(aside, 1);
+    EXPECT_FALSE(gm.IsNew());  // the loaded backup is the save file again at once
+    Frame();
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 101);
+
+    // With the backup unreadable too, the language starts afresh; both files stay aside.
+    WriteFile(SavePath(), "[1,2]");
+    WriteFile(FileIO::BackupPathOf(SavePath()), "garbage");
+    log.Clear();
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 100);
+    EXPECT_EQ(log.Count(Log::Level::Error, "starting the language afresh"), 1);
+    aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        aside += entry.path().filename().string().find("save.dat.broken") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(aside, 2);
+}

@@ -1,0 +1,364 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/Utilities.h"
+#include "localization/Language.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "session/GameManager.h"
+#include "session/Popup.h"
+
+// Stand-ins for the components the session calls; each records what it was asked.
+struct FakeLetterBoard : Component, ILetterBoard {
+    void Initialize() override { ++initialized; }
+    void Setup(std::shared_ptr<BoardState> state) override {
+        if (failSetup) {
+            throw std::runtime_error("letter board setup failed");
+        }
+        setupWith = std::move(state);
+    }
+    void Lock(bool trySelected) override {
+        locked = true;
+        lastTrySelected = trySelected;
+    }
+    void Unlock() override { locked = false; }
+    void AddWordFoundListener(WordFoundHandler handler) override {
+        listeners.push_back(std::move(handler));
+    }
+    int initialized = 0;
+    bool failSetup = false;
+    bool locked = false;
+    bool lastTrySelected = false;
+    std::shared_ptr<BoardState> setupWith;
+    std::vector<WordFoundHandler> listeners;
+};
+
+struct FakeWordGrid : Component, IWordGrid {
+    void Initialize() override { ++initialized; }
+    void Setup(std::shared_ptr<BoardState> state) override { board = std::move(state); }
+    void FoundWord(const std::u16string& word, const std::vector<Ref<LetterTile>>&,
+                   std::function<void()> onFirstLetterArrived) override {
+        flown.push_back(word);
+        landing = std::move(onFirstLetterArrived);
+    }
+    // Reveals letters word by word in grid order, as the real grid does for a board whose
+    // puzzle entries name the words in order.
+    bool DisplayNextHint(int& nextHintIndex, int& wordIndex, int& letterIndex,
+                         std::u16string& displayedWord) override {
+        const int n = static_cast<int>(board->words.size());
+        for (int i = 0; i < n; ++i) {
+            const int w = (nextHintIndex + i) % n;
+            const std::u16string& word = board->words[w];
+            int shown = board->foundWords[w] ? static_cast<int>(word.size()) : 0;
+            for (const auto& [hw, hl] : board->hintLettersShown) {
+                if (hw == w) {
+                    shown = std::max(shown, hl + 1);
+                }
+            }
+            if (shown < static_cast<int>(word.size())) {
+                nextHintIndex = (w + 1) % n;
+                wordIndex = w;
+                letterIndex = shown;
+                displayedWord = word;
+                return true;
+            }
+        }
+        wordIndex = letterIndex = -1;
+        displayedWord.clear();
+        return false;
+    }
+    void Land() {
+        auto callback = std::move(landing);
+        landing = nullptr;
+        if (callback) {
+            callback();
+        }
+    }
+    int initialized = 0;
+    std::shared_ptr<BoardState> board;
+    std::vector<std::u16string> flown;
+    std::function<void()> landing;
+};
+
+struct FakeGameScreen : Component, IGameScreen {
+    void ShowCategory(const std::string& name) override { banners.push_back(name); }
+    void SetNotification() override { ++notifications; }
+    void StopAnimate() override { ++stops; }
+    void ClearMessage() override { ++clears; }
+    std::vector<std::string> banners;
+    int notifications = 0, stops = 0, clears = 0;
+};
+
+struct FakeTopBar : Component, ITopBar {
+    void SetText(const std::string& text) override { title = text; }
+    void AddGoldAnimation(int value, Vector3) override { added.push_back(value); }
+    void RemoveGoldAnimation(int value) override { removed.push_back(value); }
+    std::string title;
+    std::vector<int> added, removed;
+};
+
+struct FakeGoldPanel : Component, IGoldPanel {
+    bool panelActive() const override { return busy; }
+    bool busy = false;
+};
+
+struct FakeSuccessWord : Component, ISuccessWord {
+    void Animate() override { ++animations; }
+    int animations = 0;
+};
+
+struct FakeSounds : Component, ISounds {
+    void PlayEffect(const std::string& type) override { played.push_back(type); }
+    std::vector<std::string> played;
+};
+
+struct FakeAds : Component, IAds {
+    bool ShowInterstitial(bool) override {
+        ++interstitials;
+        return true;
+    }
+    int interstitials = 0;
+};
+
+struct FakeAnalytics : Component, IAnalytics {
+    void LogAttribute(const std::string& type, int attr) override {
+        attributes.push_back(type + ":" + std::to_string(attr));
+    }
+    void StartTimer() override { ++timers; }
+    void Log(const std::string& action, int, const std::string&) override {
+        events.push_back(action);
+    }
+    void SetUserLevel(int categoryId, int levelIndex) override {
+        userLevels.emplace_back(categoryId, levelIndex);
+    }
+    void RegisterPush() override { ++pushRegistrations; }
+    std::string GetLevelData(int categoryId, int level) override {
+        return categoryId == overrideCategory && level == overrideLevel ? overrideLine : "";
+    }
+    std::vector<std::string> attributes, events;
+    std::vector<std::pair<int, int>> userLevels;
+    int timers = 0, pushRegistrations = 0;
+    int overrideCategory = -99, overrideLevel = -99;
+    std::string overrideLine;
+};
+
+// A popup that remembers the data of its last opening.
+struct RecordingPopup : Popup {
+    void Prepare(const PopupData* data) override {
+        ++prepared;
+        title.clear();
+        if (data != nullptr) {
+            if (const auto* t = data->Get<std::string>("title")) {
+                title = *t;
+            }
+            keys.clear();
+            for (const auto& entry : data->entries()) {
+                keys.push_back(entry.first);
+            }
+        }
+    }
+    int prepared = 0;
+    std::string title;
+    std::vector<std::string> keys;
+};
+
+// A loopback weekly endpoint; the handler decides each answer.
+class WeeklyServer {
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit WeeklyServer(Handler handler) : handler_(std::move(handler)) {
+        server_.Get("/brenmo", [this](const httplib::Request& req, httplib::Response& res) {
+            ++requests;
+            lastLang = req.get_param_value("lang");
+            handler_(req, res);
+        });
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~WeeklyServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    std::atomic<int> requests{0};
+    std::string lastLang;
+
+private:
+    Handler handler_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A scene with a session and stand-ins for everything it calls, in a data folder of its
+// own, reading levels from the test fixtures.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = Resources::Root();
+        Resources::SetRoot(TILECROSS_TEST_FIXTURES);
+        Language::SetLanguage("tr");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("tilecross-session-" + std::string(info->test_suite_name()) + "-" +
+                   info->name() + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        clock = std::make_shared<FakeClock>();
+        engine = std::make_unique<Engine>(clock);
+        engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+    }
+
+    void TearDown() override {
+        session = nullptr;
+        engine.reset();
+        Resources::SetRoot(previousRoot_);
+        Language::SetLanguage("tr");
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // Builds the scene; `configure` may change the session's fields before it wakes.
+    GameManager& Build(const std::function<void(GameManager&)>& configure = {}) {
+        SceneObject& parts = *engine->CreateObject("Parts");
+        board = &parts.AddComponent<FakeLetterBoard>();
+        grid = &parts.AddComponent<FakeWordGrid>();
+        screen = &parts.AddComponent<FakeGameScreen>();
+        topBar = &parts.AddComponent<FakeTopBar>();
+        panel = &parts.AddComponent<FakeGoldPanel>();
+        praise = &parts.AddComponent<FakeSuccessWord>();
+        sounds = &parts.AddComponent<FakeSounds>();
+        ads = &parts.AddComponent<FakeAds>();
+        analytics = &parts.AddComponent<FakeAnalytics>();
+        background = engine->CreateObject("PopupBackground", nullptr, true);
+        loading = engine->CreateObject("Loading");
+        weeklyButton = engine->CreateObject("WeeklyButton");
+        badge = engine->CreateObject("Notification", &weeklyButton->transform());
+        badge->SetActive(false);
+
+        Ref<SceneObject> object = engine->CreateObject("GameManager", nullptr, false, false);
+        session = &object->AddComponent<GameManager>();
+        session->startingGolds = 100;
+        session->dataDir = dataDir;
+        session->letterBoard = board;
+        session->wordGrid = grid;
+        session->gameScreen = screen;
+        session->topBar = topBar;
+        session->goldPanel = panel;
+        session->succesWord = praise;
+        session->sounds = sounds;
+        session->ads = ads;
+        session->analytics = analytics;
+        session->popupBackground = background;
+        session->loading = loading;
+        session->weeklyButton = weeklyButton;
+        session->letterTilePrefab = Prefab{"LetterTile", true, true, {}};
+        for (const char* id : {"Finish", "Pause", "Market", "Warning", "Settings"}) {
+            session->popups.push_back(
+                PopupInfo{id,
+                          Prefab{std::string(id) + "Popup", true, true,
+                                 [](SceneObject& root) { root.AddComponent<RecordingPopup>(); }},
+                          {}});
+        }
+        if (configure) {
+            configure(*session);
+        }
+        object->SetActive(true);
+        return *session;
+    }
+
+    // Runs one frame of 1/30 s.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            clock->AdvanceSeconds(1.0 / 30.0);
+            engine->RunFrame();
+        }
+    }
+
+    // Runs frames until `done` holds, for at most `seconds` of real time.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) {
+                return false;
+            }
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    std::string ReadFile(const std::filesystem::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void WriteFile(const std::filesystem::path& file, const std::string& text) const {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    std::filesystem::path SavePath(const std::string& lang = "tr") const {
+        return GameManager::SaveDataPath(dataDir, lang);
+    }
+    // Points the session's endpoint at a loopback server before it wakes.
+    void UseEndpoint(const std::string& url) const {
+        WriteFile(dataDir / "services.json", "{\"endpointBaseUrl\":\"" + url + "\"}");
+    }
+    RecordingPopup& PopupOf(const std::string& id) {
+        for (PopupInfo& info : session->popups) {
+            if (info.name == id) {
+                return *info.popupInstance->GetComponent<RecordingPopup>();
+            }
+        }
+        throw std::out_of_range(id);
+    }
+    std::vector<std::string> OpenPopupIds() const {
+        std::vector<std::string> ids;
+        for (const auto& popup : session->activePopups()) {
+            ids.push_back(popup->name());
+        }
+        return ids;
+    }
+
+    std::filesystem::path dataDir;
+    std::shared_ptr<FakeClock> clock;
+    std::unique_ptr<Engine> engine;
+    GameManager* session = nullptr;
+    FakeLetterBoard* board = nullptr;
+    FakeWordGrid* grid = nullptr;
+    FakeGameScreen* screen = nullptr;
+    FakeTopBar* topBar = nullptr;
+    FakeGoldPanel* panel = nullptr;
+    FakeSuccessWord* praise = nullptr;
+    FakeSounds* sounds = nullptr;
+    FakeAds* ads = nullptr;
+    FakeAnalytics* analytics = nullptr;
+    Ref<SceneObject> background, loading, weeklyButton, badge;
+
+private:
+    std::filesystem::path previousRoot_;
+};

@@ -1,0 +1,268 @@
+#include "LetterBoard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+
+namespace levelgen {
+namespace {
+
+std::vector<int> Neighbours(int cell, int n) {
+    std::vector<int> out;
+    const int r = cell / n;
+    const int c = cell % n;
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int rr = r + dr;
+            const int cc = c + dc;
+            if ((dr != 0 || dc != 0) && rr >= 0 && rr < n && cc >= 0 && cc < n) {
+                out.push_back(rr * n + cc);
+            }
+        }
+    }
+    return out;
+}
+
+void Extend(const LetterBoard& board, std::u16string_view word, Path& path,
+            std::vector<bool>& used, std::vector<Path>& out, std::size_t limit) {
+    if (out.size() >= limit) {
+        return;
+    }
+    if (path.size() == word.size()) {
+        out.push_back(path);
+        return;
+    }
+    for (int next : Neighbours(path.back(), board.n)) {
+        if (!used[static_cast<std::size_t>(next)] &&
+            board.tiles[static_cast<std::size_t>(next)] == word[path.size()]) {
+            used[static_cast<std::size_t>(next)] = true;
+            path.push_back(next);
+            Extend(board, word, path, used, out, limit);
+            path.pop_back();
+            used[static_cast<std::size_t>(next)] = false;
+        }
+    }
+}
+
+// Depth-first embedding of the words, longest first, with a step budget.
+class Embedder {
+public:
+    Embedder(const std::vector<std::u16string>& words, int n, Rng& rng, long budget)
+        : words_(words), n_(n), rng_(rng), budget_(budget) {
+        board_.n = n;
+        board_.tiles.assign(static_cast<std::size_t>(n * n), u'\0');
+        paths_.resize(words.size());
+        order_.resize(words.size());
+        std::iota(order_.begin(), order_.end(), 0);
+        rng_.Shuffle(order_);
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+            return words_[static_cast<std::size_t>(a)].size() >
+                   words_[static_cast<std::size_t>(b)].size();
+        });
+        suffixLetters_.assign(words.size() + 1, 0);
+        for (std::size_t i = words.size(); i-- > 0;) {
+            suffixLetters_[i] =
+                suffixLetters_[i + 1] +
+                static_cast<int>(words_[static_cast<std::size_t>(order_[i])].size());
+        }
+    }
+
+    std::optional<Embedding> Run() {
+        if (suffixLetters_[0] < n_ * n_ || !PlaceWord(0)) {
+            return std::nullopt;
+        }
+        return Embedding{board_, paths_};
+    }
+
+private:
+    bool PlaceWord(std::size_t i) {
+        if (i == order_.size()) {
+            return empty_ == 0;
+        }
+        const std::u16string& word = words_[static_cast<std::size_t>(order_[i])];
+        std::vector<int> starts(static_cast<std::size_t>(n_ * n_));
+        std::iota(starts.begin(), starts.end(), 0);
+        rng_.Shuffle(starts);
+        for (int s : starts) {
+            if (Fits(s, word[0]) && Step(i, word, s)) {
+                return true;
+            }
+            if (budget_ <= 0) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool Fits(int cell, char16_t letter) const {
+        const char16_t t = board_.tiles[static_cast<std::size_t>(cell)];
+        return t == u'\0' || t == letter;
+    }
+
+    // Puts the next letter of `word` on `cell` and continues the path from there.
+    bool Step(std::size_t i, const std::u16string& word, int cell) {
+        if (--budget_ <= 0) {
+            return false;
+        }
+        Path& path = paths_[static_cast<std::size_t>(order_[i])];
+        const bool wasEmpty = board_.tiles[static_cast<std::size_t>(cell)] == u'\0';
+        // Every letter still to place can fill at most one empty tile.
+        const int lettersAfter = static_cast<int>(word.size() - path.size() - 1);
+        if (empty_ - (wasEmpty ? 1 : 0) > lettersAfter + suffixLetters_[i + 1]) {
+            return false;
+        }
+        if (wasEmpty) {
+            board_.tiles[static_cast<std::size_t>(cell)] = word[path.size()];
+            --empty_;
+        }
+        path.push_back(cell);
+        bool done = false;
+        if (path.size() == word.size()) {
+            done = PlaceWord(i + 1);
+        } else {
+            std::vector<int> next = Neighbours(cell, n_);
+            rng_.Shuffle(next);
+            for (int nb : next) {
+                if (std::find(path.begin(), path.end(), nb) == path.end() &&
+                    Fits(nb, word[path.size()]) && Step(i, word, nb)) {
+                    done = true;
+                    break;
+                }
+                if (budget_ <= 0) {
+                    break;
+                }
+            }
+        }
+        if (!done) {
+            path.pop_back();
+            if (wasEmpty) {
+                board_.tiles[static_cast<std::size_t>(cell)] = u'\0';
+                ++empty_;
+            }
+        }
+        return done;
+    }
+
+    const std::vector<std::u16string>& words_;
+    int n_;
+    Rng& rng_;
+    long budget_;
+    LetterBoard board_;
+    std::vector<Path> paths_;
+    std::vector<int> order_;
+    std::vector<int> suffixLetters_;
+    int empty_ = n_ * n_;
+};
+
+bool Cover(const std::vector<std::vector<std::uint32_t>>& masks, std::size_t i,
+           std::uint32_t covered, std::uint32_t full, std::uint32_t reachable,
+           std::vector<std::size_t>& choice, long& budget) {
+    if (--budget <= 0) {
+        return false;
+    }
+    if (i == masks.size()) {
+        return covered == full;
+    }
+    if ((covered | reachable) != full) {
+        return false;
+    }
+    // What the words after this one can still cover.
+    std::uint32_t later = 0;
+    for (std::size_t j = i + 1; j < masks.size(); ++j) {
+        for (std::uint32_t m : masks[j]) {
+            later |= m;
+        }
+    }
+    for (std::size_t k = 0; k < masks[i].size(); ++k) {
+        if (((covered | masks[i][k] | later) == full)) {
+            choice[i] = k;
+            if (Cover(masks, i + 1, covered | masks[i][k], full, later, choice, budget)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Adjacent(int a, int b, int n) {
+    return a != b && std::abs(a / n - b / n) <= 1 && std::abs(a % n - b % n) < 2;
+}
+
+std::vector<Path> FindPaths(const LetterBoard& board, std::u16string_view word,
+                            std::size_t limit) {
+    std::vector<Path> out;
+    if (word.empty() || board.n <= 0 ||
+        board.tiles.size() != static_cast<std::size_t>(board.n * board.n)) {
+        return out;
+    }
+    std::vector<bool> used(board.tiles.size(), false);
+    for (int s = 0; s < board.n * board.n; ++s) {
+        if (board.tiles[static_cast<std::size_t>(s)] == word[0]) {
+            Path path{s};
+            used[static_cast<std::size_t>(s)] = true;
+            Extend(board, word, path, used, out, limit);
+            used[static_cast<std::size_t>(s)] = false;
+        }
+    }
+    return out;
+}
+
+bool TracesAlong(const LetterBoard& board, std::u16string_view word, const Path& path) {
+    if (path.size() != word.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        if (path[k] < 0 || path[k] >= board.n * board.n ||
+            board.tiles[static_cast<std::size_t>(path[k])] != word[k] ||
+            std::count(path.begin(), path.end(), path[k]) != 1 ||
+            (k > 0 && !Adjacent(path[k - 1], path[k], board.n))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<Path>> FindCovering(const LetterBoard& board,
+                                              const std::vector<std::u16string>& words) {
+    const int cells = board.n * board.n;
+    if (cells <= 0 || cells > 32) {
+        return std::nullopt;
+    }
+    std::vector<std::vector<Path>> paths;
+    std::vector<std::vector<std::uint32_t>> masks;
+    for (const auto& w : words) {
+        paths.push_back(FindPaths(board, w));
+        if (paths.back().empty()) {
+            return std::nullopt;
+        }
+        masks.emplace_back();
+        for (const auto& p : paths.back()) {
+            std::uint32_t m = 0;
+            for (int c : p) {
+                m |= 1U << c;
+            }
+            masks.back().push_back(m);
+        }
+    }
+    const std::uint32_t full = cells == 32 ? 0xFFFFFFFFU : (1U << cells) - 1U;
+    std::vector<std::size_t> choice(words.size(), 0);
+    long budget = 20'000'000;
+    if (!Cover(masks, 0, 0, full, full, choice, budget)) {
+        return std::nullopt;
+    }
+    std::vector<Path> out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        out.push_back(paths[i][choice[i]]);
+    }
+    return out;
+}
+
+std::optional<Embedding> Embed(const std::vector<std::u16string>& words, int n, Rng& rng,
+                               long budget) {
+    Embedder e(words, n, rng, budget);
+    return e.Run();
+}
+
+}  // namespace levelgen

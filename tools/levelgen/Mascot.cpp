@@ -1,0 +1,174 @@
+// The mascot file, assets/Levels/characters.json: a look and the two skeletal animations
+// "Character_N_Start" and "Character_N_Idle" for every category id N (spec Part 4.2).
+// The mascot grows with the category theme: its crest goes from a seed to leaves,
+// flowers, a tree crown, mountain peaks and a star. The format is in tools/README.md.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Generator.h"
+
+namespace levelgen {
+namespace {
+
+struct Look {
+    const char* body;
+    const char* belly;
+    const char* crestShape;  // seed, leaf, bud, flower, crown, peak, star
+    int crestCount;
+    const char* crestColor;
+};
+
+// One look per category, in id order; ids past the table reuse its last rows in turn.
+const std::vector<Look>& Looks() {
+    static const std::vector<Look> looks{
+        {"#C98B4F", "#F1D7B0", "seed", 1, "#7A4A21"},     // Seed
+        {"#8CC152", "#E3F2C8", "leaf", 1, "#4E9A2A"},     // Sprout
+        {"#7DB845", "#DDEFC0", "leaf", 2, "#3F8A25"},     // Sapling
+        {"#5FA83B", "#D4EBB8", "leaf", 3, "#2F7A1F"},     // Leaf
+        {"#6FB25A", "#E0F0CF", "bud", 1, "#E86A92"},      // Bud
+        {"#F08BB0", "#FCE1EB", "flower", 1, "#FFD23F"},   // Blossom
+        {"#A0734A", "#EBD5BC", "leaf", 4, "#4E9A2A"},     // Branch
+        {"#8C5E3C", "#E4CBB0", "crown", 1, "#5FA83B"},    // Trunk
+        {"#4F9D45", "#D0E8C6", "crown", 2, "#2E7D32"},    // Tree
+        {"#3E8E4A", "#CBE5CF", "crown", 3, "#1B5E20"},    // Grove
+        {"#2E7D4F", "#C4E0CE", "crown", 4, "#14532D"},    // Forest
+        {"#6D9F71", "#DCEBDD", "flower", 3, "#F5B041"},   // Valley
+        {"#8FAF5A", "#E6EFD3", "peak", 1, "#6B8E23"},     // Hill
+        {"#7A8FA6", "#DCE4EC", "peak", 2, "#F4F6F8"},     // Mountain
+        {"#5C7391", "#D5DEE9", "peak", 3, "#FFFFFF"},     // Summit
+        {"#3B4A8C", "#D2D8F0", "star", 1, "#FFD54F"},     // Star
+    };
+    return looks;
+}
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (s.back() == '0') {
+        s.pop_back();
+    }
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+struct Key {
+    double t, x, y, rotate, scaleX, scaleY;
+};
+
+std::string Keys(const std::vector<Key>& keys) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Key& k = keys[i];
+        out += std::string(i > 0 ? ", " : "") + "{\"t\": " + Num(k.t) + ", \"x\": " + Num(k.x) +
+               ", \"y\": " + Num(k.y) + ", \"rotate\": " + Num(k.rotate) +
+               ", \"scaleX\": " + Num(k.scaleX) + ", \"scaleY\": " + Num(k.scaleY) + "}";
+    }
+    return out + "]";
+}
+
+std::string Timeline(const char* bone, const std::vector<Key>& keys, bool last) {
+    return std::string("        {\"bone\": \"") + bone + "\", \"keys\": " + Keys(keys) + "}" +
+           (last ? "\n" : ",\n");
+}
+
+std::string Animation(int id, bool start, bool last) {
+    // Later categories move a little livelier; every id gets its own tempo.
+    const double energy = 1.0 + 0.04 * (id - 1);
+    std::string out = "    {\"name\": \"Character_" + std::to_string(id) +
+                      (start ? "_Start" : "_Idle") + "\", \"look\": " + std::to_string(id) +
+                      ", \"loop\": " + (start ? "false" : "true") + ", ";
+    if (start) {
+        const double d = 1.2;
+        out += "\"duration\": " + Num(d) + ", \"timelines\": [\n";
+        out += Timeline("root",
+                        {{0, 0, -80, 0, 0.3, 0.3},
+                         {0.35, 0, 12 * energy, 0, 1.08, 0.94},
+                         {0.55, 0, 0, 0, 0.96, 1.05},
+                         {0.75, 0, 0, 0, 1, 1},
+                         {d, 0, 0, 0, 1, 1}},
+                        false);
+        out += Timeline("head",
+                        {{0, 0, 0, 0, 1, 1},
+                         {0.55, 0, 0, -6 * energy, 1, 1},
+                         {0.85, 0, 0, 6 * energy, 1, 1},
+                         {d, 0, 0, 0, 1, 1}},
+                        false);
+        out += Timeline("crest",
+                        {{0, 0, 0, 0, 0, 0},
+                         {0.4, 0, 0, 0, 0, 0},
+                         {0.65, 0, 0, 0, 1.25, 1.25},
+                         {0.85, 0, 0, 0, 1, 1},
+                         {d, 0, 0, 0, 1, 1}},
+                        false);
+        out += Timeline("armL", {{0, 0, 0, 0, 1, 1}, {d, 0, 0, 0, 1, 1}}, false);
+        out += Timeline("armR",
+                        {{0, 0, 0, 0, 1, 1},
+                         {0.5, 0, 0, -50, 1, 1},
+                         {0.7, 0, 0, -20, 1, 1},
+                         {0.9, 0, 0, -50, 1, 1},
+                         {d, 0, 0, 0, 1, 1}},
+                        true);
+    } else {
+        const double d = 2.4 - 0.04 * ((id * 7) % 10);
+        const double bob = 6 * energy;
+        out += "\"duration\": " + Num(d) + ", \"timelines\": [\n";
+        out += Timeline("root",
+                        {{0, 0, 0, 0, 1, 1},
+                         {d / 4, 0, bob, 0, 0.98, 1.03},
+                         {d / 2, 0, 0, 0, 1.02, 0.98},
+                         {3 * d / 4, 0, bob / 2, 0, 1, 1.01},
+                         {d, 0, 0, 0, 1, 1}},
+                        false);
+        out += Timeline("head",
+                        {{0, 0, 0, 0, 1, 1},
+                         {d / 2, 0, 0, 4 * energy, 1, 1},
+                         {d, 0, 0, 0, 1, 1}},
+                        false);
+        out += Timeline("crest",
+                        {{0, 0, 0, -5 * energy, 1, 1},
+                         {d / 2, 0, 0, 5 * energy, 1, 1},
+                         {d, 0, 0, -5 * energy, 1, 1}},
+                        false);
+        out += Timeline("armL",
+                        {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, 8, 1, 1}, {d, 0, 0, 0, 1, 1}}, false);
+        out += Timeline("armR",
+                        {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, -8, 1, 1}, {d, 0, 0, 0, 1, 1}}, true);
+    }
+    return out + "    ]}" + (last ? "\n" : ",\n");
+}
+
+}  // namespace
+
+std::string MakeCharacters(const std::vector<CategorySpec>& categories) {
+    const auto& looks = Looks();
+    std::string out =
+        "{\n  \"format\": \"tilecross-skeleton-1\",\n"
+        "  \"bones\": [\n"
+        "    {\"name\": \"root\", \"parent\": \"\", \"x\": 0, \"y\": 0},\n"
+        "    {\"name\": \"body\", \"parent\": \"root\", \"x\": 0, \"y\": 60},\n"
+        "    {\"name\": \"head\", \"parent\": \"body\", \"x\": 0, \"y\": 70},\n"
+        "    {\"name\": \"crest\", \"parent\": \"head\", \"x\": 0, \"y\": 62},\n"
+        "    {\"name\": \"armL\", \"parent\": \"body\", \"x\": -52, \"y\": 10},\n"
+        "    {\"name\": \"armR\", \"parent\": \"body\", \"x\": 52, \"y\": 10}\n"
+        "  ],\n  \"looks\": [\n";
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const Look& l = i < looks.size() ? looks[i] : looks[looks.size() - 4 + i % 4];
+        out += "    {\"id\": " + std::to_string(categories[i].id) + ", \"name\": \"" +
+               categories[i].nameEn + "\", \"body\": \"" + l.body + "\", \"belly\": \"" +
+               l.belly + "\", \"crest\": {\"shape\": \"" + l.crestShape +
+               "\", \"count\": " + std::to_string(l.crestCount) + ", \"color\": \"" +
+               l.crestColor + "\"}}" + (i + 1 < categories.size() ? ",\n" : "\n");
+    }
+    out += "  ],\n  \"animations\": [\n";
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        out += Animation(categories[i].id, true, false);
+        out += Animation(categories[i].id, false, i + 1 == categories.size());
+    }
+    return out + "  ]\n}\n";
+}
+
+}  // namespace levelgen

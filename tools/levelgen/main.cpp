@@ -1,0 +1,224 @@
+// levelgen: makes and checks the level content of Tilecross. See tools/README.md.
+//
+//   levelgen generate [--root DIR] [--seed N] [--check]
+//   levelgen validate ASSETS_DIR --blocklists DIR [--min-categories N] [--min-levels N]
+//   levelgen show ASSETS_DIR LANG CATEGORY [LEVEL]
+//   levelgen words ASSETS_DIR LANG
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Generator.h"
+#include "Text.h"
+#include "Validator.h"
+
+#ifndef LEVELGEN_SOURCE_ROOT
+#define LEVELGEN_SOURCE_ROOT "."
+#endif
+
+namespace fs = std::filesystem;
+using namespace levelgen;
+
+namespace {
+
+constexpr std::uint64_t kShippedSeed = 1907;
+
+std::map<std::string, std::set<std::u16string>> Blocklists(const fs::path& dir) {
+    std::map<std::string, std::set<std::u16string>> out;
+    for (const char* lang : {"tr", "en"}) {
+        out[lang] = LoadBlocklist(dir / ("blocklist_" + std::string(lang) + ".txt"), lang);
+    }
+    return out;
+}
+
+int PrintReport(const Report& report, std::ostream& out) {
+    for (const auto& e : report.errors) {
+        out << "error: " << e << "\n";
+    }
+    out << report.categories << " categories, " << report.levels << " levels checked, "
+        << report.errors.size() << " errors\n";
+    return report.errors.empty() ? 0 : 1;
+}
+
+TextLoader MapLoader(const Files& files) {
+    return [&files](const std::string& path) -> std::optional<std::string> {
+        auto it = files.find(fs::path(path).has_extension() ? path : path + ".txt");
+        if (it == files.end()) {
+            // Resources the generator does not make (the descriptions) come from disk.
+            return std::nullopt;
+        }
+        return it->second;
+    };
+}
+
+int Generate(const fs::path& root, std::uint64_t seed, bool check) {
+    GenerateOptions options;
+    options.root = root;
+    options.seed = seed;
+    options.log = &std::cerr;
+    const Files files = Generate(options);
+
+    // The new content must pass the validator before it is written or compared.
+    const TextLoader disk = DirectoryLoader(root / "assets");
+    const TextLoader generated = MapLoader(files);
+    ValidateOptions v;
+    v.load = [&](const std::string& path) {
+        return path.rfind("Levels/", 0) == 0 ? generated(path) : disk(path);
+    };
+    v.blocked = Blocklists(root / "tools/wordlists/data");
+    if (PrintReport(Validate(v), std::cerr) != 0) {
+        std::cerr << "the generated content does not pass the validator\n";
+        return 1;
+    }
+
+    const fs::path assets = root / "assets";
+    int differences = 0;
+    // Level files on disk that the generator no longer makes.
+    std::vector<fs::path> stale;
+    for (const char* lang : {"tr", "en"}) {
+        const fs::path dir = assets / "Levels" / lang;
+        if (!fs::exists(dir)) {
+            continue;
+        }
+        for (const auto& f : fs::recursive_directory_iterator(dir)) {
+            if (f.is_regular_file() &&
+                files.count(fs::relative(f.path(), assets).generic_string()) == 0) {
+                stale.push_back(f.path());
+            }
+        }
+    }
+    for (const auto& [rel, bytes] : files) {
+        const fs::path file = assets / rel;
+        if (check) {
+            std::ifstream in(file, std::ios::binary);
+            std::string have((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && have.empty() && !fs::exists(file)) {
+                std::cout << "missing: " << rel << "\n";
+                ++differences;
+            } else if (have != bytes) {
+                std::cout << "differs: " << rel << "\n";
+                ++differences;
+            }
+        } else {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << bytes;
+        }
+    }
+    for (const auto& f : stale) {
+        if (check) {
+            std::cout << "not generated: " << fs::relative(f, assets).generic_string() << "\n";
+            ++differences;
+        } else {
+            fs::remove(f);
+        }
+    }
+    if (check) {
+        std::cout << files.size() << " files compared, " << differences << " differ\n";
+        return differences == 0 ? 0 : 1;
+    }
+    std::cout << files.size() << " files written under " << assets.string() << "\n";
+    return 0;
+}
+
+int Show(const fs::path& assets, const std::string& lang, int id, int only) {
+    auto category = LoadCategory(id, lang, DirectoryLoader(assets));
+    if (!category) {
+        std::cerr << "no category " << id << "\n";
+        return 1;
+    }
+    std::cout << "Category " << id << ": " << category->name << "\n";
+    for (const auto& info : category->levelInfos) {
+        if (only > 0 && info.index + 1 != only) {
+            continue;
+        }
+        const ReadLevel read = FromLevelInfo(info);
+        std::cout << "\n== " << info.name << " (" << info.words.size() << " words)\n";
+        for (std::size_t i = 0; i < read.level.words.size(); ++i) {
+            std::cout << (i ? ", " : "  ") << U8(read.level.words[i]);
+        }
+        std::cout << "\n" << DrawBoard(read.level.board) << "\n"
+                  << DrawCrossword(read.level.words, read.level.crossword);
+    }
+    return 0;
+}
+
+int Words(const fs::path& assets, const std::string& lang) {
+    ValidateOptions v;
+    v.load = DirectoryLoader(assets);
+    v.langs = {lang};
+    v.minCategories = 0;
+    v.minLevels = 0;
+    const Report r = Validate(v);
+    std::map<std::u16string, std::string> dict;
+    if (auto text = v.load("Dictionary/" + lang)) {
+        dict = ParseDictionary(*text, lang);
+    }
+    for (const auto& [w, n] : r.answerWords.at(lang)) {
+        auto it = dict.find(w);
+        std::cout << U8(w) << "\t" << n << "\t" << (it == dict.end() ? "-" : it->second) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Makes and checks the level content of Tilecross"};
+    app.require_subcommand(1);
+
+    fs::path root = LEVELGEN_SOURCE_ROOT;
+    std::uint64_t seed = kShippedSeed;
+    bool check = false;
+    auto* gen = app.add_subcommand("generate", "make the shipped levels of both languages");
+    gen->add_option("--root", root, "the repository (assets/ and tools/ below it)");
+    gen->add_option("--seed", seed, "the seed; the shipped content uses 1907");
+    gen->add_flag("--check", check, "compare with the files on disk instead of writing them");
+
+    fs::path assets;
+    fs::path blocklists = fs::path(LEVELGEN_SOURCE_ROOT) / "tools/wordlists/data";
+    int minCategories = 16, minLevels = 25;
+    auto* val = app.add_subcommand("validate", "check the levels of both languages");
+    val->add_option("assets", assets, "the assets folder")->required();
+    val->add_option("--blocklists", blocklists, "folder of blocklist_tr.txt, blocklist_en.txt");
+    val->add_option("--min-categories", minCategories, "categories each language must have");
+    val->add_option("--min-levels", minLevels, "levels each category must have");
+
+    std::string lang;
+    int category = 1, level = 0;
+    auto* show = app.add_subcommand("show", "print boards and crosswords of a category");
+    show->add_option("assets", assets)->required();
+    show->add_option("lang", lang)->required();
+    show->add_option("category", category)->required();
+    show->add_option("level", level);
+
+    auto* words = app.add_subcommand("words", "list the answer words with their descriptions");
+    words->add_option("assets", assets)->required();
+    words->add_option("lang", lang)->required();
+
+    CLI11_PARSE(app, argc, argv);
+    try {
+        if (*gen) {
+            return Generate(root, seed, check);
+        }
+        if (*val) {
+            ValidateOptions v;
+            v.load = DirectoryLoader(assets);
+            v.blocked = Blocklists(blocklists);
+            v.minCategories = minCategories;
+            v.minLevels = minLevels;
+            return PrintReport(Validate(v), std::cout);
+        }
+        if (*show) {
+            return Show(assets, lang, category, level);
+        }
+        if (*words) {
+            return Words(assets, lang);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "levelgen: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
