@@ -7,6 +7,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/input/Input.h"
 
 namespace {
 
@@ -84,13 +85,13 @@ void App::RunFrames(int count) {
     }
 }
 
-void App::PointerDown(Vector2) {}
+void App::PointerDown(Vector2 designPoint) { Input::InjectPointerDown(designPoint); }
 
-void App::PointerMove(Vector2) {}
+void App::PointerMove(Vector2 designPoint) { Input::InjectPointerMove(designPoint); }
 
-void App::PointerUp(Vector2) {}
+void App::PointerUp(Vector2 designPoint) { Input::InjectPointerUp(designPoint); }
 
-void App::BackKey() {}
+void App::BackKey() { Input::InjectKeyDown(Input::KeyCode::Escape); }
 
 void App::Screenshot(const std::filesystem::path&) {}
 

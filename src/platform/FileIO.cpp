@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
 
 [[noreturn]] void Fail(std::string_view what, const fs::path& path, int error) {
     throw std::runtime_error("FileIO: " + std::string(what) + " " + path.string() + ": " +
@@ -179,9 +181,13 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-fs::path FileIO::TempPathOf(const fs::path& file) { return WithSuffix(file, ".tmp"); }
+fs::path FileIO::TempPathOf(const fs::path& file) {
+    return WithSuffix(file, ".tmp");
+}
 
-fs::path FileIO::BackupPathOf(const fs::path& file) { return WithSuffix(file, ".bak"); }
+fs::path FileIO::BackupPathOf(const fs::path& file) {
+    return WithSuffix(file, ".bak");
+}
 
 std::optional<std::string> FileIO::ReadAll(const fs::path& file) {
     return ReadAll(file, DefaultMaxBytes);
@@ -235,8 +241,7 @@ std::optional<std::string> FileIO::ReadAll(const fs::path& file, std::size_t max
             if (errno == EINTR) {
                 continue;
             }
-            Log::Warning("FileIO::ReadAll cannot read " + file.string() + ": " +
-                         ErrnoText(errno));
+            Log::Warning("FileIO::ReadAll cannot read " + file.string() + ": " + ErrnoText(errno));
             return std::nullopt;
         }
         if (got == 0) {

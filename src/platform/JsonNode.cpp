@@ -17,11 +17,17 @@ namespace {
 // Objects with more members than this get a sorted index; fewer are searched in order.
 constexpr std::size_t kLinearSearchMembers = 8;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
     if (text.size() != lowerWord.size()) {
@@ -110,8 +116,7 @@ std::string Describe(std::string_view text, std::size_t pos) {
 }  // namespace
 
 JsonError::JsonError(const std::string& what, std::size_t offset)
-    : std::runtime_error("JSON: " + what + " at byte " + std::to_string(offset)),
-      offset_(offset) {}
+    : std::runtime_error("JSON: " + what + " at byte " + std::to_string(offset)), offset_(offset) {}
 
 class JsonNodeParser {
 public:
@@ -190,8 +195,7 @@ private:
             } else if (EqualsIgnoringCase(word, "null")) {
                 node.kind_ = JsonNode::Kind::Null;
             } else {
-                FailAt("unknown word '" + std::string(word.substr(0, 32)) +
-                           "', expected a value",
+                FailAt("unknown word '" + std::string(word.substr(0, 32)) + "', expected a value",
                        start);
             }
             node.text_ = std::string(word);
@@ -212,8 +216,7 @@ private:
                 ++pos_;
                 SkipSpace();
             } else if (Peek() != ']') {
-                Fail("expected ',' or ']' after an array element, found " +
-                     Describe(text_, pos_));
+                Fail("expected ',' or ']' after an array element, found " + Describe(text_, pos_));
             }
         }
         ++pos_;  // ']'
@@ -245,8 +248,7 @@ private:
                 ++pos_;
                 SkipSpace();
             } else if (Peek() != '}') {
-                Fail("expected ',' or '}' after an object member, found " +
-                     Describe(text_, pos_));
+                Fail("expected ',' or '}' after an object member, found " + Describe(text_, pos_));
             }
         }
         ++pos_;  // '}'
@@ -474,7 +476,9 @@ private:
     std::size_t nodes_ = 0;
 };
 
-JsonNode JsonNode::Parse(std::string_view text) { return JsonNodeParser(text).ParseDocument(); }
+JsonNode JsonNode::Parse(std::string_view text) {
+    return JsonNodeParser(text).ParseDocument();
+}
 
 const JsonNode& JsonNode::Absent() {
     static const JsonNode absent;
@@ -494,11 +498,10 @@ const JsonNode& JsonNode::operator[](std::string_view key) const {
         }
         return Absent();
     }
-    const auto found =
-        std::lower_bound(object.sorted.begin(), object.sorted.end(), key,
-                         [&](std::uint32_t index, std::string_view wanted) {
-                             return std::string_view(object.keys[index]) < wanted;
-                         });
+    const auto found = std::lower_bound(object.sorted.begin(), object.sorted.end(), key,
+                                        [&](std::uint32_t index, std::string_view wanted) {
+                                            return std::string_view(object.keys[index]) < wanted;
+                                        });
     if (found != object.sorted.end() && object.keys[*found] == key) {
         return object.children[*found];
     }
@@ -510,9 +513,13 @@ const JsonNode& JsonNode::operator[](std::size_t index) const {
     return index < children.size() ? children[index] : Absent();
 }
 
-std::size_t JsonNode::Count() const { return Children().size(); }
+std::size_t JsonNode::Count() const {
+    return Children().size();
+}
 
-bool JsonNode::HasKey(std::string_view key) const { return !(*this)[key].IsNone(); }
+bool JsonNode::HasKey(std::string_view key) const {
+    return !(*this)[key].IsNone();
+}
 
 std::vector<std::string> JsonNode::Keys() const {
     if (kind_ != Kind::Object) {

@@ -21,7 +21,7 @@ private:
 };
 
 // A lenient JSON reader into an immutable tree of nodes, with the reading properties that
-// spec Part 2.3 lists under "Reading": an absent key gives an absent node that compares equal
+// the save file relies on: an absent key gives an absent node that compares equal
 // to none and reads as 0, false and an empty array; numbers read as decimal 32-bit integers
 // or 0; booleans read true/false in any letter case, otherwise true exactly when the text is
 // not empty; strings have their escapes decoded.
@@ -79,7 +79,8 @@ public:
     // Value() parsed as a decimal number (JSON number syntax), else 0.
     double AsDouble() const;
     // True or false when Value() is "true" or "false" in any letter case, otherwise true
-    // exactly when Value() is not empty. An absent node reads false.
+    // exactly when Value() is not empty (so a JSON null, whose text is "null", reads true).
+    // An absent node, an array and an object read false.
     bool AsBool() const;
     // A string's decoded text (UTF-8); the literal text of a number, boolean or null as it
     // stands in the document ("True", "1.50"); empty for containers and absent nodes.

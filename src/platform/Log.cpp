@@ -6,31 +6,50 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <utility>
 
 namespace {
 
+// A function-local static that is never destroyed: destructors of other statics may still
+// write log lines while the process ends.
+template <typename T>
+class NoDestroy {
+public:
+    template <typename... Args>
+    explicit NoDestroy(Args&&... args) {
+        ::new (static_cast<void*>(storage_)) T(std::forward<Args>(args)...);
+    }
+    T& get() { return *std::launder(reinterpret_cast<T*>(storage_)); }
+
+private:
+    alignas(T) unsigned char storage_[sizeof(T)];
+};
+
 // Captures are few and short-lived (tests), so a mutex-guarded list is enough.
 std::mutex& CaptureMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static NoDestroy<std::mutex> mutex;
+    return mutex.get();
 }
 
 std::vector<Log::Capture*>& ActiveCaptures() {
-    static std::vector<Log::Capture*> captures;
-    return captures;
+    static NoDestroy<std::vector<Log::Capture*>> captures;
+    return captures.get();
+}
+
+std::shared_ptr<spdlog::logger> MakeLogger() {
+    // Not registered in spdlog's registry, so it cannot clash with another logger's name.
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    auto logger = std::make_shared<spdlog::logger>("tilecross", std::move(sink));
+    logger->set_pattern("%H:%M:%S.%e %^%l%$ %v");
+    logger->set_level(spdlog::level::info);
+    logger->flush_on(spdlog::level::info);
+    return logger;
 }
 
 spdlog::logger& Logger() {
-    // Not registered in spdlog's registry, so it cannot clash with another logger's name.
-    static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        auto made = std::make_shared<spdlog::logger>("tilecross", std::move(sink));
-        made->set_pattern("%H:%M:%S.%e %^%l%$ %v");
-        made->set_level(spdlog::level::info);
-        made->flush_on(spdlog::level::info);
-        return made;
-    }();
-    return *logger;
+    static NoDestroy<std::shared_ptr<spdlog::logger>> logger(MakeLogger());
+    return *logger.get();
 }
 
 // Keeps one call one line: text from outside (file names, server answers) could otherwise
@@ -70,11 +89,17 @@ spdlog::level::level_enum ToSpdlog(Log::Level level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(Level::Info, text); }
+void Log::Info(std::string_view text) {
+    Write(Level::Info, text);
+}
 
-void Log::Warning(std::string_view text) { Write(Level::Warning, text); }
+void Log::Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
 
-void Log::Error(std::string_view text) { Write(Level::Error, text); }
+void Log::Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void Log::Write(Level level, std::string_view text) {
     const std::string line = OneLine(text);

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The game's log: info, warning and error lines on standard error, through spdlog.
-// There is no log file of its own (spec Overview, Conventions). Safe to call from any thread.
+// There is no log file of its own. Safe to call from any thread.
 class Log {
 public:
     enum class Level { Info, Warning, Error };

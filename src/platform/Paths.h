@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-// The per-app persistent data folder and temporary cache folder (spec "Platform interfaces").
+// The per-app persistent data folder and temporary cache folder.
 // Both folders exist once a Paths is made.
 class Paths {
 public:
@@ -20,7 +20,7 @@ public:
 
     // The persistent data folder: save files, the settings store, configuration overrides.
     const std::filesystem::path& DataDir() const { return dataDir_; }
-    // The temporary cache folder (the screenshot to share, Part 3.4).
+    // The temporary cache folder (the screenshot to share, for one).
     const std::filesystem::path& CacheDir() const { return cacheDir_; }
 
     // The application's folder name below the XDG base folders.

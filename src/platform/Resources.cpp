@@ -34,9 +34,13 @@ RootState& Roots() {
 
 }  // namespace
 
-void Resources::SetRoot(fs::path root) { Roots().set = std::move(root); }
+void Resources::SetRoot(fs::path root) {
+    Roots().set = std::move(root);
+}
 
-void Resources::ResetRoot() { Roots().set.reset(); }
+void Resources::ResetRoot() {
+    Roots().set.reset();
+}
 
 const fs::path& Resources::Root() {
     RootState& roots = Roots();

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Text resources by path without extension, from the assets folder (spec "Platform
-// interfaces"): "Levels/tr/1/0" reads <root>/Levels/tr/1/0.txt, else .xml, else .json.
+// Text resources by path without extension, from the assets folder:
+// "Levels/tr/1/0" reads <root>/Levels/tr/1/0.txt, else .xml, else .json.
 // The root is shared process-wide: set it up and load on the main thread.
 class Resources {
 public:
@@ -23,9 +23,9 @@ public:
     static const std::filesystem::path& Root();
 
     // The text of the resource (UTF-8, a leading byte-order mark removed), or nullopt when
-    // there is none (silently: a missing resource is how lists of them end, Part 1.1).
-    // A path that is empty, absolute, or holds "..", a backslash or a control character is
-    // refused with a warning line; a file over MaxBytes or one that cannot be read is
+    // there is none (silently: a missing resource is how lists of them end, as with the
+    // categories). A path that is empty, absolute, or holds "..", a backslash or a control
+    // character is refused with a warning line; a file over MaxBytes or one that cannot be read is
     // refused with an error line.
     static std::optional<std::string> LoadText(std::string_view path);
 

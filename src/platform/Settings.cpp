@@ -6,11 +6,12 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <functional>
+#include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -119,8 +120,8 @@ struct Settings::Impl {
     std::optional<DbError> Open(const std::string& path) {
         Close();
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       nullptr);
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) {
             DbError error = raw != nullptr ? LastError() : DbError{rc, sqlite3_errstr(rc)};
@@ -143,7 +144,8 @@ struct Settings::Impl {
             error = Prepare(get, "SELECT kind, value FROM settings WHERE key = ?1");
         }
         if (!error) {
-            error = Prepare(put, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
+            error = Prepare(
+                put, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
         }
         if (!error) {
             error = Prepare(has, "SELECT 1 FROM settings WHERE key = ?1");
@@ -408,6 +410,10 @@ void Settings::DeleteAll() {
     impl_->Erase(&Impl::eraseAll, "*", false);
 }
 
-const fs::path& Settings::File() const { return impl_->file; }
+const fs::path& Settings::File() const {
+    return impl_->file;
+}
 
-bool Settings::IsPersistent() const { return impl_->persistent; }
+bool Settings::IsPersistent() const {
+    return impl_->persistent;
+}

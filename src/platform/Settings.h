@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-// The settings store: integers, floats and strings by key in one SQLite file (spec
-// "Settings-store keys"). Every write is durable when the call returns: the database runs in
+// The settings store: integers, floats and strings by key in one SQLite file.
+// Every write is durable when the call returns: the database runs in
 // WAL mode with synchronous=FULL, so each write's commit fsyncs the write-ahead log (in
 // DELETE-journal mode only synchronous=EXTRA would also make the commit's journal deletion
 // durable, at several fsyncs per write; WAL needs one).
@@ -14,8 +14,7 @@
 // database is kept aside (FileIO::KeepAside) and a fresh store is made, with one error line
 // naming the file. A store that cannot be made at all lives in memory for the session. A
 // write that fails (disk full, read-only folder) is logged as an error and dropped; no call
-// throws. Not meant to be shared between threads without outside locking of the caller's
-// read-modify-write sequences; single calls are safe from any thread.
+// throws. Each call is safe from any thread; several processes may share the file.
 class Settings {
 public:
     // The name of the store's file in the data folder.

@@ -7,7 +7,9 @@ namespace {
 constexpr char16_t kCapitalDottedI = u'\u0130';  // İ
 constexpr char16_t kSmallDotlessI = u'\u0131';   // ı
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 [[noreturn]] void ThrowInvalidUtf8(std::size_t offset, const char* what) {
     throw std::invalid_argument("invalid UTF-8 at byte offset " + std::to_string(offset) + ": " +
@@ -120,7 +122,9 @@ char16_t DefaultLower(char16_t c) {
     return c;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+}
 
 }  // namespace
 

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& file) { return FileIO::ReadAll(file).value_or("<none>"); }
+std::string Slurp(const fs::path& file) {
+    return FileIO::ReadAll(file).value_or("<none>");
+}
 
 void Put(const fs::path& file, std::string_view content) {
     std::ofstream(file, std::ios::binary) << content;

@@ -19,7 +19,7 @@ std::string ErrorOf(std::string_view text, std::size_t* offset = nullptr) {
     return "no error";
 }
 
-// A save file as Part 2.3's writer makes it: no white space, booleans True/False unquoted.
+// A save file as the game's writer makes it: no white space, booleans True/False unquoted.
 constexpr const char* kSaveFile =
     "{\"currentGolds\":125,\"activeCategory\":2,\"activeLevelIndex\":3,\"savedBoardStates\":["
     "{\"categoryId\":2,\"levelIndex\":3,\"wordBoardSize\":3,\"nextHintIndex\":1,"
@@ -54,17 +54,17 @@ TEST(JsonNodeTest, ReadsASaveFile) {
         letters += letter.Value();
     }
     EXPECT_EQ(letters, "ŞEKERDİAB");
-    EXPECT_EQ(root.Keys(), (std::vector<std::string>{"currentGolds", "activeCategory",
-                                                     "activeLevelIndex", "savedBoardStates",
-                                                     "lastWeeklyIndex", "weeklyLevel"}));
+    EXPECT_EQ(root.Keys(),
+              (std::vector<std::string>{"currentGolds", "activeCategory", "activeLevelIndex",
+                                        "savedBoardStates", "lastWeeklyIndex", "weeklyLevel"}));
 }
 
 TEST(JsonNodeTest, AbsentNodesReadAsZeroFalseAndEmpty) {
     const JsonNode root = JsonNode::Parse("{\"a\":[1,2],\"s\":\"x\"}");
-    const JsonNode* absents[] = {&root["missing"],     &root["missing"]["deeper"][3],
-                                 &root["a"][2],        &root["a"]["key"],
-                                 &root["s"][0],        &root["s"]["key"],
-                                 &root[0]["a"],        &JsonNode::Absent()};
+    const JsonNode* absents[] = {&root["missing"], &root["missing"]["deeper"][3],
+                                 &root["a"][2],    &root["a"]["key"],
+                                 &root["s"][0],    &root["s"]["key"],
+                                 &root[0]["a"],    &JsonNode::Absent()};
     for (const JsonNode* node : absents) {
         EXPECT_TRUE(node->IsNone());
         EXPECT_TRUE(*node == nullptr);
@@ -276,7 +276,7 @@ TEST(JsonNodeTest, NestingIsLimitedTo64Levels) {
     EXPECT_EQ(offset, 64u);
     // Far deeper input fails just as fast, without exhausting the stack.
     EXPECT_NE(ErrorOf(std::string(1000000, '[')).find("nesting deeper"), std::string::npos);
-    EXPECT_NE(ErrorOf(std::string(100000, '{') ).find("expected a quoted member name"),
+    EXPECT_NE(ErrorOf(std::string(100000, '{')).find("expected a quoted member name"),
               std::string::npos);
 }
 

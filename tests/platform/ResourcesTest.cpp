@@ -75,8 +75,7 @@ TEST_F(ResourcesTest, RefusesPathsOutsideTheAssets) {
         EXPECT_EQ(Resources::LoadText(path), std::nullopt) << path;
         EXPECT_EQ(log.Count(Log::Level::Warning, "refused"), 1) << path;
     }
-    fs::remove(assets_.path().parent_path() /
-               (assets_.path().filename().string() + "-secret.txt"));
+    fs::remove(assets_.path().parent_path() / (assets_.path().filename().string() + "-secret.txt"));
     EXPECT_EQ(Resources::LoadText("inside"), "ok");
 }
 

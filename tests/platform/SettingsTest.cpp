@@ -43,8 +43,7 @@ std::vector<fs::path> BrokenCopies(const fs::path& file) {
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with(file.filename().string() + ".broken-") &&
-            name.find("-wal") == std::string::npos &&
-            name.find("-journal") == std::string::npos) {
+            name.find("-wal") == std::string::npos && name.find("-journal") == std::string::npos) {
             found.push_back(entry.path());
         }
     }
@@ -53,7 +52,9 @@ std::vector<fs::path> BrokenCopies(const fs::path& file) {
 
 }  // namespace
 
-TEST(SettingsTest, FileNameOfTheGame) { EXPECT_STREQ(Settings::FileName, "settings.sqlite"); }
+TEST(SettingsTest, FileNameOfTheGame) {
+    EXPECT_STREQ(Settings::FileName, "settings.sqlite");
+}
 
 TEST(SettingsTest, ValuesKeepTheirType) {
     TempFolder temp;
@@ -99,8 +100,8 @@ TEST(SettingsTest, EdgeValuesRoundTrip) {
         settings.SetInt("int", c.value);
         EXPECT_EQ(settings.GetInt("int", 12345), c.value);
     }
-    for (const float value : {0.0f, -0.0f, 1e-30f, 3.4e38f, -1.5f, 0.1f,
-                              std::numeric_limits<float>::infinity()}) {
+    for (const float value :
+         {0.0f, -0.0f, 1e-30f, 3.4e38f, -1.5f, 0.1f, std::numeric_limits<float>::infinity()}) {
         settings.SetFloat("float", value);
         EXPECT_EQ(settings.GetFloat("float", 7), value);
     }
@@ -204,8 +205,8 @@ TEST(SettingsTest, ReopeningInTheSameProcessKeepsValues) {
 TEST(SettingsTest, ACorruptStoreIsKeptAsideWithOneErrorLine) {
     TempFolder temp;
     const fs::path file = temp / Settings::FileName;
-    const std::string garbage = "this is not a database \x01\x02\x03 at all, just bytes" +
-                                std::string(5000, '\xAB');
+    const std::string garbage =
+        "this is not a database \x01\x02\x03 at all, just bytes" + std::string(5000, '\xAB');
     std::ofstream(file, std::ios::binary) << garbage;
 
     Log::Capture log;

@@ -54,7 +54,9 @@ TEST(UtfTest, InvalidUtf8NamesTheByteOffset) {
         {"\xC0\x80", "byte offset 0: invalid lead byte"},  // overlong NUL
         {"x\xE0\x80\xAF", "byte offset 1: overlong encoding"},
         {"ok\xE2\x82", "byte offset 2: sequence cut off at the end"},
-        {"\xC5" "A", "byte offset 0: sequence cut off by a byte that is no continuation"},
+        {"\xC5"
+         "A",
+         "byte offset 0: sequence cut off by a byte that is no continuation"},
         {"Ş\xED\xA0\x80", "byte offset 2: encoded surrogate"},
         {"\xF4\x90\x80\x80", "byte offset 0: code point above U+10FFFF"},
         {"\xF5\x80\x80\x80", "byte offset 0: invalid lead byte"},
@@ -67,7 +69,9 @@ TEST(UtfTest, InvalidUtf8NamesTheByteOffset) {
 
 TEST(UtfTest, UnpairedSurrogatesDoNotEncode) {
     EXPECT_THROW(Utf::ToUtf8(u"\xD800"), std::invalid_argument);
-    EXPECT_THROW(Utf::ToUtf8(u"ab\xD800" "c"), std::invalid_argument);
+    EXPECT_THROW(Utf::ToUtf8(u"ab\xD800"
+                             "c"),
+                 std::invalid_argument);
     EXPECT_THROW(Utf::ToUtf8(u"\xDC00"), std::invalid_argument);
     try {
         Utf::ToUtf8(u"ab\xDC00");
@@ -82,15 +86,9 @@ TEST(UtfTest, TurkishUpperAndLowerCase) {
         std::u16string lower;
         std::u16string upper;
     } turkish[] = {
-        {u"istanbul", u"İSTANBUL"},
-        {u"ılık", u"ILIK"},
-        {u"ışık", u"IŞIK"},
-        {u"izmir", u"İZMİR"},
-        {u"çiğdem", u"ÇİĞDEM"},
-        {u"şeker", u"ŞEKER"},
-        {u"gözlük", u"GÖZLÜK"},
-        {u"ığdır", u"IĞDIR"},
-        {u"kalem", u"KALEM"},
+        {u"istanbul", u"İSTANBUL"}, {u"ılık", u"ILIK"},     {u"ışık", u"IŞIK"},
+        {u"izmir", u"İZMİR"},       {u"çiğdem", u"ÇİĞDEM"}, {u"şeker", u"ŞEKER"},
+        {u"gözlük", u"GÖZLÜK"},     {u"ığdır", u"IĞDIR"},   {u"kalem", u"KALEM"},
     };
     for (const auto& c : turkish) {
         EXPECT_EQ(Utf::ToUpper(c.lower, "tr"), c.upper) << Utf::ToUtf8(c.lower);
@@ -140,8 +138,8 @@ TEST(UtfTest, CaseMappingOfLatinLettersIsConsistent) {
             EXPECT_EQ(Utf::ToUpper(upper, code), upper) << int(c) << code;
             EXPECT_EQ(Utf::ToLower(lower, code), lower) << int(c) << code;
             // A letter that changes comes back, except where Unicode itself is one-way.
-            const bool oneWay = c == u'ſ' || (std::string_view(code) == "en" &&
-                                              (c == u'ı' || c == u'İ'));
+            const bool oneWay =
+                c == u'ſ' || (std::string_view(code) == "en" && (c == u'ı' || c == u'İ'));
             if (upper != c && !oneWay) {
                 EXPECT_EQ(Utf::ToLower(upper, code), c) << int(c) << code;
             }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 TEST(XmlTest, ParsesATextTable) {
-    const pugi::xml_document doc =
-        Xml::Parse("<?xml version=\"1.0\"?><lang><start>Başla</start><g><continue>Devam "
-                   "[1]</continue></g></lang>");
+    const pugi::xml_document doc = Xml::Parse(
+        "<?xml version=\"1.0\"?><lang><start>Başla</start><g><continue>Devam "
+        "[1]</continue></g></lang>");
     EXPECT_STREQ(doc.child("lang").child("start").text().get(), "Başla");
     EXPECT_STREQ(doc.select_node("//continue").node().child_value(), "Devam [1]");
 }

@@ -1,0 +1,229 @@
+#include "platform/Display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Share.h"
+#include "platform/Url.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SdlAudio.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace {
+
+std::vector<ui::Canvas*> CanvasesBottomFirst(Engine& engine) {
+    std::vector<ui::Canvas*> canvases;
+    for (SceneObject* root : engine.RootObjects()) {
+        if (!root->activeInHierarchy()) {
+            continue;
+        }
+        if (ui::Canvas* c = root->GetComponent<ui::Canvas>(); c != nullptr && c->enabled()) {
+            canvases.push_back(c);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
+}
+
+}  // namespace
+
+Display::Display(DisplayOptions options) : options_(options) {
+    options_.width = std::clamp(options_.width, 16, 8192);
+    options_.height = std::clamp(options_.height, 16, 8192);
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Display: cannot start the video system (") + SDL_GetError() +
+                       "); running without a window");
+        } else {
+            videoStarted_ = true;
+            window_ = SDL_CreateWindow("Tilecross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options_.width, options_.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_ == nullptr) {
+                Log::Error(std::string("Display: cannot open a window (") + SDL_GetError() +
+                           "); running without one");
+            } else {
+                SDL_SetWindowMinimumSize(window_, 180, 320);
+                try {
+                    renderer_ = render::SdlRenderer::ForWindow(window_);
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("Display: ") + e.what() + "; running without a window");
+                    SDL_DestroyWindow(window_);
+                    window_ = nullptr;
+                }
+            }
+        }
+    }
+    if (window_ != nullptr) {
+        Device::SetNeverSleep(Device::neverSleep());
+        Share::SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        Url::SetLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        audio_ = audio::SdlAudio::Open();
+        audio::Audio::Install(audio_.get());
+    } else {
+        renderer_ = std::make_unique<render::NullRenderer>(options_.width, options_.height);
+        audio::Audio::Install(nullptr);
+    }
+    UpdateScreenSize();
+    render::ScreenCapture::Install([this] { return Capture(); });
+}
+
+Display::~Display() {
+    render::ScreenCapture::Install(nullptr);
+    audio::Audio::Install(nullptr);
+    audio_.reset();
+    offscreen_.reset();
+    renderer_.reset();
+    if (window_ != nullptr) {
+        Share::SetClipboard(nullptr);
+        Url::SetLauncher(nullptr);
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+int Display::pixelWidth() const { return renderer_->width(); }
+int Display::pixelHeight() const { return renderer_->height(); }
+
+void Display::UpdateScreenSize() {
+    render::Camera::main().SetPixelSize(pixelWidth(), pixelHeight());
+}
+
+void Display::PollInput(Engine& engine) {
+    if (window_ != nullptr) {
+        int ww = 1;
+        int wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = static_cast<float>(pixelWidth()) / std::max(ww, 1);
+        const float sy = static_cast<float>(pixelHeight()) / std::max(wh, 1);
+        // Window coordinates (y down) to screen pixels (y up).
+        auto toScreen = [&](int x, int y) {
+            return Vector2{x * sx, static_cast<float>(pixelHeight()) - y * sy};
+        };
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    engine.Quit();
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            Device::NotifyPause(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        case SDL_WINDOWEVENT_RESTORED:
+                            Device::NotifyPause(false);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        Input::QueuePointerDown(toScreen(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        Input::QueuePointerUp(toScreen(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    Input::QueuePointerMove(toScreen(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEWHEEL: {
+                    int mx = 0;
+                    int my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    Input::QueueScroll(toScreen(mx, my),
+                                       {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE ||
+                                              e.key.keysym.sym == SDLK_AC_BACK)) {
+                        Input::QueueKeyDown(Input::KeyCode::Escape);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    UpdateScreenSize();
+    const auto canvases = CanvasesBottomFirst(engine);
+    for (ui::Canvas* c : canvases) {
+        c->FitToScreen(pixelWidth(), pixelHeight());
+        c->ApplyLayout();
+    }
+    const auto events = Input::BeginFrame();
+    if (ui::EventSystem* es = ui::EventSystem::current(); es != nullptr && es->isActiveAndEnabled()) {
+        es->Process(events);
+    }
+}
+
+void Display::DrawScene(render::Renderer& renderer) {
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    for (ui::Canvas* c : CanvasesBottomFirst(Engine::Current())) {
+        c->FitToScreen(renderer.width(), renderer.height());
+        c->ApplyLayout();
+        c->Draw(renderer);
+    }
+}
+
+void Display::Render(Engine&) {
+    renderer_->Begin(Background);
+    DrawScene(*renderer_);
+    renderer_->Present();
+}
+
+render::Bitmap Display::Capture() {
+    if (window_ != nullptr) {
+        // Drawn again and read before it is shown, since a shown frame may be gone.
+        renderer_->Begin(Background);
+        DrawScene(*renderer_);
+        return renderer_->ReadPixels();
+    }
+    const int w = pixelWidth();
+    const int h = pixelHeight();
+    if (offscreen_ == nullptr || offscreen_->width() != w || offscreen_->height() != h) {
+        offscreen_ = render::SdlRenderer::Offscreen(w, h);
+    }
+    offscreen_->Begin(Background);
+    DrawScene(*offscreen_);
+    offscreen_->Present();
+    return offscreen_->ReadPixels();
+}
+
+bool Display::SavePng(const std::filesystem::path& file) {
+    try {
+        Capture().WritePng(file);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Display: cannot save the screenshot: ") + e.what());
+        return false;
+    }
+}

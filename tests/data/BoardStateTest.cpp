@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "data/Utilities.h"
+#include "session/GameManager.h"
+
+namespace {
+BoardState Playable() {
+    WordBoard board;
+    board.categoryId = 3;
+    board.levelIndex = 12;
+    board.size = 2;
+    board.words = {u"AB", u"AC"};
+    board.puzzles = {"0;1;2", "0;2;1"};
+    board.puzzleDimension = 5;
+    for (char16_t letter : std::u16string(u"ABCD")) {
+        board.wordTiles.push_back({false, true, letter, 0, false});
+    }
+    board.wordTiles[3].hasLetter = false;
+    return GameManager::CreateNewBoardState(board, true);
+}
+}  // namespace
+
+TEST(BoardState, CreateNewBoardStateCopiesTheLevel) {
+    const BoardState state = Playable();
+    EXPECT_EQ(state.categoryId, 3);
+    EXPECT_EQ(state.levelIndex, 12);
+    EXPECT_EQ(state.wordBoardSize, 2);
+    EXPECT_EQ(state.tileLetters, std::u16string(u"ABC\0", 4));
+    EXPECT_EQ(state.foundWords, (std::vector<bool>{false, false}));
+    EXPECT_EQ(state.version, 2);
+    EXPECT_EQ(state.nextHintIndex, 0);
+    EXPECT_FALSE(state.eggsShown);
+    EXPECT_TRUE(state.hintLettersShown.empty());
+    EXPECT_TRUE(state.eggIndexes.empty());
+    WordBoard noEggs;
+    EXPECT_TRUE(GameManager::CreateNewBoardState(noEggs, false).eggsShown);
+    EXPECT_EQ(Utilities::FindBoardStateFault(state), "");
+}
+
+TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
+    struct Case {
+        const char* fault;
+        std::function<void(BoardState&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"board side -1", [](BoardState& s) { s.wordBoardSize = -1; }},
+        {"5 tile letters do not make a board of side 2",
+         [](BoardState& s) { s.tileLetters += u"E"; }},
+        {"puzzleDimension 13", [](BoardState& s) { s.puzzleDimension = 13; }},
+        {"puzzleDimension 0", [](BoardState& s) { s.puzzleDimension = 0; }},
+        {"names word 0", [](BoardState& s) { s.puzzles[0] = "0;0;2"; }},
+        {"does not have three numbers", [](BoardState& s) { s.puzzles[0] = "0;1"; }},
+        {"\"x;1;2\" is not an integer", [](BoardState& s) { s.puzzles[0] = "x;1;2"; }},
+        {"starts outside", [](BoardState& s) { s.puzzles[0] = "-1;1;2"; }},
+        {"runs off", [](BoardState& s) { s.puzzles[1] = "20;2;1"; }},
+        {"without both an across and a down word", [](BoardState& s) { s.puzzles[1] = "6;2;2"; }},
+        // A down word in a column that no across word reaches lies outside the extent.
+        {"lies outside the 2x2 grid", [](BoardState& s) { s.puzzles[1] = "3;2;1"; }},
+        {"65 words",
+         [](BoardState& s) {
+             s.words.assign(65, u"A");
+             s.foundWords.assign(65, false);
+         }},
+        {"egg 1,2",
+         [](BoardState& s) {
+             s.eggIndexes = {{1, 2}};
+         }},
+        {"hint letter -1,0",
+         [](BoardState& s) {
+             s.hintLettersShown = {{-1, 0}};
+         }},
+        {"nextHintIndex 2", [](BoardState& s) { s.nextHintIndex = 2; }},
+    };
+    for (const Case& c : cases) {
+        BoardState state = Playable();
+        c.change(state);
+        EXPECT_NE(Utilities::FindBoardStateFault(state).find(c.fault), std::string::npos)
+            << c.fault << " / " << Utilities::FindBoardStateFault(state);
+    }
+    // Version 1 keeps the square grid, where the same entry is fine; an unknown direction
+    // places nothing and is no fault.
+    BoardState square = Playable();
+    square.version = 1;
+    square.puzzles[1] = "3;2;1";
+    EXPECT_EQ(Utilities::FindBoardStateFault(square), "");
+    square.puzzles[1] = "0;2;7";
+    EXPECT_EQ(Utilities::FindBoardStateFault(square), "");
+}

@@ -1,0 +1,168 @@
+#include "SessionTestScene.h"
+#include "platform/Log.h"
+
+namespace {
+// Starts level 1_1 (words EV, EŞ) with the given balance.
+GameManager& Playing(SessionTest& test, GameManager& gm, int golds) {
+    gm.LanguageSet();
+    gm.SetCurrentGolds(golds);
+    EXPECT_TRUE(gm.StartLevel(1, 1, true));
+    (void)test;
+    return gm;
+}
+}  // namespace
+
+TEST_F(SessionTest, FoundWordsAreMarkedSavedAndRemembered) {
+    GameManager& gm = Playing(*this, Build(), 0);
+    auto state = gm.ActiveBoardState();
+    state->words = {u"EV", u"EŞ", u"EV"};  // a word listed twice
+    state->foundWords = {false, false, false};
+    ASSERT_EQ(board->listeners.size(), 1u);
+    board->listeners[0](u"EV", {}, false);
+    EXPECT_EQ(state->foundWords, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"WordFoundTime"});
+    EXPECT_TRUE(gm.AnimatingWord());
+    EXPECT_EQ(grid->flown, std::vector<std::u16string>{u"EV"});
+    grid->Land();
+    EXPECT_EQ(praise->animations, 1);
+    EXPECT_FALSE(gm.AnimatingWord());
+    Frame();
+    EXPECT_NE(ReadFile(SavePath()).find("\"foundWords\":[True,False,True]"), std::string::npos);
+
+    // The first word found on a board is reported once; a board whose first word came from
+    // a hint does not report the next dragged word.
+    EXPECT_TRUE(gm.StartLevel(2, 0, true));  // EL, EM
+    gm.ActiveBoardState()->foundWords[1] = true;
+    gm.OnWordFound(u"EL", {}, false);
+    EXPECT_EQ(analytics->events.size(), 1u);
+
+    EXPECT_EQ(engine->settings().GetString("FoundWords"), ",EV,EL,");
+    EXPECT_TRUE(gm.StartLevel(1, 2, true));
+    gm.OnWordFound(u"EV", {}, false);  // not on this board, already in the list
+    gm.OnWordFound(u"DAK", {}, false);
+    EXPECT_EQ(engine->settings().GetString("FoundWords"), ",EV,EL,DAK,");
+}
+
+TEST_F(SessionTest, HintsCostTenGold) {
+    {
+        GameManager& gm = Playing(*this, Build(), 9);
+        gm.DisplayNextHint();
+        EXPECT_EQ(gm.CurrentGolds(), 9);
+        EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"MarketPopup"});
+        EXPECT_TRUE(gm.ActiveBoardState()->hintLettersShown.empty());
+        gm.ClosePopup();
+
+        gm.SetCurrentGolds(10);
+        gm.DisplayNextHint();
+        EXPECT_EQ(gm.CurrentGolds(), 0);
+        EXPECT_EQ(topBar->removed, std::vector<int>{10});
+        EXPECT_EQ(analytics->events, std::vector<std::string>{"HintUsed"});
+        EXPECT_EQ(gm.ActiveBoardState()->hintLettersShown,
+                  (std::vector<std::pair<int, int>>{{0, 0}}));
+        EXPECT_EQ(gm.ActiveBoardState()->nextHintIndex, 1);
+        EXPECT_TRUE(OpenPopupIds().empty());
+    }
+}
+
+TEST_F(SessionTest, HintOnTheLastLetterCompletesTheBoard) {
+    GameManager& gm = Playing(*this, Build(), 100);
+    gm.ActiveBoardState()->foundWords = {true, false};
+    gm.ActiveBoardState()->hintLettersShown = {{1, 0}};
+    gm.ActiveBoardState()->nextHintIndex = 1;
+    gm.DisplayNextHint();  // reveals Ş, the last letter of EŞ
+    EXPECT_EQ(gm.CurrentGolds(), 90);
+    EXPECT_EQ(gm.ActiveBoardState(), nullptr);
+    EXPECT_FALSE(gm.SavedBoardStates().contains("1_1"));
+    EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"FinishPopup"});
+    EXPECT_EQ(analytics->userLevels, (std::vector<std::pair<int, int>>{{1, 2}}));
+
+    // Nothing left to reveal: no gold is taken.
+    ASSERT_TRUE(gm.StartLevel(1, 1, true));
+    EXPECT_EQ(gm.ActiveBoardState()->foundWords, (std::vector<bool>{false, false}));
+    gm.ActiveBoardState()->words = {};
+    gm.ActiveBoardState()->foundWords = {};
+    gm.SetCurrentGolds(50);
+    gm.DisplayNextHint();
+    EXPECT_EQ(gm.CurrentGolds(), 50);
+}
+
+TEST_F(SessionTest, CompletionWaitsForTheGoldPanel) {
+    GameManager& gm = Playing(*this, Build(), 0);
+    panel->busy = true;
+    gm.OnWordFound(u"EV", {}, false);
+    gm.OnWordFound(u"EŞ", {}, true);
+    grid->Land();
+    EXPECT_NE(gm.ActiveBoardState(), nullptr);
+    EXPECT_TRUE(OpenPopupIds().empty());
+    EXPECT_EQ(praise->animations, 0);  // postponed counts as completed: no praise
+    EXPECT_TRUE(gm.CheckBoardComplete());
+
+    panel->busy = false;
+    EXPECT_TRUE(gm.CheckBoardComplete());
+    EXPECT_EQ(gm.ActiveBoardState(), nullptr);
+    EXPECT_EQ(screen->stops, 1);
+    EXPECT_EQ(screen->clears, 1);
+    const RecordingPopup& finish = PopupOf("Finish");
+    EXPECT_EQ(finish.keys, (std::vector<std::string>{"ActiveCategoryId", "ActiveLevelIndex",
+                                                     "startCategoryId", "startLevelIndex"}));
+    EXPECT_FALSE(gm.CheckBoardComplete());  // no board in play any more
+}
+
+TEST_F(SessionTest, CompletionsCountToSixThenShowInterstitials) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    std::vector<int> pushes, interstitials, counts;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(gm.StartLevel(1, 1, true));
+        gm.OnWordFound(u"EV", {}, false);
+        gm.OnWordFound(u"EŞ", {}, true);
+        grid->Land();
+        pushes.push_back(analytics->pushRegistrations);
+        interstitials.push_back(ads->interstitials);
+        counts.push_back(engine->settings().GetInt("END_GAME"));
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 6, 6}));
+    EXPECT_EQ(pushes, (std::vector<int>{0, 0, 0, 0, 1, 2, 2, 2}));
+    EXPECT_EQ(interstitials, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 2}));
+}
+
+TEST_F(SessionTest, GoldAndProgress) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    gm.AddGold(7, {1, 2, 3});
+    EXPECT_EQ(gm.CurrentGolds(), 107);
+    EXPECT_EQ(sounds->played, std::vector<std::string>{"Purchased"});
+    EXPECT_EQ(topBar->added, std::vector<int>{7});
+    gm.OnCompleteScreenShown();
+    EXPECT_EQ(gm.ActiveLevelIndex(), 1);
+    Frame();
+    const std::string text = ReadFile(SavePath());
+    EXPECT_NE(text.find("\"currentGolds\":107,\"activeCategory\":1,\"activeLevelIndex\":1"),
+              std::string::npos);
+}
+
+TEST_F(SessionTest, ScriptFindReportsOnlyOpenAnswers) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    EXPECT_FALSE(gm.ScriptFind("ev"));  // no board in play
+    ASSERT_TRUE(gm.StartLevel(1, 1, true));
+    EXPECT_FALSE(gm.ScriptFind("EVE"));
+    EXPECT_TRUE(gm.ScriptFind("ev"));
+    EXPECT_FALSE(gm.ScriptFind("EV"));  // found already
+    EXPECT_TRUE(gm.ScriptFind("eş"));
+    grid->Land();
+    EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"FinishPopup"});
+
+    const JsonNode dump = JsonNode::Parse(gm.DumpState());
+    EXPECT_EQ(dump["language"].Value(), "tr");
+    EXPECT_EQ(dump["popups"][std::size_t{0}].Value(), "Finish");
+    EXPECT_TRUE(dump["activeBoard"].IsNull());
+    EXPECT_EQ(dump["categories"].Count(), 2u);
+    EXPECT_EQ(dump["categories"][std::size_t{0}]["levels"].AsInt(), 4);
+    EXPECT_EQ(dump["startLevelIndex"].AsInt(), 1);
+    EXPECT_TRUE(dump["savedBoards"].IsObject());
+    ASSERT_TRUE(gm.StartLevel(1, 2, true));
+    const JsonNode playing = JsonNode::Parse(gm.DumpState());
+    EXPECT_EQ(playing["activeBoard"]["words"][std::size_t{0}].Value(), "DENİZ");
+    EXPECT_EQ(playing["savedBoards"]["1_2"]["eggsShown"].Value(), "false");
+}
