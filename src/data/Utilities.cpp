@@ -41,8 +41,7 @@ struct PuzzleEntry {
 PuzzleEntry ParsePuzzleEntry(std::string_view entry) {
     const auto parts = Utilities::Split(entry, ';');
     if (parts.size() != 3) {
-        throw std::invalid_argument("puzzle entry \"" + std::string(entry) +
-                                    "\" does not have three numbers");
+        throw std::invalid_argument("it does not have three numbers separated by \";\"");
     }
     return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
             Utilities::ParseInt(parts[2])};
@@ -400,7 +399,7 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         try {
             entry = ParsePuzzleEntry(text);
         } catch (const std::invalid_argument& e) {
-            return std::string("puzzle entry: ") + e.what();
+            return "puzzle entry \"" + text + "\": " + e.what();
         }
         if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size()) {
             return "puzzle entry \"" + text + "\" names word " + to_string(entry.word) + " of " +

@@ -117,23 +117,6 @@ void Engine::RunFrame() {
     SweepRoutines();
 }
 
-void Engine::Run(long maxFrames) {
-    long frames = 0;
-    double nextFrame = clock_->MonotonicSeconds();
-    while (!quitRequested_ && (maxFrames < 0 || frames < maxFrames)) {
-        RunFrame();
-        ++frames;
-        if (quitRequested_ || (maxFrames >= 0 && frames >= maxFrames)) {
-            break;
-        }
-        if (targetFrameRate > 0) {
-            // Frames keep to a steady beat; a slow frame is not made up for later.
-            nextFrame = std::max(nextFrame + 1.0 / targetFrameRate, clock_->MonotonicSeconds());
-            clock_->SleepUntil(nextFrame);
-        }
-    }
-}
-
 void Engine::AdvanceTime() {
     const double now = clock_->MonotonicSeconds();
     const double elapsed = std::max(0.0, now - lastMonotonic_);

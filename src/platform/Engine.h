@@ -49,9 +49,6 @@ public:
 
     // Runs one frame (see above).
     void RunFrame();
-    // Runs frames until Quit is asked for or `maxFrames` frames ran (negative: no limit),
-    // sleeping between frames to keep to targetFrameRate.
-    void Run(long maxFrames = -1);
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

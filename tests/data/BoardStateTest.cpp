@@ -44,13 +44,13 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
     };
     const std::vector<Case> cases = {
         {"board side -1", [](BoardState& s) { s.wordBoardSize = -1; }},
-        {"5 tile letters do not make a board of side 2",
-         [](BoardState& s) { s.tileLetters += u"E"; }},
+        {"3 tile letters do not make a board of side 2",
+         [](BoardState& s) { s.tileLetters.pop_back(); }},
         {"puzzleDimension 13", [](BoardState& s) { s.puzzleDimension = 13; }},
         {"puzzleDimension 0", [](BoardState& s) { s.puzzleDimension = 0; }},
         {"names word 0", [](BoardState& s) { s.puzzles[0] = "0;0;2"; }},
         {"does not have three numbers", [](BoardState& s) { s.puzzles[0] = "0;1"; }},
-        {"\"x;1;2\" is not an integer", [](BoardState& s) { s.puzzles[0] = "x;1;2"; }},
+        {"\"x;1;2\": \"x\" is not an integer", [](BoardState& s) { s.puzzles[0] = "x;1;2"; }},
         {"starts outside", [](BoardState& s) { s.puzzles[0] = "-1;1;2"; }},
         {"runs off", [](BoardState& s) { s.puzzles[1] = "20;2;1"; }},
         {"without both an across and a down word", [](BoardState& s) { s.puzzles[1] = "6;2;2"; }},

@@ -3,17 +3,16 @@
 
 namespace {
 // Starts level 1_1 (words EV, EŞ) with the given balance.
-GameManager& Playing(SessionTest& test, GameManager& gm, int golds) {
+GameManager& Playing(GameManager& gm, int golds) {
     gm.LanguageSet();
     gm.SetCurrentGolds(golds);
     EXPECT_TRUE(gm.StartLevel(1, 1, true));
-    (void)test;
     return gm;
 }
 }  // namespace
 
 TEST_F(SessionTest, FoundWordsAreMarkedSavedAndRemembered) {
-    GameManager& gm = Playing(*this, Build(), 0);
+    GameManager& gm = Playing(Build(), 0);
     auto state = gm.ActiveBoardState();
     state->words = {u"EV", u"EŞ", u"EV"};  // a word listed twice
     state->foundWords = {false, false, false};
@@ -45,7 +44,7 @@ TEST_F(SessionTest, FoundWordsAreMarkedSavedAndRemembered) {
 
 TEST_F(SessionTest, HintsCostTenGold) {
     {
-        GameManager& gm = Playing(*this, Build(), 9);
+        GameManager& gm = Playing(Build(), 9);
         gm.DisplayNextHint();
         EXPECT_EQ(gm.CurrentGolds(), 9);
         EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"MarketPopup"});
@@ -65,7 +64,7 @@ TEST_F(SessionTest, HintsCostTenGold) {
 }
 
 TEST_F(SessionTest, HintOnTheLastLetterCompletesTheBoard) {
-    GameManager& gm = Playing(*this, Build(), 100);
+    GameManager& gm = Playing(Build(), 100);
     gm.ActiveBoardState()->foundWords = {true, false};
     gm.ActiveBoardState()->hintLettersShown = {{1, 0}};
     gm.ActiveBoardState()->nextHintIndex = 1;
@@ -87,7 +86,7 @@ TEST_F(SessionTest, HintOnTheLastLetterCompletesTheBoard) {
 }
 
 TEST_F(SessionTest, CompletionWaitsForTheGoldPanel) {
-    GameManager& gm = Playing(*this, Build(), 0);
+    GameManager& gm = Playing(Build(), 0);
     panel->busy = true;
     gm.OnWordFound(u"EV", {}, false);
     gm.OnWordFound(u"EŞ", {}, true);

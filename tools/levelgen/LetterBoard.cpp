@@ -82,7 +82,7 @@ private:
         const std::u16string& word = words_[static_cast<std::size_t>(order_[i])];
         std::vector<int> starts(static_cast<std::size_t>(n_ * n_));
         std::iota(starts.begin(), starts.end(), 0);
-        rng_.Shuffle(starts);
+        Order(starts, word[0], static_cast<int>(word.size()), i);
         for (int s : starts) {
             if (Fits(s, word[0]) && Step(i, word, s)) {
                 return true;
@@ -92,6 +92,23 @@ private:
             }
         }
         return false;
+    }
+
+    // Shuffles candidate tiles for `letter`; while the letters still to place outnumber
+    // the empty tiles, tiles that already hold the letter come first, so that words share
+    // tiles instead of leaving the sharing to a long backtrack at the end.
+    void Order(std::vector<int>& cells, char16_t letter, int lettersLeft, std::size_t i) {
+        rng_.Shuffle(cells);
+        const int slack = lettersLeft + suffixLetters_[i + 1] - empty_;
+        if (slack > 0 && rng_.Below(8) != 0) {
+            std::stable_partition(cells.begin(), cells.end(), [&](int c) {
+                return board_.tiles[static_cast<std::size_t>(c)] == letter;
+            });
+        } else {
+            std::stable_partition(cells.begin(), cells.end(), [&](int c) {
+                return board_.tiles[static_cast<std::size_t>(c)] == u'\0';
+            });
+        }
     }
 
     bool Fits(int cell, char16_t letter) const {
@@ -121,7 +138,7 @@ private:
             done = PlaceWord(i + 1);
         } else {
             std::vector<int> next = Neighbours(cell, n_);
-            rng_.Shuffle(next);
+            Order(next, word[path.size()], static_cast<int>(word.size() - path.size()), i);
             for (int nb : next) {
                 if (std::find(path.begin(), path.end(), nb) == path.end() &&
                     Fits(nb, word[path.size()]) && Step(i, word, nb)) {

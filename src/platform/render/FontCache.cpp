@@ -33,18 +33,21 @@ bool CoversTurkish(FcPattern* font) {
 
 // A bold sans-serif face that covers Turkish, as fontconfig ranks them.
 std::filesystem::path FindTurkishFont() {
-    if (FcInit() == 0) {
+    // A configuration of our own, freed after the search, rather than fontconfig's
+    // process-wide one that lives until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
         return {};
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold:lang=tr"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcFontSet* fonts = FcFontSort(config, pattern, FcTrue, nullptr, &result);
     std::filesystem::path found;
     if (fonts != nullptr) {
         for (int i = 0; i < fonts->nfont && found.empty(); ++i) {
-            FcPattern* rendered = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
+            FcPattern* rendered = FcFontRenderPrepare(config, pattern, fonts->fonts[i]);
             FcChar8* file = nullptr;
             if (rendered != nullptr && CoversTurkish(rendered) &&
                 FcPatternGetString(rendered, FC_FILE, 0, &file) == FcResultMatch) {
@@ -61,6 +64,7 @@ std::filesystem::path FindTurkishFont() {
         FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 
