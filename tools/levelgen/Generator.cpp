@@ -87,7 +87,10 @@ public:
             }
             if (options_.log) {
                 *options_.log << lang_ << " category " << spec.id << " (" << spec.Name(lang_)
-                              << "): " << options_.levelsPerCategory << " levels\n";
+                              << "): " << options_.levelsPerCategory << " levels; failed tries: words "
+                              << failures_[0] << ", crossword " << failures_[1] << ", board "
+                              << failures_[2] << ", blocked " << failures_[3] << "\n";
+                std::fill(std::begin(failures_), std::end(failures_), 0);
             }
         }
         if (options_.log) {
@@ -178,15 +181,23 @@ private:
         const int n = spec.side;
         const int minL = n * n;
         const int maxL = MaxLetters(n);
+        std::vector<const WordEntry*> pool;
+        for (const auto& e : vocab_.words) {
+            const int len = static_cast<int>(e.word.size());
+            if (e.band <= spec.maxBand && len >= spec.minLetters && len <= spec.maxLetters &&
+                avoid.count(e.word) == 0) {
+                pool.push_back(&e);
+            }
+        }
         std::vector<std::u16string> chosen;
         int letters = 0;
         for (int i = 0; i < count; ++i) {
             const int left = count - i - 1;
             std::vector<std::pair<double, std::u16string>> options;
-            for (const auto& e : vocab_.words) {
+            for (const WordEntry* ep : pool) {
+                const WordEntry& e = *ep;
                 const int len = static_cast<int>(e.word.size());
-                if (e.band > spec.maxBand || len < spec.minLetters || len > spec.maxLetters ||
-                    avoid.count(e.word) != 0 || letters + len + left * spec.minLetters > maxL ||
+                if (letters + len + left * spec.minLetters > maxL ||
                     letters + len + left * spec.maxLetters < minL) {
                     continue;
                 }
@@ -220,20 +231,25 @@ private:
             auto words = PickWords(spec, count, attempt < 3000 ? used : std::set<std::u16string>{},
                                    rng);
             if (!words) {
+                ++failures_[0];
                 continue;
             }
             auto cw = BuildCrossword(*words, rng, 30, std::min(9, spec.maxLetters + 2));
             if (!cw) {
+                ++failures_[1];
                 continue;
             }
-            std::optional<Embedding> emb;
-            for (int r = 0; r < 3 && !emb; ++r) {
-                emb = Embed(*words, spec.side, rng, 60000);
+            // Several boards for the same words: one may not spell a blocked word.
+            for (int r = 0; r < 6; ++r) {
+                auto emb = Embed(*words, spec.side, rng, 25000);
+                if (!emb) {
+                    ++failures_[2];
+                } else if (TraceableBlocked(emb->board, vocab_.blocked)) {
+                    ++failures_[3];
+                } else {
+                    return Arrange(*words, *cw, emb->board);
+                }
             }
-            if (!emb || TraceableBlocked(emb->board, vocab_.blocked)) {
-                continue;
-            }
-            return Arrange(*words, *cw, emb->board);
         }
         throw std::runtime_error(lang_ + ": could not make level " + std::to_string(j + 1) +
                                  " of category " + std::to_string(spec.id));
@@ -265,6 +281,8 @@ private:
     const std::vector<CategorySpec>& categories_;
     Vocabulary vocab_;
     std::map<std::u16string, int> uses_;
+    // Tries that failed for want of words, of a crossword, of a board, of a clean board.
+    long failures_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace

@@ -1,11 +1,34 @@
 #include "LetterBoard.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
 
 namespace levelgen {
 namespace {
+
+// The neighbours of a cell: up to eight, in a fixed-size list.
+struct Near {
+    std::array<int, 8> cells{};
+    int count = 0;
+};
+
+Near NeighbourList(int cell, int n) {
+    Near out;
+    const int r = cell / n;
+    const int c = cell % n;
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int rr = r + dr;
+            const int cc = c + dc;
+            if ((dr != 0 || dc != 0) && rr >= 0 && rr < n && cc >= 0 && cc < n) {
+                out.cells[static_cast<std::size_t>(out.count++)] = rr * n + cc;
+            }
+        }
+    }
+    return out;
+}
 
 std::vector<int> Neighbours(int cell, int n) {
     std::vector<int> out;
@@ -51,6 +74,9 @@ public:
         : words_(words), n_(n), rng_(rng), budget_(budget) {
         board_.n = n;
         board_.tiles.assign(static_cast<std::size_t>(n * n), u'\0');
+        for (int c = 0; c < n * n; ++c) {
+            near_.push_back(NeighbourList(c, n));
+        }
         paths_.resize(words.size());
         order_.resize(words.size());
         std::iota(order_.begin(), order_.end(), 0);
@@ -80,10 +106,11 @@ private:
             return empty_ == 0;
         }
         const std::u16string& word = words_[static_cast<std::size_t>(order_[i])];
-        std::vector<int> starts(static_cast<std::size_t>(n_ * n_));
-        std::iota(starts.begin(), starts.end(), 0);
-        Order(starts, word[0], static_cast<int>(word.size()), i);
-        for (int s : starts) {
+        std::array<int, 32> starts{};
+        std::iota(starts.begin(), starts.begin() + n_ * n_, 0);
+        Order(starts.data(), n_ * n_, word[0], static_cast<int>(word.size()), i);
+        for (int k = 0; k < n_ * n_; ++k) {
+            const int s = starts[static_cast<std::size_t>(k)];
             if (Fits(s, word[0]) && Step(i, word, s)) {
                 return true;
             }
@@ -97,18 +124,23 @@ private:
     // Shuffles candidate tiles for `letter`; while the letters still to place outnumber
     // the empty tiles, tiles that already hold the letter come first, so that words share
     // tiles instead of leaving the sharing to a long backtrack at the end.
-    void Order(std::vector<int>& cells, char16_t letter, int lettersLeft, std::size_t i) {
-        rng_.Shuffle(cells);
-        const int slack = lettersLeft + suffixLetters_[i + 1] - empty_;
-        if (slack > 0 && rng_.Below(8) != 0) {
-            std::stable_partition(cells.begin(), cells.end(), [&](int c) {
-                return board_.tiles[static_cast<std::size_t>(c)] == letter;
-            });
-        } else {
-            std::stable_partition(cells.begin(), cells.end(), [&](int c) {
-                return board_.tiles[static_cast<std::size_t>(c)] == u'\0';
-            });
+    void Order(int* cells, int count, char16_t letter, int lettersLeft, std::size_t i) {
+        for (int k = count; k > 1; --k) {
+            std::swap(cells[k - 1], cells[rng_.Below(k)]);
         }
+        const int slack = lettersLeft + suffixLetters_[i + 1] - empty_;
+        const char16_t first = slack > 0 && rng_.Below(8) != 0 ? letter : u'\0';
+        // A stable partition by hand: the preferred tiles first, the others after them.
+        std::array<int, 32> rest{};
+        int front = 0, back = 0;
+        for (int k = 0; k < count; ++k) {
+            if (board_.tiles[static_cast<std::size_t>(cells[k])] == first) {
+                cells[front++] = cells[k];
+            } else {
+                rest[static_cast<std::size_t>(back++)] = cells[k];
+            }
+        }
+        std::copy(rest.begin(), rest.begin() + back, cells + front);
     }
 
     bool Fits(int cell, char16_t letter) const {
@@ -137,9 +169,11 @@ private:
         if (path.size() == word.size()) {
             done = PlaceWord(i + 1);
         } else {
-            std::vector<int> next = Neighbours(cell, n_);
-            Order(next, word[path.size()], static_cast<int>(word.size() - path.size()), i);
-            for (int nb : next) {
+            Near next = near_[static_cast<std::size_t>(cell)];
+            Order(next.cells.data(), next.count, word[path.size()],
+                  static_cast<int>(word.size() - path.size()), i);
+            for (int k = 0; k < next.count; ++k) {
+                const int nb = next.cells[static_cast<std::size_t>(k)];
                 if (std::find(path.begin(), path.end(), nb) == path.end() &&
                     Fits(nb, word[path.size()]) && Step(i, word, nb)) {
                     done = true;
@@ -168,6 +202,7 @@ private:
     std::vector<Path> paths_;
     std::vector<int> order_;
     std::vector<int> suffixLetters_;
+    std::vector<Near> near_;
     int empty_ = n_ * n_;
 };
 
@@ -278,6 +313,9 @@ std::optional<std::vector<Path>> FindCovering(const LetterBoard& board,
 
 std::optional<Embedding> Embed(const std::vector<std::u16string>& words, int n, Rng& rng,
                                long budget) {
+    if (n < 1 || n * n > 32) {
+        return std::nullopt;
+    }
     Embedder e(words, n, rng, budget);
     return e.Run();
 }

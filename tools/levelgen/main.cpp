@@ -68,6 +68,7 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check) {
         return path.rfind("Levels/", 0) == 0 ? generated(path) : disk(path);
     };
     v.blocked = Blocklists(root / "tools/wordlists/data");
+    v.minCategories = static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
     if (PrintReport(Validate(v), std::cerr) != 0) {
         std::cerr << "the generated content does not pass the validator\n";
         return 1;

@@ -1,0 +1,77 @@
+#include "board/LetterTile.h"
+
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/Utf.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "session/GameManager.h"
+
+void LetterTile::SetSelected(bool selected) {
+    selected_ = selected;
+    if (ui::Image* background = backgroundImage.get()) {
+        background->SetSprite(selected ? selectedSprite : normalSprite);
+    }
+    if (ui::Text* label = letterText.get()) {
+        label->SetColor(selected ? letterSelectedColor : letterNormalColor);
+    }
+    if (selected && GameManager::Exists()) {
+        GameManager::Instance()->PlayEffect("Letter");
+    }
+}
+
+void LetterTile::SetPuzzle() {
+    if (ui::Image* background = backgroundImage.get()) {
+        background->SetSprite(puzzleSprite);
+    }
+    if (ui::Text* label = letterText.get()) {
+        label->SetColor(letterPuzzleColor);
+    }
+}
+
+void LetterTile::SetLetter(char16_t letter) {
+    letter_ = letter;
+    if (ui::Text* label = letterText.get()) {
+        label->SetText(letter == 0 ? std::string() : Utf::ToUtf8(std::u16string(1, letter)));
+    }
+}
+
+RectTransform& LetterTile::Copy() {
+    if (!GameManager::Exists()) {
+        throw std::runtime_error("LetterTile.Copy: there is no session with the tile template");
+    }
+    RectTransform* own = gameObject().rectTransform();
+    if (own == nullptr) {
+        throw std::runtime_error("LetterTile.Copy: the tile has no rect transform");
+    }
+    // The tile was made from the session's template; a fresh copy of it, given this tile's
+    // state, is the duplicate.
+    Ref<SceneObject> copy =
+        engine().Instantiate(GameManager::Instance()->letterTilePrefab, own->parent());
+    RectTransform* rect = copy->rectTransform();
+    LetterTile* tile = copy->GetComponent<LetterTile>();
+    if (rect == nullptr || tile == nullptr) {
+        Object::Destroy(copy.get());
+        throw std::runtime_error("LetterTile.Copy: the tile template makes no letter tile");
+    }
+    copy->SetName(gameObject().name());
+    rect->SetAnchors(own->anchorMin(), own->anchorMax());
+    rect->SetPivot(own->pivot());
+    rect->SetSizeDelta(own->sizeDelta());
+    rect->SetLocalRotation(own->localRotation());
+    rect->SetAnchoredPosition(own->anchoredPosition());
+    rect->SetLocalScale(own->localScale());
+    tile->SetTileIndex(tileIndex_);
+    tile->SetFound(found_);
+    tile->SetLetter(letter_);
+    tile->selected_ = selected_;
+    if (ui::CanvasGroup* group = copy->GetComponent<ui::CanvasGroup>()) {
+        group->SetAlpha(1.0f);
+    }
+    tile->SetPuzzle();
+    return *rect;
+}

@@ -1,0 +1,463 @@
+#include "board/UIScreenGame.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+
+#include "board/GoldPanel.h"
+#include "board/LetterBoard.h"
+#include "board/WordGrid.h"
+#include "data/Utilities.h"
+#include "localization/Language.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Share.h"
+#include "platform/Transform.h"
+#include "platform/Utf.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "session/GameManager.h"
+#include "session/PopupData.h"
+
+namespace {
+
+GameManager* Session() {
+    return GameManager::Exists() ? GameManager::Instance() : nullptr;
+}
+
+void PlayEffect(const std::string& name) {
+    if (GameManager* session = Session()) {
+        session->PlayEffect(name);
+    }
+}
+
+void OpenPopup(const std::string& id, const PopupData* data = nullptr) {
+    if (GameManager* session = Session()) {
+        session->OpenPopup(id, data);
+    }
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.get()) {
+        o->SetActive(shown);
+    }
+}
+
+// The text tables are not in the game yet; a key reads as itself, as a missing key of the
+// tables does.
+std::string LocalText(const std::string& key) {
+    return key;
+}
+
+// Ticks (100 ns) from 0001-01-01 to 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFLL;
+constexpr std::uint64_t kKindMask = 0xC000000000000000ULL;
+constexpr std::uint64_t kKindUtc = 0x4000000000000000ULL;
+constexpr std::uint64_t kKindLocal = 0x8000000000000000ULL;
+
+// The instant, in ms since 1970 UTC, of a stored date-time: ticks with the kind in the top
+// two bits. Local and UTC stamps hold the UTC instant; a stamp of no kind holds local ticks.
+double StampToUtcMs(std::int64_t stamp, int localOffsetSeconds) {
+    const std::uint64_t kind = static_cast<std::uint64_t>(stamp) & kKindMask;
+    std::int64_t ticks = stamp & kTicksMask;
+    if (kind != kKindUtc && kind != kKindLocal) {
+        ticks -= static_cast<std::int64_t>(localOffsetSeconds) * 10000000LL;
+    }
+    return static_cast<double>(ticks - kUnixEpochTicks) / 10000.0;
+}
+
+}  // namespace
+
+void UIScreenGame::Awake() {
+    SetShown(categoryIndicator, false);
+}
+
+void UIScreenGame::Initialize() {
+    if (ui::Text* label = selectedWordText.get()) {
+        label->SetText("");
+    }
+    SetShown(textbox, false);
+    if (LetterBoard* board = letterBoard.get()) {
+        board->OnSelectedWordChanged.push_back(
+            [this](const std::u16string& word, bool isCorrect) {
+                OnSelectedWordChanged(word, isCorrect);
+            });
+    }
+}
+
+void UIScreenGame::OnSelectedWordChanged(const std::u16string& word, bool isCorrect) {
+    if (ui::Text* label = selectedWordText.get()) {
+        label->SetText(Utf::ToUtf8(word));
+    }
+    SetShown(textbox, !word.empty());
+    SetShown(textCheck, isCorrect);
+    SetShown(textWrong, !isCorrect);
+}
+
+void UIScreenGame::OnShowing(const std::any&) {
+    SetShown(messageButton, false);
+    StopAnimate();
+}
+
+void UIScreenGame::OnShowed() {
+    GameManager* session = Session();
+    if (session != nullptr && session->StartCategoryId() == 1 && session->StartLevelIndex() == 0) {
+        PopupData data;
+        data.Set("callback", std::function<void()>([this] { tutorialCallback(); }));
+        session->OpenPopup("Tutorial", &data);
+    }
+}
+
+void UIScreenGame::OnBackClicked() {
+    GameManager* session = Session();
+    if (session != nullptr && session->AnimatingWord()) {
+        return;
+    }
+    PlayEffect("Click");
+    OpenPopup("Pause");
+}
+
+void UIScreenGame::ShowCategory(const std::string& cat) {
+    if (LetterBoard* board = letterBoard.get()) {
+        board->Lock(true);
+    }
+    if (ui::Text* label = categoryText.get()) {
+        label->SetText(cat);
+    }
+    alpValue = 1.0f;
+    timer = 1.5f;
+    if (ui::CanvasGroup* group = categoryCanvas.get()) {
+        group->SetAlpha(1);
+    }
+    SetShown(categoryIndicator, true);
+    isShowing = true;
+}
+
+void UIScreenGame::RemoveCategory() {
+    if (timer <= 0.7f) {
+        alpValue = 0;
+        timer = -1;
+    }
+}
+
+void UIScreenGame::Update() {
+    const float dt = engine().time().deltaTime;
+    if (isShowing) {
+        timer -= dt;
+        if (timer < 0) {
+            alpValue -= dt;
+            if (alpValue > 0) {
+                if (ui::CanvasGroup* group = categoryCanvas.get()) {
+                    group->SetAlpha(alpValue);
+                }
+            } else {
+                EndOverlay();
+            }
+        }
+    }
+    if (animating) {
+        MoveHand();
+    }
+    if (messageTimer >= 0) {
+        messageTimer -= dt;
+        if (messageTimer <= 0) {
+            SetShown(messageButton, true);
+        }
+    }
+}
+
+void UIScreenGame::EndOverlay() {
+    isShowing = false;
+    SetShown(categoryIndicator, false);
+    if (GameManager* session = Session()) {
+        session->CheckBoardComplete();
+    }
+    CheckTutorialHint();
+    StartMessageTimer();
+    PlaceEggs();
+}
+
+void UIScreenGame::StartMessageTimer() {
+    const std::string stored = engine().settings().GetString("MESSAGE", "0");
+    std::int64_t stamp = 0;
+    try {
+        std::size_t used = 0;
+        stamp = std::stoll(stored, &used);
+        if (used != stored.size()) {
+            throw std::invalid_argument("trailing characters");
+        }
+    } catch (const std::exception& e) {
+        // A damaged stamp must not cost the player the rest of the level's start.
+        Log::Error("UIScreenGame: the stored \"MESSAGE\" time \"" + stored +
+                   "\" is not a number (" + e.what() + "); treated as never shown");
+        stamp = 0;
+    }
+    if (stamp == 0) {
+        messageTimer = 30;
+        return;
+    }
+    const Clock& clock = engine().clock();
+    const double deltaMs = clock.NowMs() - StampToUtcMs(stamp, clock.LocalOffsetSeconds());
+    // The hours part of the time since then, not the total hours.
+    const auto totalHours = static_cast<std::int64_t>(deltaMs / 3600000.0);
+    const std::int64_t hours = totalHours % 24;
+    if (std::llabs(hours) >= 2) {
+        messageTimer = 30;
+    }
+}
+
+void UIScreenGame::PlaceEggs() {
+    GameManager* session = Session();
+    const std::shared_ptr<BoardState> state =
+        session != nullptr ? session->ActiveBoardState() : nullptr;
+    if (!state || state->eggsShown) {
+        if (LetterBoard* board = letterBoard.get()) {
+            board->Unlock();
+        }
+        return;
+    }
+    state->eggsShown = true;
+    int count = 0;
+    const CategoryInfo* category = session->ActiveCategory();
+    const LevelInfo* level = session->ActiveLevel();
+    // Every fourth level of a category hides as many eggs as the category's number.
+    if (category != nullptr && level != nullptr && level->index % 4 == 3) {
+        count = category->id;
+    }
+    count = std::min(count, 3);
+
+    std::vector<Ref<WordLetterTile>> cells;
+    if (WordGrid* grid = wordGrid.get()) {
+        for (const auto& [cell, pair] : grid->GetRandomWordLetterTile(count)) {
+            cells.push_back(cell);
+            state->eggIndexes.emplace_back(pair[0], pair[1]);
+        }
+    }
+    if (auto* panel = dynamic_cast<GoldPanel*>(session->goldPanel.get())) {
+        panel->BringGoldEgg(cells);
+    } else if (LetterBoard* board = letterBoard.get()) {
+        board->Unlock();
+    }
+    session->Save();
+}
+
+void UIScreenGame::CheckTutorialHint() {
+    try {
+        GameManager* session = Session();
+        if (session == nullptr || session->StartCategoryId() != 1 ||
+            (session->StartLevelIndex() != 0 && session->StartLevelIndex() != 1)) {
+            return;
+        }
+        const std::shared_ptr<BoardState> state = session->ActiveBoardState();
+        if (!state) {
+            throw std::runtime_error("there is no board in play");
+        }
+        const std::vector<bool>& found = state->foundWords;
+        const bool english = Language::GetLanguage() == "en";
+        const std::vector<int>* path = nullptr;
+        if (session->StartLevelIndex() == 0) {
+            if (!found.at(0)) {
+                path = english ? &FIRST_WORD_EN : &FIRST_WORD;
+            } else if (!found.at(1)) {
+                path = english ? &SECOND_WORD_EN : &SECOND_WORD;
+            }
+        } else {
+            if (!found.at(0)) {
+                path = english ? &THIRD_WORD_EN : &THIRD_WORD;
+            } else if (!found.at(1)) {
+                path = english ? &FOURTH_WORD_EN : &FOURTH_WORD;
+            }
+        }
+        if (path == nullptr) {
+            return;
+        }
+        LetterBoard* board = letterBoard.get();
+        if (board == nullptr) {
+            throw std::runtime_error("there is no letter board");
+        }
+        std::vector<Vector3> points;
+        points.reserve(path->size());
+        for (int index : *path) {
+            points.push_back(board->GetLetterPosition(index));
+        }
+        StopAnimate();
+        Animate(points);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("UIScreenGame.CheckTutorialHint : ") + e.what());
+    }
+}
+
+void UIScreenGame::Animate(const std::vector<Vector3>& path) {
+    Log::Info(std::string("animating : ") + (animating ? "True" : "False"));
+    if (animating) {
+        return;
+    }
+    if (path.empty()) {
+        throw std::invalid_argument("the hand's path is empty");
+    }
+    positions = path;
+    head = 0;
+    if (Transform* h = hand.get()) {
+        if (auto* group = h->gameObject().GetComponent<ui::CanvasGroup>()) {
+            group->SetAlpha(1);
+        }
+        h->SetPosition(positions[0]);
+        h->gameObject().SetActive(true);
+    }
+    animating = true;
+}
+
+void UIScreenGame::MoveHand() {
+    Transform* h = hand.get();
+    if (h == nullptr || positions.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(positions.size());
+    const int next = (head + 1) % count;
+    const Vector3 from = positions.at(head);
+    const Vector3 to = positions.at(next);
+    const float dt = engine().time().deltaTime;
+    float dx = to.x - from.x;
+    float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0) {
+        dx = dx / length * dt * HandSpeed;
+        dy = dy / length * dt * HandSpeed;
+    } else {
+        dx = dy = 0;
+    }
+    const Vector3 at = h->position();
+    const float restX = to.x - at.x;
+    const float restY = to.y - at.y;
+    if (std::sqrt(dx * dx + dy * dy) >= std::sqrt(restX * restX + restY * restY)) {
+        h->SetPosition(to);
+        head = next;
+        auto* group = h->gameObject().GetComponent<ui::CanvasGroup>();
+        if (group != nullptr && head == 0) {
+            group->SetAlpha(1);
+        }
+        if (group != nullptr && head == count - 1) {
+            group->SetAlpha(0);
+        }
+    } else {
+        h->SetPosition({at.x + dx, at.y + dy, at.z});
+    }
+}
+
+void UIScreenGame::StopAnimate() {
+    if (Transform* h = hand.get()) {
+        h->gameObject().SetActive(false);
+    }
+    animating = false;
+}
+
+void UIScreenGame::ClearMessage() {
+    messageTimer = -1;
+}
+
+void UIScreenGame::SetNotification() {
+    try {
+        GameManager* session = Session();
+        LetterBoard* board = letterBoard.get();
+        if (session == nullptr || board == nullptr) {
+            throw std::runtime_error("there is no session or letter board");
+        }
+        const std::shared_ptr<BoardState> state = session->ActiveBoardState();
+        if (!state) {
+            throw std::runtime_error("there is no board in play");
+        }
+        const std::size_t count = board->GetCurrentWords().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!state->foundWords.at(i)) {
+                const CategoryInfo* category = session->ActiveCategory();
+                if (category == nullptr) {
+                    throw std::runtime_error("there is no current category");
+                }
+                session->RegisterLocalNotification(Utf::ToUtf8(state->words.at(i)),
+                                                   category->id - 1);
+                return;
+            }
+        }
+        session->ClearNotification();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("UIScreenGame.SetNotification : ") + e.what());
+    }
+}
+
+void UIScreenGame::tutorialCallback() {
+    GameManager* session = Session();
+    if (session == nullptr) {
+        return;
+    }
+    if (IAnalytics* analytics = session->analytics.get()) {
+        analytics->StartTimer();
+    }
+    const std::optional<WordBoard> first = Utilities::LoadWordBoard(*session, 1, 0);
+    if (!first) {
+        Log::Error("UIScreenGame.tutorialCallback: the first level cannot be loaded");
+        return;
+    }
+    ShowCategory(first->name);
+}
+
+void UIScreenGame::OnMessageClicked() {
+    PlayEffect("Click");
+    SetShown(messageButton, false);
+    OpenPopup("Message");
+}
+
+void UIScreenGame::OnDictionaryClicked() {
+    PlayEffect("Click");
+    OpenPopup("Dictionary");
+}
+
+void UIScreenGame::OnHintClicked() {
+    PlayEffect("Click");
+    if (GameManager* session = Session()) {
+        session->DisplayNextHint();
+    }
+}
+
+void UIScreenGame::OnMarketClicked() {
+    PlayEffect("Click");
+    OpenPopup("Market");
+}
+
+void UIScreenGame::OnVideoClicked() {
+    PlayEffect("Click");
+    // The rewarded video belongs to the ads service, which this build does not have yet.
+    Log::Warning("UIScreenGame.OnVideoClicked: no rewarded video service");
+}
+
+void UIScreenGame::OnShareClicked() {
+    StartRoutine(TakeSSAndShare());
+}
+
+void UIScreenGame::OnGiftClicked() {
+    OpenPopup("GiftPopup");
+}
+
+Routine UIScreenGame::TakeSSAndShare() {
+    co_await WaitEndOfFrame{};
+    try {
+        const std::filesystem::path file = SharedImagePath();
+        render::ScreenCapture::CaptureToPng(file);
+        Share::Open(LocalText("appName"), LocalText("gameHelp"), file);
+        if (GameManager* session = Session()) {
+            if (IAnalytics* analytics = session->analytics.get()) {
+                analytics->Log("ShareUsed", 0, "");
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Ex : ") + e.what());
+    }
+    if (GameManager* session = Session()) {
+        session->UnLoad();
+    }
+}

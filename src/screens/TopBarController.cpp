@@ -1,0 +1,180 @@
+#include "screens/TopBarController.h"
+
+#include <algorithm>
+
+#include "board/GoldIcon.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/Share.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/UIScreenController.h"
+#include "session/GameManager.h"
+#include "session/PopupData.h"
+
+namespace {
+
+GameManager* Session() {
+    return GameManager::Exists() ? GameManager::Instance() : nullptr;
+}
+
+void PlayEffect(const std::string& name) {
+    if (GameManager* session = Session()) {
+        session->PlayEffect(name);
+    }
+}
+
+void OpenPopup(const std::string& id, const PopupData* data = nullptr) {
+    if (GameManager* session = Session()) {
+        session->OpenPopup(id, data);
+    }
+}
+
+void ShowScreen(const std::string& id, bool fromLeft) {
+    if (UIScreenController::Exists()) {
+        UIScreenController::Instance()->Show(id, fromLeft, true, false, TweenStyle::EaseOut);
+    }
+}
+
+// The text tables are not in the game yet; a key reads as itself, as a missing key of the
+// tables does.
+std::string LocalText(const std::string& key) {
+    return key;
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.get()) {
+        o->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void TopBarController::Start() {
+    const render::Camera& camera = render::Camera::main();
+    if (camera.pixelHeight() > 0 &&
+        static_cast<float>(camera.pixelWidth()) / static_cast<float>(camera.pixelHeight()) <
+            0.5f) {
+        if (ui::Text* title = text.get()) {
+            RectTransform& rect = title->rectTransform();
+            rect.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 496);
+            title->SetFontSize(60);
+        }
+    }
+}
+
+void TopBarController::Update() {
+    if (GameManager* session = GameManager::Exists() ? GameManager::Instance() : nullptr) {
+        if (ui::Text* label = goldText.get()) {
+            label->SetText(std::to_string(session->CurrentGolds()));
+        }
+    }
+}
+
+void TopBarController::Set(const std::string& screenId) {
+    const bool main = screenId == MainScreenId;
+    const bool game = screenId == GameScreenId;
+    SetShown(categoryButton, main);
+    SetShown(settingsButton, main);
+    SetShown(shareButton, main);
+    SetShown(languageButton, main);
+    SetShown(pauseButton, game);
+    if (ui::Text* title = text.get()) {
+        title->gameObject().SetActive(game);
+    }
+    GameManager* session = Session();
+    SetShown(weeklyButton, game && session != nullptr && session->StartCategoryId() == -1);
+    SetShown(backButton, screenId == CategoriesScreenId);
+
+    const bool language = screenId == LanguageScreenId;
+    if (ui::CanvasGroup* g = group.get()) {
+        g->SetAlpha(language ? 0.0f : 1.0f);
+    }
+    if (ui::Image* notch = notchImage.get()) {
+        notch->SetColor(language ? Color::White() : Color{NotchGrey, NotchGrey, NotchGrey, 1});
+    }
+}
+
+void TopBarController::SetText(const std::string& t) {
+    if (ui::Text* title = text.get()) {
+        title->SetText(t);
+    }
+}
+
+void TopBarController::AddGoldAnimation(int value, Vector3 position) {
+    if (Transform* target = gold.get()) {
+        StartRoutine(GoldAnimationWait(value, position, target->position()));
+    }
+}
+
+void TopBarController::RemoveGoldAnimation(int value) {
+    Transform* from = gold.get();
+    Transform* to = hint.get();
+    if (from != nullptr && to != nullptr) {
+        StartRoutine(GoldAnimationWait(value, from->position(), to->position()));
+    }
+}
+
+Routine TopBarController::GoldAnimationWait(int value, Vector3 from, Vector3 to) {
+    const int coins = std::min(value, 10);
+    for (int i = 0; i < coins; ++i) {
+        if (goldIcon.build) {
+            Ref<SceneObject> coin = engine().Instantiate(goldIcon, &transform());
+            coin->transform().SetPosition(from);
+            coin->transform().SetLocalRotation(Quaternion{});
+            if (GoldIcon* icon = coin->GetComponent<GoldIcon>()) {
+                icon->Set(to);
+            } else {
+                Log::Error("TopBarController: the coin template has no GoldIcon");
+            }
+        }
+        co_await WaitSeconds{0.01f};
+    }
+}
+
+void TopBarController::OnCategoryClicked() {
+    PlayEffect("Click");
+    ShowScreen(CategoriesScreenId, false);
+}
+
+void TopBarController::OnLanguageClicked() {
+    PlayEffect("Click");
+    ShowScreen(LanguageScreenId, true);
+}
+
+void TopBarController::OnBackClicked() {
+    PlayEffect("Exit");
+    ShowScreen(MainScreenId, true);
+}
+
+void TopBarController::OnSettingsClicked() {
+    PlayEffect("Click");
+    OpenPopup("Settings");
+}
+
+void TopBarController::OnPauseClicked() {
+    PlayEffect("Click");
+    OpenPopup("Pause");
+}
+
+void TopBarController::OnGoldClicked() {
+    PlayEffect("Click");
+    OpenPopup("Market");
+}
+
+void TopBarController::OnWeeklyClicked() {
+    PlayEffect("Click");
+    PopupData data;
+    data.Set("title", LocalText("weeklyWarning"));
+    OpenPopup("Warning", &data);
+}
+
+void TopBarController::OnShareClicked() {
+    PlayEffect("Click");
+    // No referral service runs on the desktop, so the gift popup is never the answer here.
+    Share::Open(LocalText("appName"), LocalText("downloadApp"));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Prefab.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Vector3.h"
+#include "session/ITopBar.h"
+
+class SceneObject;
+class Transform;
+namespace ui {
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace ui
+
+// The bar across the top of every screen: the buttons of the current screen, the level
+// title, the gold balance, and gold coins flying to and from the balance.
+class TopBarController : public Component, public ITopBar {
+public:
+    static constexpr const char* MainScreenId = "main";
+    static constexpr const char* CategoriesScreenId = "categories";
+    static constexpr const char* GameScreenId = "game";
+    static constexpr const char* LanguageScreenId = "language";
+
+    // --- set by the scene ---
+    Ref<SceneObject> categoryButton;
+    Ref<SceneObject> settingsButton;
+    Ref<SceneObject> shareButton;
+    Ref<SceneObject> backButton;
+    Ref<SceneObject> pauseButton;
+    Ref<SceneObject> weeklyButton;
+    Ref<SceneObject> languageButton;
+    // The level title.
+    Ref<ui::Text> text;
+    // The balance.
+    Ref<ui::Text> goldText;
+    // One flying coin; its root carries a GoldIcon.
+    Prefab goldIcon;
+    // Where the balance stands.
+    Ref<Transform> gold;
+    // Where the hint button stands.
+    Ref<Transform> hint;
+    Ref<ui::CanvasGroup> group;
+    Ref<ui::Image> notchImage;
+
+    // Shows the buttons that belong to screen `screenId`.
+    void Set(const std::string& screenId);
+
+    // ITopBar
+    void SetText(const std::string& t) override;
+    void AddGoldAnimation(int value, Vector3 position) override;
+    void RemoveGoldAnimation(int value) override;
+
+    // Button handlers.
+    void OnCategoryClicked();
+    void OnWeeklyClicked();
+    void OnSettingsClicked();
+    void OnLanguageClicked();
+    void OnShareClicked();
+    void OnBackClicked();
+    void OnPauseClicked();
+    void OnGoldClicked();
+
+    // The grey of the notch behind the bar on every screen but the language screen.
+    static constexpr float NotchGrey = 0.9254902f;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine GoldAnimationWait(int value, Vector3 from, Vector3 to);
+};

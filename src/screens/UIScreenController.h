@@ -1,0 +1,76 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "components/SingletonComponent.h"
+#include "components/Tween.h"
+#include "platform/Ref.h"
+#include "screens/UIScreen.h"
+
+class RectTransform;
+class TopBarController;
+namespace ui {
+class Canvas;
+}
+
+// Finds the four screens by id, slides one in and the previous one out, routes the back key
+// and picks the first screen at start-up. Exactly one screen stands at x 0; the others
+// wait one screen width to the left or right.
+class UIScreenController : public SingletonComponent<UIScreenController> {
+public:
+    static constexpr const char* MainScreenId = "main";
+    static constexpr const char* CategoriesScreenId = "categories";
+    static constexpr const char* GameScreenId = "game";
+    static constexpr const char* LanguageScreenId = "language";
+
+    using Action = std::function<void()>;
+
+    // --- set by the scene ---
+    // Length of every slide, milliseconds.
+    float animationSpeed = 300;
+    // The main screen first: the back key quits the game there.
+    std::vector<Ref<UIScreen>> uiScreens;
+    Ref<TopBarController> topBar;
+    // The word grid's area, shortened on tall screens.
+    Ref<RectTransform> wordGird;
+    // Resized on tall screens.
+    Ref<RectTransform> scroller;
+    Ref<ui::Canvas> mainCanvas;
+
+    // Shows screen `id`: it slides in from the left or the right while the current one
+    // slides out the other way. With overlay the current screen stays where it is. Dropped
+    // while a slide runs.
+    void Show(const std::string& id, bool fromLeft, bool animate, bool overlay = false,
+              TweenStyle style = TweenStyle::EaseOut, Action onTweenFinished = nullptr,
+              std::any data = {});
+    // The steps of Show.
+    void ShowUIScreen(UIScreen& uiScreen, bool animate, bool fromLeft, TweenStyle style,
+                      Action onTweenFinished, const std::any& data);
+    void HideUIScreen(UIScreen* uiScreen, bool animate, bool fromBack, TweenStyle style,
+                      Action onTweenFinished);
+    void TransitionUIScreen(UIScreen& uiScreen, float fromX, float toX, float worldFromX,
+                            float worldToX, bool animate, TweenStyle style,
+                            Action onTweenFinished);
+
+    // The screen with that id, or nullptr with an error line.
+    UIScreen* GetScreenInfo(const std::string& id) const;
+    // The screen last shown without overlay, or nullptr before the first Show.
+    UIScreen* CurrentUIScreen() const { return currentUIScreen_.get(); }
+    TopBarController* TopBar() const { return topBar.get(); }
+    // A slide-in is running.
+    bool isAnimating() const { return isAnimating_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void AlignScreens();
+    void HandleBackKey();
+
+    Ref<UIScreen> currentUIScreen_;
+    bool isAnimating_ = false;
+};
