@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/JsonWriter.h"
@@ -34,6 +35,9 @@ App::App(AppOptions options)
     engine_ = std::make_unique<Engine>(clock);
     engine_->SetSettings(std::make_unique<Settings>(paths_.DataDir() / Settings::FileName));
     Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
+    display_ = std::make_unique<Display>(
+        DisplayOptions{options_.headless, options_.windowWidth, options_.windowHeight});
+    engine_->SetFrameHooks(display_.get());
 
     AddDumpSection([this](JsonWriter& json) {
         json.Key("frame").Int(static_cast<std::int64_t>(engine_->time().frameCount));
@@ -41,7 +45,11 @@ App::App(AppOptions options)
     });
 }
 
-App::~App() = default;
+App::~App() {
+    // The scene goes first: its last saves and sounds still need the engine and display.
+    engine_.reset();
+    display_.reset();
+}
 
 int App::Run() {
     std::signal(SIGINT, OnStopSignal);
@@ -93,7 +101,11 @@ void App::PointerUp(Vector2 designPoint) { Input::InjectPointerUp(designPoint); 
 
 void App::BackKey() { Input::InjectKeyDown(Input::KeyCode::Escape); }
 
-void App::Screenshot(const std::filesystem::path&) {}
+void App::Screenshot(const std::filesystem::path& file) {
+    if (!display_->SavePng(file)) {
+        throw std::runtime_error("cannot write the screenshot " + file.string());
+    }
+}
 
 void App::AddDumpSection(DumpSection section) {
     dumpSections_.push_back(std::move(section));

@@ -9,6 +9,7 @@
 #include "app/ScriptTarget.h"
 #include "platform/Paths.h"
 
+class Display;
 class Engine;
 class FakeClock;
 class JsonWriter;
@@ -24,6 +25,7 @@ public:
     int Run();
 
     Engine& engine() { return *engine_; }
+    Display& display() { return *display_; }
     ScriptRunner& scripts() { return scripts_; }
     const Paths& paths() const { return paths_; }
 
@@ -51,6 +53,7 @@ private:
     Paths paths_;
     std::shared_ptr<FakeClock> fakeClock_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Display> display_;
     ScriptRunner scripts_;
     std::vector<DumpSection> dumpSections_;
 };

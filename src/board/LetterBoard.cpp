@@ -23,7 +23,9 @@
 
 namespace {
 
-GameManager* Session() { return GameManager::Exists() ? GameManager::Instance() : nullptr; }
+GameManager* Session() {
+    return GameManager::Exists() ? GameManager::Instance() : nullptr;
+}
 
 void PlayEffect(const std::string& name) {
     if (GameManager* session = Session()) {
@@ -77,8 +79,8 @@ void LetterBoard::Setup(std::shared_ptr<BoardState> boardState) {
     }
 
     ui::GridLayoutGroup* container = letterTileContainer.get();
-    RectTransform* containerRect = container != nullptr ? container->gameObject().rectTransform()
-                                                        : nullptr;
+    RectTransform* containerRect =
+        container != nullptr ? container->gameObject().rectTransform() : nullptr;
     if (containerRect == nullptr) {
         Log::Error("[LetterBoard] No tile container to lay the board out in.");
         return;
@@ -161,7 +163,9 @@ void LetterBoard::Lock(bool trySelected) {
     }
 }
 
-void LetterBoard::Unlock() { locked_ = false; }
+void LetterBoard::Unlock() {
+    locked_ = false;
+}
 
 LetterTile* LetterBoard::TouchedTile(Vector2 p) const {
     const float scale = uiCanvas ? uiCanvas->scaleFactor() : 1.0f;
@@ -312,9 +316,8 @@ void LetterBoard::FoundWord(const std::u16string& word,
 }
 
 bool LetterBoard::FoundAllWords() const {
-    return std::all_of(letterTiles_.begin(), letterTiles_.end(), [](const Ref<LetterTile>& t) {
-        return t.get() == nullptr || t->Found();
-    });
+    return std::all_of(letterTiles_.begin(), letterTiles_.end(),
+                       [](const Ref<LetterTile>& t) { return t.get() == nullptr || t->Found(); });
 }
 
 void LetterBoard::ClearTiles() {
@@ -355,9 +358,8 @@ void LetterBoard::checkLetters(const std::u16string&, bool) {
         if (tile == nullptr) {
             continue;
         }
-        const bool inSelection =
-            std::find(selectedLetterTiles_.begin(), selectedLetterTiles_.end(), ref) !=
-            selectedLetterTiles_.end();
+        const bool inSelection = std::find(selectedLetterTiles_.begin(), selectedLetterTiles_.end(),
+                                           ref) != selectedLetterTiles_.end();
         if (auto* group = tile->GetComponent<ui::CanvasGroup>()) {
             group->SetAlpha(CheckCanSelectTile(tile->TileIndex()) || inSelection ? 1.0f : 0.5f);
         }
@@ -391,7 +393,9 @@ void LetterBoard::OnBeginDrag(ui::PointerEventData& eventData) {
     UpdateSelectedTiles(eventData.position);
 }
 
-void LetterBoard::OnDrag(ui::PointerEventData& eventData) { UpdateSelectedTiles(eventData.position); }
+void LetterBoard::OnDrag(ui::PointerEventData& eventData) {
+    UpdateSelectedTiles(eventData.position);
+}
 
 void LetterBoard::OnEndDrag(ui::PointerEventData&) {}
 

@@ -112,9 +112,7 @@ public:
     // --- state ---
     // The tiles in index order: row x n + column, rows from the top.
     const std::vector<Ref<LetterTile>>& letterTiles() const { return letterTiles_; }
-    const std::vector<Ref<LetterTile>>& selectedLetterTiles() const {
-        return selectedLetterTiles_;
-    }
+    const std::vector<Ref<LetterTile>>& selectedLetterTiles() const { return selectedLetterTiles_; }
     const std::u16string& selectedWord() const { return selectedWord_; }
     int currentBoardSize() const { return currentBoardSize_; }
     float currentTileSize() const { return currentTileSize_; }

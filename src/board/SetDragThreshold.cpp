@@ -11,7 +11,8 @@ void SetDragThreshold::Awake() {
     }
     ui::Canvas* canvas = myCanvas.get();
     if (events == nullptr || canvas == nullptr) {
-        Log::Warning("[SetDragThreshold] No event system or canvas; the drag threshold is left as it is.");
+        Log::Warning(
+            "[SetDragThreshold] No event system or canvas; the drag threshold is left as it is.");
         return;
     }
     events->SetPixelDragThreshold(static_cast<int>(canvas->scaleFactor() * BaseThreshold));

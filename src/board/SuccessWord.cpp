@@ -12,7 +12,8 @@ void SuccessWord::Load() {
     for (const ui::Sprite& sprite : images) {
         const std::string& name = sprite.name();
         const std::size_t underscore = name.rfind('_');
-        const std::string key = underscore == std::string::npos ? name : name.substr(underscore + 1);
+        const std::string key =
+            underscore == std::string::npos ? name : name.substr(underscore + 1);
         langImages[key].push_back(sprite);
     }
 }

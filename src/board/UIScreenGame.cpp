@@ -8,6 +8,7 @@
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/WordGrid.h"
+#include "board/WordLetterTile.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/Clock.h"
@@ -84,10 +85,9 @@ void UIScreenGame::Initialize() {
     }
     SetShown(textbox, false);
     if (LetterBoard* board = letterBoard.get()) {
-        board->OnSelectedWordChanged.push_back(
-            [this](const std::u16string& word, bool isCorrect) {
-                OnSelectedWordChanged(word, isCorrect);
-            });
+        board->OnSelectedWordChanged.push_back([this](const std::u16string& word, bool isCorrect) {
+            OnSelectedWordChanged(word, isCorrect);
+        });
     }
 }
 

@@ -50,16 +50,21 @@ std::string Device::SystemLanguage() {
         if (v.empty() || v == "c" || v == "posix") {
             continue;
         }
-        if (v.size() <= 3 && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalpha(c); })) {
+        if (v.size() <= 3 &&
+            std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalpha(c); })) {
             return v;
         }
     }
     return "en";
 }
 
-std::string Device::PlatformName() { return SDL_GetPlatform(); }
+std::string Device::PlatformName() {
+    return SDL_GetPlatform();
+}
 
-double Device::UtcNowMs() { return CurrentClock().NowMs(); }
+double Device::UtcNowMs() {
+    return CurrentClock().NowMs();
+}
 
 double Device::LocalNowMs() {
     const Clock& clock = CurrentClock();
@@ -71,12 +76,21 @@ Device::DateTime Device::FromMs(double ms) {
     const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
     gmtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+    return {tm.tm_year + 1900,
+            tm.tm_mon + 1,
+            tm.tm_mday,
+            tm.tm_hour,
+            tm.tm_min,
+            tm.tm_sec,
             static_cast<int>(ms - seconds * 1000.0)};
 }
 
-Device::DateTime Device::UtcNow() { return FromMs(UtcNowMs()); }
-Device::DateTime Device::LocalNow() { return FromMs(LocalNowMs()); }
+Device::DateTime Device::UtcNow() {
+    return FromMs(UtcNowMs());
+}
+Device::DateTime Device::LocalNow() {
+    return FromMs(LocalNowMs());
+}
 
 void Device::SetNeverSleep(bool on) {
     State().neverSleep = on;
@@ -89,7 +103,9 @@ void Device::SetNeverSleep(bool on) {
     }
 }
 
-bool Device::neverSleep() { return State().neverSleep; }
+bool Device::neverSleep() {
+    return State().neverSleep;
+}
 
 int Device::AddPauseListener(std::function<void(bool paused)> listener) {
     DeviceState& s = State();
@@ -97,7 +113,9 @@ int Device::AddPauseListener(std::function<void(bool paused)> listener) {
     return s.nextId++;
 }
 
-void Device::RemovePauseListener(int id) { State().listeners.erase(id); }
+void Device::RemovePauseListener(int id) {
+    State().listeners.erase(id);
+}
 
 void Device::NotifyPause(bool paused) {
     DeviceState& s = State();
@@ -113,4 +131,6 @@ void Device::NotifyPause(bool paused) {
     }
 }
 
-bool Device::paused() { return State().paused; }
+bool Device::paused() {
+    return State().paused;
+}

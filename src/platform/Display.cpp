@@ -34,9 +34,9 @@ std::vector<ui::Canvas*> CanvasesBottomFirst(Engine& engine) {
             canvases.push_back(c);
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    std::stable_sort(
+        canvases.begin(), canvases.end(),
+        [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return canvases;
 }
 
@@ -72,7 +72,8 @@ Display::Display(DisplayOptions options) : options_(options) {
     }
     if (window_ != nullptr) {
         Device::SetNeverSleep(Device::neverSleep());
-        Share::SetClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        Share::SetClipboard(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
         Url::SetLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
         audio_ = audio::SdlAudio::Open();
         audio::Audio::Install(audio_.get());
@@ -85,6 +86,8 @@ Display::Display(DisplayOptions options) : options_(options) {
 }
 
 Display::~Display() {
+    render::Camera::main().SetPixelSize(static_cast<int>(ui::Canvas::ReferenceWidth),
+                                        static_cast<int>(ui::Canvas::ReferenceHeight));
     render::ScreenCapture::Install(nullptr);
     audio::Audio::Install(nullptr);
     audio_.reset();
@@ -100,8 +103,12 @@ Display::~Display() {
     }
 }
 
-int Display::pixelWidth() const { return renderer_->width(); }
-int Display::pixelHeight() const { return renderer_->height(); }
+int Display::pixelWidth() const {
+    return renderer_->width();
+}
+int Display::pixelHeight() const {
+    return renderer_->height();
+}
 
 void Display::UpdateScreenSize() {
     render::Camera::main().SetPixelSize(pixelWidth(), pixelHeight());
@@ -161,8 +168,8 @@ void Display::PollInput(Engine& engine) {
                     break;
                 }
                 case SDL_KEYDOWN:
-                    if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE ||
-                                              e.key.keysym.sym == SDLK_AC_BACK)) {
+                    if (e.key.repeat == 0 &&
+                        (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                         Input::QueueKeyDown(Input::KeyCode::Escape);
                     }
                     break;
@@ -178,7 +185,8 @@ void Display::PollInput(Engine& engine) {
         c->ApplyLayout();
     }
     const auto events = Input::BeginFrame();
-    if (ui::EventSystem* es = ui::EventSystem::current(); es != nullptr && es->isActiveAndEnabled()) {
+    if (ui::EventSystem* es = ui::EventSystem::current();
+        es != nullptr && es->isActiveAndEnabled()) {
         es->Process(events);
     }
 }

@@ -33,7 +33,9 @@ void Share::Open(const std::string& subject, const std::string& text,
     }
 }
 
-std::optional<Share::Shared> Share::last() { return State().last; }
+std::optional<Share::Shared> Share::last() {
+    return State().last;
+}
 
 void Share::SetClipboard(std::function<bool(const std::string&)> clipboard) {
     State().clipboard = std::move(clipboard);

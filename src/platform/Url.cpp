@@ -29,7 +29,8 @@ bool Url::IsAllowed(std::string_view url) {
     if (url.size() <= rest || url.size() > 4096) {
         return false;
     }
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
 bool Url::Open(const std::string& url) {

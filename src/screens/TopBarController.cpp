@@ -57,8 +57,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 void TopBarController::Start() {
     const render::Camera& camera = render::Camera::main();
     if (camera.pixelHeight() > 0 &&
-        static_cast<float>(camera.pixelWidth()) / static_cast<float>(camera.pixelHeight()) <
-            0.5f) {
+        static_cast<float>(camera.pixelWidth()) / static_cast<float>(camera.pixelHeight()) < 0.5f) {
         if (ui::Text* title = text.get()) {
             RectTransform& rect = title->rectTransform();
             rect.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 496);

@@ -94,15 +94,13 @@ void UIScreenController::TransitionUIScreen(UIScreen& uiScreen, float fromX, flo
     RectTransform& rect = uiScreen.RectT();
     rect.SetAnchoredPosition({fromX, rect.anchoredPosition().y});
     if (animate) {
-        Tween* tween = Tween::PositionX(rect, style, fromX, toX, animationSpeed, false,
-                                        LoopType::None);
+        Tween* tween =
+            Tween::PositionX(rect, style, fromX, toX, animationSpeed, false, LoopType::None);
         tween->SetUseRectTransform(true);
         if (onTweenFinished) {
-            tween->SetFinishCallback(
-                [callback = std::move(onTweenFinished)](SceneObject&, const Tween::Bundle&) {
-                    callback();
-                },
-                {});
+            tween->SetFinishCallback([callback = std::move(onTweenFinished)](
+                                         SceneObject&, const Tween::Bundle&) { callback(); },
+                                     {});
         }
     } else {
         rect.SetAnchoredPosition({toX, rect.anchoredPosition().y});
@@ -116,8 +114,7 @@ void UIScreenController::TransitionUIScreen(UIScreen& uiScreen, float fromX, flo
         Vector3 p = t.position();
         t.SetPosition({worldFromX, p.y, p.z});
         if (animate) {
-            Tween::PositionX(t, style, worldFromX, worldToX, animationSpeed, false,
-                             LoopType::None);
+            Tween::PositionX(t, style, worldFromX, worldToX, animationSpeed, false, LoopType::None);
         } else {
             p = t.position();
             t.SetPosition({worldToX, p.y, p.z});

@@ -52,8 +52,7 @@ public:
     void HideUIScreen(UIScreen* uiScreen, bool animate, bool fromBack, TweenStyle style,
                       Action onTweenFinished);
     void TransitionUIScreen(UIScreen& uiScreen, float fromX, float toX, float worldFromX,
-                            float worldToX, bool animate, TweenStyle style,
-                            Action onTweenFinished);
+                            float worldToX, bool animate, TweenStyle style, Action onTweenFinished);
 
     // The screen with that id, or nullptr with an error line.
     UIScreen* GetScreenInfo(const std::string& id) const;

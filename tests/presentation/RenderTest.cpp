@@ -25,14 +25,17 @@ render::Bitmap LoadPng(const std::filesystem::path& file) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const auto p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-            out.SetPixel(x, y, {((p >> 16) & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f,
-                                (p & 0xff) / 255.0f, 1});
+            out.SetPixel(
+                x, y,
+                {((p >> 16) & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f, (p & 0xff) / 255.0f, 1});
         }
     }
     return out;
 }
 
-float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 // Every widget of the scene where it belongs, in the colours it was given.
 void ExpectWidgetSceneLayout(const render::Bitmap& png) {
@@ -77,6 +80,11 @@ void RenderAndCheck(SceneRunner& runner, const std::filesystem::path& file) {
     WidgetScene::Build(runner.engine);
     runner.Frame(2);
     ASSERT_TRUE(runner.display.SavePng(file));
+    // TILECROSS_KEEP_SCREENSHOTS=DIR keeps the pictures for a person to look at.
+    if (const char* keep = std::getenv("TILECROSS_KEEP_SCREENSHOTS")) {
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     const render::Bitmap png = LoadPng(file);
     ExpectWidgetSceneLayout(png);
 }

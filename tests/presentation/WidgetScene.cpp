@@ -10,14 +10,14 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Mask.h"
 #include "platform/ui/MascotRig.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 
-SceneObject& MakeRect(Engine& engine, const std::string& name, SceneObject& parent, float x, float y,
-                      float w, float h) {
+SceneObject& MakeRect(Engine& engine, const std::string& name, SceneObject& parent, float x,
+                      float y, float w, float h) {
     SceneObject& obj = *engine.CreateObject(name, &parent.transform(), true).get();
     RectTransform& rt = *obj.rectTransform();
     rt.SetAnchors({0, 1}, {0, 1});
@@ -50,7 +50,8 @@ WidgetScene WidgetScene::Build(Engine& engine) {
 
     Flat(MakeRect(engine, "Red", root, 60, 60, 200, 200), Red).SetRaycastTarget(false);
 
-    auto& sliced = MakeRect(engine, "GreenButtonArt", root, 320, 80, 400, 160).AddComponent<ui::Image>();
+    auto& sliced =
+        MakeRect(engine, "GreenButtonArt", root, 320, 80, 400, 160).AddComponent<ui::Image>();
     sliced.SetSprite(ui::Sprite("button_green"));
     sliced.SetRaycastTarget(false);
 
@@ -96,7 +97,8 @@ WidgetScene WidgetScene::Build(Engine& engine) {
     layout.SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
     layout.SetConstraintCount(3);
     for (int i = 0; i < 6; ++i) {
-        SceneObject& cell = *engine.CreateObject("cell_" + std::to_string(i), &grid.transform(), true).get();
+        SceneObject& cell =
+            *engine.CreateObject("cell_" + std::to_string(i), &grid.transform(), true).get();
         auto& img = cell.AddComponent<ui::Image>();
         img.SetSprite(ui::Sprite(i == 4 ? "cell_filled" : "cell"));
         img.SetRaycastTarget(false);
@@ -125,7 +127,12 @@ WidgetScene WidgetScene::Build(Engine& engine) {
     SceneObject& pulse = MakeRect(engine, "Pulse", root, 560, 1200, 120, 120);
     pulse.AddComponent<ui::Image>().SetSprite(ui::Sprite("coin"));
     s.animator = &pulse.AddComponent<ui::Animator>();
-    ui::AnimationClip idle{"Idle", 1, true, {{"", ui::AnimationClip::Property::Scale, {{0, 1}, {0.5f, 1.2f}, {1, 1}}, true}}, {}};
+    ui::AnimationClip idle{
+        "Idle",
+        1,
+        true,
+        {{"", ui::AnimationClip::Property::Scale, {{0, 1}, {0.5f, 1.2f}, {1, 1}}, true}},
+        {}};
     s.animator->AddState(std::move(idle));
 
     SceneObject& mascot = MakeRect(engine, "Mascot", root, 700, 1220, 320, 420);
@@ -135,7 +142,8 @@ WidgetScene WidgetScene::Build(Engine& engine) {
 
     const char* sprites[] = {"tile", "tile_selected", "egg", "hand", "panel"};
     for (int i = 0; i < 5; ++i) {
-        auto& img = MakeRect(engine, sprites[i], root, 60 + i * 200.0f, 1720, 160, 160).AddComponent<ui::Image>();
+        auto& img = MakeRect(engine, sprites[i], root, 60 + i * 200.0f, 1720, 160, 160)
+                        .AddComponent<ui::Image>();
         img.SetSprite(ui::Sprite(sprites[i]));
         img.SetRaycastTarget(false);
     }

@@ -27,9 +27,9 @@ struct WidgetScene {
 
     Ref<SceneObject> root;
     ui::Canvas* canvas = nullptr;
-    ui::Button* topButton = nullptr;    // "Top", over "Under"
-    ui::Button* underButton = nullptr;  // "Under"
-    ui::Button* lockedButton = nullptr; // "Locked", not interactable
+    ui::Button* topButton = nullptr;     // "Top", over "Under"
+    ui::Button* underButton = nullptr;   // "Under"
+    ui::Button* lockedButton = nullptr;  // "Locked", not interactable
     ui::ScrollRect* scroll = nullptr;
     RectTransform* scrollContent = nullptr;
     ui::Animator* animator = nullptr;
@@ -45,8 +45,8 @@ struct WidgetScene {
 
 // A new object under `parent` covering the design rectangle (x, y from the parent's
 // top-left, y down).
-SceneObject& MakeRect(Engine& engine, const std::string& name, SceneObject& parent, float x, float y,
-                      float w, float h);
+SceneObject& MakeRect(Engine& engine, const std::string& name, SceneObject& parent, float x,
+                      float y, float w, float h);
 
 // The pixel of `bitmap` at design point (x, y), for a canvas scaled to the bitmap's size.
 Color PixelAtDesign(const render::Bitmap& bitmap, float x, float y);

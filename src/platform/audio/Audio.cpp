@@ -23,6 +23,8 @@ Audio& Audio::Current() {
     return s.current != nullptr ? *s.current : s.silence;
 }
 
-void Audio::Install(Audio* audio) { Slot().current = audio; }
+void Audio::Install(Audio* audio) {
+    Slot().current = audio;
+}
 
 }  // namespace audio

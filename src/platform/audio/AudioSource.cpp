@@ -16,6 +16,8 @@ void AudioSource::Stop() {
     }
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && Audio::Current().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && Audio::Current().IsPlaying(voice_);
+}
 
 }  // namespace audio

@@ -10,7 +10,8 @@ double NullAudio::Now() {
     if (Engine::HasCurrent()) {
         return Engine::Current().time().realtimeSinceStartup;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int NullAudio::Play(const AudioClip& clip, bool loop) {

@@ -44,9 +44,9 @@ Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
     }
     const auto& s = *clip.samples();
     // The chunk reads the clip's samples in place; keeping the samples here keeps them alive.
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(
-        reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(s.data())),
-        static_cast<Uint32>(s.size() * sizeof(std::int16_t)));
+    Mix_Chunk* chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(s.data())),
+                          static_cast<Uint32>(s.size() * sizeof(std::int16_t)));
     if (chunk != nullptr) {
         chunks_[key] = {clip.samples(), chunk};
     }

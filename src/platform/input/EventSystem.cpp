@@ -62,16 +62,21 @@ std::vector<Canvas*> CanvasesTopFirst() {
     }
     // Later roots draw over earlier ones at the same order.
     std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder > b->sortingOrder;
+    });
     return canvases;
 }
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return CurrentSlot(); }
+EventSystem* EventSystem::current() {
+    return CurrentSlot();
+}
 
-void EventSystem::Awake() { CurrentSlot() = this; }
+void EventSystem::Awake() {
+    CurrentSlot() = this;
+}
 
 void EventSystem::OnDestroy() {
     if (CurrentSlot() == this) {

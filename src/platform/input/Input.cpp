@@ -52,19 +52,31 @@ Input::Touch Input::GetTouch(int index) {
     t.fingerId = 0;
     t.position = s.position;
     t.deltaPosition = s.position - s.frameStart;
-    t.phase = s.downThisFrame ? TouchPhase::Began
-              : s.upThisFrame ? TouchPhase::Ended
+    t.phase = s.downThisFrame    ? TouchPhase::Began
+              : s.upThisFrame    ? TouchPhase::Ended
               : s.movedThisFrame ? TouchPhase::Moved
                                  : TouchPhase::Stationary;
     return t;
 }
 
-bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().downThisFrame; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().upThisFrame; }
-Vector2 Input::mousePosition() { return State().position; }
-Vector2 Input::mouseScrollDelta() { return State().scroll; }
-bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && State().escapeThisFrame; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().held;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().downThisFrame;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().upThisFrame;
+}
+Vector2 Input::mousePosition() {
+    return State().position;
+}
+Vector2 Input::mouseScrollDelta() {
+    return State().scroll;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return key == KeyCode::Escape && State().escapeThisFrame;
+}
 
 void Input::QueuePointerDown(Vector2 screen) {
     State().queue.push_back({QueuedEvent::Kind::Down, screen, {}});
@@ -94,9 +106,15 @@ Vector2 Input::ScreenToDesign(Vector2 screen) {
     return {screen.x / s, (static_cast<float>(cam.pixelHeight()) - screen.y) / s};
 }
 
-void Input::InjectPointerDown(Vector2 design) { QueuePointerDown(DesignToScreen(design)); }
-void Input::InjectPointerMove(Vector2 design) { QueuePointerMove(DesignToScreen(design)); }
-void Input::InjectPointerUp(Vector2 design) { QueuePointerUp(DesignToScreen(design)); }
+void Input::InjectPointerDown(Vector2 design) {
+    QueuePointerDown(DesignToScreen(design));
+}
+void Input::InjectPointerMove(Vector2 design) {
+    QueuePointerMove(DesignToScreen(design));
+}
+void Input::InjectPointerUp(Vector2 design) {
+    QueuePointerUp(DesignToScreen(design));
+}
 
 std::vector<Input::PointerEvent> Input::BeginFrame() {
     InputState& s = State();
@@ -110,7 +128,8 @@ std::vector<Input::PointerEvent> Input::BeginFrame() {
     bool transitioned = false;
     while (!s.queue.empty()) {
         const QueuedEvent e = s.queue.front();
-        const bool isTransition = e.kind == QueuedEvent::Kind::Down || e.kind == QueuedEvent::Kind::Up;
+        const bool isTransition =
+            e.kind == QueuedEvent::Kind::Down || e.kind == QueuedEvent::Kind::Up;
         if (isTransition && transitioned) {
             break;  // the rest belongs to the next frame
         }
@@ -158,4 +177,6 @@ std::vector<Input::PointerEvent> Input::BeginFrame() {
     return events;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}

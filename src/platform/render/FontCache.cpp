@@ -19,8 +19,8 @@ constexpr int MinPx = 1;
 constexpr int MaxPx = 512;
 
 // The letters the game cannot do without.
-constexpr char32_t TurkishLetters[] = {U'ç', U'ğ', U'ı', U'İ', U'ö', U'ş', U'ü',
-                                       U'Ç', U'Ğ', U'Ö', U'Ş', U'Ü'};
+constexpr char32_t TurkishLetters[] = {U'ç', U'ğ', U'ı', U'İ', U'ö', U'ş',
+                                       U'ü', U'Ç', U'Ğ', U'Ö', U'Ş', U'Ü'};
 
 bool CoversTurkish(FcPattern* font) {
     FcCharSet* set = nullptr;
@@ -158,8 +158,9 @@ bool FontCache::UseFontFile(const std::filesystem::path& file) {
         }
     }
     if (!problem.empty()) {
-        Log::Error("Text: cannot use the font " + file.string() + " (" + problem + "); " +
-                   (available() ? "keeping " + file_.string() : std::string("text is drawn as boxes")));
+        Log::Error(
+            "Text: cannot use the font " + file.string() + " (" + problem + "); " +
+            (available() ? "keeping " + file_.string() : std::string("text is drawn as boxes")));
         return false;
     }
     CloseAll();
@@ -323,8 +324,8 @@ std::shared_ptr<const Bitmap> FontCache::RenderLine(const std::string& line, int
     return bmp;
 }
 
-std::shared_ptr<const Bitmap> FontCache::RenderLines(const std::vector<std::string>& lines,
-                                                     int px, float align) {
+std::shared_ptr<const Bitmap> FontCache::RenderLines(const std::vector<std::string>& lines, int px,
+                                                     float align) {
     std::vector<std::shared_ptr<const Bitmap>> rendered;
     int width = 0;
     for (const std::string& line : lines) {
@@ -347,8 +348,10 @@ std::shared_ptr<const Bitmap> FontCache::RenderLines(const std::vector<std::stri
         const int x0 = static_cast<int>(static_cast<float>(width - line->width()) * align + 0.5f);
         const int y0 = static_cast<int>(k) * lineHeight;
         for (int y = 0; y < line->height() && y0 + y < height; ++y) {
-            const std::uint8_t* src = line->data() + std::size_t{static_cast<std::size_t>(y)} * line->width() * 4;
-            std::uint8_t* dst = out->data() + (std::size_t{static_cast<std::size_t>(y0 + y)} * width + x0) * 4;
+            const std::uint8_t* src =
+                line->data() + std::size_t{static_cast<std::size_t>(y)} * line->width() * 4;
+            std::uint8_t* dst =
+                out->data() + (std::size_t{static_cast<std::size_t>(y0 + y)} * width + x0) * 4;
             for (int x = 0; x < line->width(); ++x) {
                 dst[x * 4 + 3] = std::max(dst[x * 4 + 3], src[x * 4 + 3]);
             }

@@ -20,8 +20,12 @@ Bitmap ScreenCapture::Capture() {
     return Reader()();
 }
 
-void ScreenCapture::CaptureToPng(const std::filesystem::path& file) { Capture().WritePng(file); }
+void ScreenCapture::CaptureToPng(const std::filesystem::path& file) {
+    Capture().WritePng(file);
+}
 
-void ScreenCapture::Install(std::function<Bitmap()> capture) { Reader() = std::move(capture); }
+void ScreenCapture::Install(std::function<Bitmap()> capture) {
+    Reader() = std::move(capture);
+}
 
 }  // namespace render

@@ -100,7 +100,8 @@ void SdlRenderer::Present() {
 
 void SdlRenderer::SweepTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.bitmap.expired() || frame_ - it->second.lastFrame > IdleFramesBeforeRelease) {
+        if (it->second.bitmap.expired() ||
+            frame_ - it->second.lastFrame > IdleFramesBeforeRelease) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
@@ -120,8 +121,9 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap
         SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STATIC, bitmap->width(), bitmap->height());
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                          bitmap->width(), bitmap->height());
     if (tex == nullptr) {
         Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;

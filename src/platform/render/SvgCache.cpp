@@ -76,7 +76,8 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
     const std::filesystem::path file = artDir_ / (name + ".svg");
     std::string problem;
     std::string text;
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find("..") != std::string::npos) {
         problem = "not a sprite name";
     } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
         problem = "no such file";
@@ -105,7 +106,7 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
                 RsvgRectangle ink{};
                 RsvgRectangle logical{};
                 if (rsvg_handle_get_geometry_for_element(doc->handle, nullptr, &ink, &logical,
-                                                          nullptr) &&
+                                                         nullptr) &&
                     logical.width > 0 && logical.height > 0) {
                     w = logical.width;
                     h = logical.height;
@@ -144,9 +145,13 @@ std::pair<float, float> SvgCache::IntrinsicSize(const std::string& name) {
     return {d.width, d.height};
 }
 
-SvgCache::Border SvgCache::SliceBorder(const std::string& name) { return Load(name).border; }
+SvgCache::Border SvgCache::SliceBorder(const std::string& name) {
+    return Load(name).border;
+}
 
-bool SvgCache::IsValid(const std::string& name) { return Load(name).handle != nullptr; }
+bool SvgCache::IsValid(const std::string& name) {
+    return Load(name).handle != nullptr;
+}
 
 std::shared_ptr<const Bitmap> SvgCache::Rasterize(Document& doc, int width, int height) const {
     if (doc.handle == nullptr) {
@@ -180,7 +185,8 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(Document& doc, int width, int 
             std::uint8_t* o = dst + (std::size_t{static_cast<std::size_t>(y)} * width + x) * 4;
             // Cairo keeps colour premultiplied by alpha; SDL blends straight alpha.
             auto un = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+                return static_cast<std::uint8_t>(
+                    a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
             };
             o[0] = un((p >> 16) & 0xff);
             o[1] = un((p >> 8) & 0xff);

@@ -16,10 +16,10 @@ struct AnimationClip {
         Scale,  // x and y together
         ScaleX,
         ScaleY,
-        RotationZ,  // degrees
+        RotationZ,   // degrees
         GroupAlpha,  // the canvas group on the target
         ColorAlpha,  // the alpha of the target's first graphic
-        Active  // > 0.5 active
+        Active       // > 0.5 active
     };
     struct Key {
         float time = 0;

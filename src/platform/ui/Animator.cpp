@@ -18,7 +18,9 @@ void Animator::AddState(AnimationClip clip) {
     }
 }
 
-void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+void Animator::AddTransition(Transition t) {
+    transitions_.push_back(std::move(t));
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -71,7 +73,9 @@ void Animator::OnEnable() {
     }
 }
 
-void Animator::Update() { Step(engine().time().deltaTime); }
+void Animator::Update() {
+    Step(engine().time().deltaTime);
+}
 
 bool Animator::TryTransition(bool clipEnded) {
     for (const Transition& t : transitions_) {

@@ -153,7 +153,9 @@ void Canvas::FitToScreen(int width, int height) {
     rt->SetAnchoredPosition({width * 0.5f, height * 0.5f});
 }
 
-void Canvas::ApplyLayout() { LayoutTree(gameObject()); }
+void Canvas::ApplyLayout() {
+    LayoutTree(gameObject());
+}
 
 void Canvas::Draw(render::Renderer& renderer) {
     DrawContext ctx{renderer, 1.0f, std::nullopt};

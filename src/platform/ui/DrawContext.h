@@ -27,10 +27,9 @@ struct DrawContext {
     void DrawQuad(const std::shared_ptr<const render::Bitmap>& bitmap,
                   const std::array<Vector3, 4>& corners, Color color, float u0 = 0, float v0 = 0,
                   float u1 = 1, float v1 = 1) const {
-        const render::Vertex v[4] = {ToVertex(corners[0], u0, v1, color),
-                                     ToVertex(corners[1], u0, v0, color),
-                                     ToVertex(corners[2], u1, v0, color),
-                                     ToVertex(corners[3], u1, v1, color)};
+        const render::Vertex v[4] = {
+            ToVertex(corners[0], u0, v1, color), ToVertex(corners[1], u0, v0, color),
+            ToVertex(corners[2], u1, v0, color), ToVertex(corners[3], u1, v1, color)};
         static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
         renderer.DrawTriangles(bitmap, v, indices);
     }

@@ -29,7 +29,8 @@ void GridLayoutGroup::SetLayout() {
     int columns = constraintCount_;
     if (constraint_ == Constraint::Flexible) {
         const float step = cellSize_.x + spacing_.x;
-        columns = step > 0 ? static_cast<int>(std::floor((area.width + spacing_.x) / step + 1e-4f)) : 1;
+        columns =
+            step > 0 ? static_cast<int>(std::floor((area.width + spacing_.x) / step + 1e-4f)) : 1;
     }
     columns = std::clamp(columns, 1, count);
     const int rows = (count + columns - 1) / columns;

@@ -18,7 +18,9 @@ Vector3 At(const std::array<Vector3, 4>& c, float a, float b) {
 
 }  // namespace
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::Draw(DrawContext& ctx) {
     const Color color = DrawColor(ctx);
@@ -35,14 +37,16 @@ void Image::Draw(DrawContext& ctx) {
         return;
     }
     render::SvgCache& svg = render::SvgCache::Shared();
-    if (!sprite_.empty() && fillMethod_ == FillMethod::None && svg.SliceBorder(sprite_.name()).any()) {
+    if (!sprite_.empty() && fillMethod_ == FillMethod::None &&
+        svg.SliceBorder(sprite_.name()).any()) {
         DrawSliced(ctx, c, color, wPx, hPx);
         return;
     }
     std::shared_ptr<const render::Bitmap> bmp;
     if (!sprite_.empty()) {
-        bmp = svg.Get(sprite_.name(), render::SvgCache::BucketSize(static_cast<int>(std::ceil(wPx))),
-                      render::SvgCache::BucketSize(static_cast<int>(std::ceil(hPx))));
+        bmp =
+            svg.Get(sprite_.name(), render::SvgCache::BucketSize(static_cast<int>(std::ceil(wPx))),
+                    render::SvgCache::BucketSize(static_cast<int>(std::ceil(hPx))));
     }
     switch (fillMethod_) {
         case FillMethod::None:
@@ -106,7 +110,8 @@ void Image::DrawSliced(DrawContext& ctx, const std::array<Vector3, 4>& c, Color 
     const Rect r = rectTransform().rect();
     float k = r.width > 0 ? wPx / r.width : 1.0f;
     // Edges wider than the rectangle itself shrink together.
-    k = std::min({k, wPx / std::max(b.left + b.right, 1e-3f), hPx / std::max(b.bottom + b.top, 1e-3f)});
+    k = std::min(
+        {k, wPx / std::max(b.left + b.right, 1e-3f), hPx / std::max(b.bottom + b.top, 1e-3f)});
     const int rw = render::SvgCache::BucketSize(static_cast<int>(std::ceil(iw * k)));
     const int rh = render::SvgCache::BucketSize(static_cast<int>(std::ceil(ih * k)));
     auto bmp = svg.Get(sprite_.name(), rw, rh);

@@ -38,7 +38,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     MoveContentTo(dragStartContent_ + moved);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
     RectTransform* c = content_.get();

@@ -16,8 +16,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine Then(const Affine& local) const {
-        return {a * local.a + c * local.b,      b * local.a + d * local.b,
-                a * local.c + c * local.d,      b * local.c + d * local.d,
+        return {a * local.a + c * local.b,        b * local.a + d * local.b,
+                a * local.c + c * local.d,        b * local.c + d * local.d,
                 a * local.tx + c * local.ty + tx, b * local.tx + d * local.ty + ty};
     }
     static Affine Of(Vector2 pos, float degrees, Vector2 scale) {
@@ -54,7 +54,9 @@ void Skeleton::RemoveCompleteListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void Skeleton::Update() { Step(engine().time().deltaTime); }
+void Skeleton::Update() {
+    Step(engine().time().deltaTime);
+}
 
 void Skeleton::Step(float seconds) {
     if (!playing_ || entry_.duration <= 0) {
@@ -110,14 +112,24 @@ void Skeleton::Draw(DrawContext& ctx) {
                 if (tl.bone != static_cast<int>(i)) {
                     continue;
                 }
-                const float v = AnimationClip::Sample({"", AnimationClip::Property::Scale, tl.keys, true},
-                                                      entry_.trackTime);
+                const float v = AnimationClip::Sample(
+                    {"", AnimationClip::Property::Scale, tl.keys, true}, entry_.trackTime);
                 switch (tl.channel) {
-                    case SkeletonData::Channel::X: pos.x += v; break;
-                    case SkeletonData::Channel::Y: pos.y += v; break;
-                    case SkeletonData::Channel::Rotation: rot += v; break;
-                    case SkeletonData::Channel::ScaleX: scale.x *= v; break;
-                    case SkeletonData::Channel::ScaleY: scale.y *= v; break;
+                    case SkeletonData::Channel::X:
+                        pos.x += v;
+                        break;
+                    case SkeletonData::Channel::Y:
+                        pos.y += v;
+                        break;
+                    case SkeletonData::Channel::Rotation:
+                        rot += v;
+                        break;
+                    case SkeletonData::Channel::ScaleX:
+                        scale.x *= v;
+                        break;
+                    case SkeletonData::Channel::ScaleY:
+                        scale.y *= v;
+                        break;
                 }
             }
             for (const auto& [b, c] : anim->colors) {
@@ -143,14 +155,16 @@ void Skeleton::Draw(DrawContext& ctx) {
         const float y0 = -bone.pivot.y * bone.size.y;
         const float x1 = x0 + bone.size.x;
         const float y1 = y0 + bone.size.y;
-        const std::array<Vector3, 4> corners = {
-            rt.TransformPoint(Vector3(m.Apply({x0, y0}))), rt.TransformPoint(Vector3(m.Apply({x0, y1}))),
-            rt.TransformPoint(Vector3(m.Apply({x1, y1}))), rt.TransformPoint(Vector3(m.Apply({x1, y0})))};
+        const std::array<Vector3, 4> corners = {rt.TransformPoint(Vector3(m.Apply({x0, y0}))),
+                                                rt.TransformPoint(Vector3(m.Apply({x0, y1}))),
+                                                rt.TransformPoint(Vector3(m.Apply({x1, y1}))),
+                                                rt.TransformPoint(Vector3(m.Apply({x1, y0})))};
         const float sx = std::hypot(m.a, m.b) * pxPerUnit;
         const float sy = std::hypot(m.c, m.d) * pxPerUnit;
-        auto bmp = svg.Get(bone.sprite,
-                           render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.x * sx))),
-                           render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.y * sy))));
+        auto bmp =
+            svg.Get(bone.sprite,
+                    render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.x * sx))),
+                    render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.y * sy))));
         const Color c = colors[i];
         ctx.DrawQuad(bmp, corners, {base.r * c.r, base.g * c.g, base.b * c.b, base.a * c.a});
     }

@@ -28,7 +28,8 @@ void Text::Draw(DrawContext& ctx) {
         return;
     }
     const Rect r = rt.rect();
-    const int wrapWidth = wrap_ ? std::max(1, static_cast<int>(r.width * std::abs(rt.lossyScale().x))) : 0;
+    const int wrapWidth =
+        wrap_ ? std::max(1, static_cast<int>(r.width * std::abs(rt.lossyScale().x))) : 0;
     if (composed_.bitmap == nullptr || composed_.text != text_ || composed_.px != px ||
         composed_.wrapWidth != wrapWidth || composed_.alignment != alignment_) {
         render::FontCache& fonts = render::FontCache::Shared();

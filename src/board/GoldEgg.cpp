@@ -1,0 +1,87 @@
+#include "board/GoldEgg.h"
+
+#include <string>
+
+#include "board/GoldPanel.h"
+#include "board/WordLetterTile.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Text.h"
+#include "session/GameManager.h"
+
+void GoldEgg::Awake() {
+    if (ui::Text* label = text.get()) {
+        label->SetText("");
+    }
+}
+
+void GoldEgg::Wave() {
+    if (ui::Animator* a = animator.get()) {
+        a->SetTrigger("Wave");
+    }
+}
+
+void GoldEgg::Open() {
+    if (ui::Animator* a = animator.get()) {
+        a->SetTrigger("Open");
+    }
+}
+
+void GoldEgg::SetPanel(GoldPanel* panel) {
+    panel_ = panel;
+}
+
+void GoldEgg::Opened() {
+    // 1 to 9: the upper bound is exclusive.
+    const int amount = std::uniform_int_distribution<int>(1, 9)(random_);
+    if (ui::Text* label = text.get()) {
+        label->SetText("+" + std::to_string(amount));
+    }
+    if (GameManager::Exists()) {
+        const Vector3 from = midPoint ? midPoint->position() : transform().position();
+        GameManager::Instance()->AddGold(amount, from);
+    } else {
+        Log::Error("[GoldEgg] There is no session to pay the gold to.");
+    }
+    timer = OpenedSeconds;
+    disabling = true;
+}
+
+void GoldEgg::go(WordLetterTile& cell) {
+    tile = &cell;
+    target = cell.transform().position();
+    initPosition = transform().position();
+    timer = FlightSeconds;
+    going = true;
+}
+
+void GoldEgg::Update() {
+    const float dt = engine().time().deltaTime;
+    if (going) {
+        timer -= dt;
+        const Vector3 step = (target - initPosition) * (2 * (FlightSeconds - timer));
+        transform().SetPosition({initPosition.x + step.x, initPosition.y + step.y, initPosition.z});
+        if (timer <= 0) {
+            timer = -1;
+            going = false;
+            if (WordLetterTile* cell = tile.get()) {
+                cell->AddGoldEgg();
+            }
+            Object::Destroy(&gameObject());
+        }
+    }
+    if (disabling) {
+        timer -= dt;
+        if (timer <= 0) {
+            disabling = false;
+            timer = -1;
+            if (GoldPanel* panel = panel_.get()) {
+                panel->Next();
+            }
+            Object::Destroy(&gameObject());
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#include "board/GoldIcon.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+void GoldIcon::Set(Vector3 to) {
+    target = to;
+    initPosition = transform().position();
+    timer = FlightSeconds;
+}
+
+void GoldIcon::Update() {
+    if (timer <= 0) {
+        return;
+    }
+    timer -= engine().time().deltaTime;
+    const Vector3 step = (target - initPosition) * (2 * (FlightSeconds - timer));
+    transform().SetPosition({initPosition.x + step.x, initPosition.y + step.y, initPosition.z});
+    if (timer <= 0) {
+        timer = -1;
+        Object::Destroy(&gameObject());
+    }
+}

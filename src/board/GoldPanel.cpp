@@ -1,0 +1,216 @@
+#include "board/GoldPanel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/GoldEgg.h"
+#include "board/LetterBoard.h"
+#include "board/WordLetterTile.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "session/GameManager.h"
+
+namespace {
+
+void CheckBoardComplete() {
+    if (GameManager::Exists()) {
+        GameManager::Instance()->CheckBoardComplete();
+    }
+}
+
+}  // namespace
+
+void GoldPanel::Awake() {
+    if (RectTransform* rect = gameObject().rectTransform()) {
+        initialPosition_ = rect->anchoredPosition();
+    }
+}
+
+void GoldPanel::OnEnable() {
+    Activate(false);
+}
+
+SceneObject* GoldPanel::openingEgg() const {
+    return egg_.get();
+}
+
+void GoldPanel::Activate(bool isActive) {
+    if (ui::Image* picture = image.get()) {
+        picture->SetEnabled(isActive);
+    }
+    panelActive_ = isActive;
+    RectTransform* rect = gameObject().rectTransform();
+    if (isActive) {
+        if (rect != nullptr) {
+            rect->SetAnchoredPosition(initialPosition_);
+        }
+        if (characterSet) {
+            characterSet();
+        }
+    } else if (rect != nullptr) {
+        rect->SetAnchoredPosition({initialPosition_.x, HiddenY});
+    }
+}
+
+void GoldPanel::BringGoldEgg(const std::vector<Ref<WordLetterTile>>& tiles) {
+    if (tiles.empty()) {
+        if (LetterBoard* board = letterBoard.get()) {
+            board->Unlock();
+        }
+        return;
+    }
+    Activate(true);
+    if (tiles.size() > eggPositions.size()) {
+        Log::Error("[GoldPanel] " + std::to_string(tiles.size()) + " eggs asked for; only " +
+                   std::to_string(eggPositions.size()) + " are brought.");
+    }
+    Transform* parent = eggPlace ? eggPlace.get() : &transform();
+    const std::size_t count = std::min(tiles.size(), eggPositions.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        Ref<SceneObject> made = engine().Instantiate(goldEgg, parent);
+        GoldEgg* incoming = made->GetComponent<GoldEgg>();
+        if (incoming == nullptr) {
+            Log::Error("[GoldPanel] The egg template has no GoldEgg.");
+            Object::Destroy(made.get());
+            continue;
+        }
+        made->transform().SetLocalPosition({0, 0, 0});
+        made->transform().SetLocalEulerZ(0);
+        made->transform().SetLocalScale({1, 1, 1});
+        if (RectTransform* rect = made->rectTransform()) {
+            rect->SetAnchoredPosition(eggPositions[i]);
+        }
+        flyingTiles_.push_back(tiles[i]);
+        flyingEggs_.emplace_back(incoming);
+    }
+    if (ui::Animator* a = animator.get()) {
+        a->SetTrigger("Come");
+    } else {
+        // Without the panel's animation the eggs leave as if it had come.
+        Came();
+    }
+}
+
+void GoldPanel::Came() {
+    time_ = 0;
+    flying_ = true;
+    flyingStart_ = true;
+}
+
+void GoldPanel::Gone() {
+    Activate(false);
+    if (LetterBoard* board = letterBoard.get()) {
+        board->Unlock();
+    }
+    CheckBoardComplete();
+}
+
+void GoldPanel::OpenEgg(SceneObject& egg) {
+    if (egg_) {
+        eggPool_.emplace_back(&egg);
+        return;
+    }
+    Activate(true);
+    egg_ = &egg;
+    if (LetterBoard* board = letterBoard.get()) {
+        board->Lock(false);
+    }
+    egg.transform().SetParent(&transform(), true);
+    RectTransform* rect = egg.rectTransform();
+    prevPosition_ = rect != nullptr ? rect->anchoredPosition() : Vector2{};
+    prevScale_ = egg.transform().localScale().x;
+    time_ = 0;
+    animate_ = true;
+    if (GoldEgg* opening = egg.GetComponent<GoldEgg>()) {
+        opening->SetPanel(this);
+    }
+}
+
+void GoldPanel::Next() {
+    egg_ = nullptr;
+    // Eggs destroyed while they waited (their board was left) are skipped.
+    while (!eggPool_.empty() && !eggPool_.front()) {
+        eggPool_.pop_front();
+    }
+    if (eggPool_.empty()) {
+        Activate(false);
+        if (LetterBoard* board = letterBoard.get()) {
+            board->Unlock();
+        }
+        CheckBoardComplete();
+        return;
+    }
+    SceneObject& next = *eggPool_.front();
+    eggPool_.pop_front();
+    OpenEgg(next);
+}
+
+void GoldPanel::MoveOpeningEgg(float dt) {
+    time_ += dt;
+    if (time_ >= MoveSeconds) {
+        time_ = MoveSeconds;
+        animate_ = false;
+    }
+    SceneObject* opening = egg_.get();
+    if (opening == nullptr) {
+        // The egg went away on its way to the centre: nothing will open, so move on.
+        animate_ = false;
+        Next();
+        return;
+    }
+    const float f = time_ / MoveSeconds;
+    const float p = prevScale_ + (1 - prevScale_) * f;
+    opening->transform().SetLocalScale({p, p, 1});
+    if (RectTransform* rect = opening->rectTransform()) {
+        rect->SetAnchoredPosition(prevPosition_ * (1 - f));
+    }
+    if (!animate_) {
+        if (GoldEgg* arrived = opening->GetComponent<GoldEgg>()) {
+            arrived->Open();
+        }
+    }
+}
+
+void GoldPanel::DispatchEggs(float dt) {
+    time_ += dt;
+    const float wait = flyingStart_ ? FirstEggDelay : NextEggDelay;
+    if (time_ < wait) {
+        return;
+    }
+    time_ = 0;
+    flyingStart_ = false;
+    if (!flyingEggs_.empty()) {
+        Ref<GoldEgg> leaving = flyingEggs_.front();
+        Ref<WordLetterTile> cell = flyingTiles_.front();
+        flyingEggs_.erase(flyingEggs_.begin());
+        flyingTiles_.erase(flyingTiles_.begin());
+        if (GoldEgg* e = leaving.get()) {
+            if (WordLetterTile* c = cell.get()) {
+                e->go(*c);
+            } else {
+                Object::Destroy(&e->gameObject());
+            }
+        }
+    }
+    if (flyingEggs_.empty()) {
+        flying_ = false;
+        if (ui::Animator* a = animator.get()) {
+            a->SetTrigger("Go");
+        } else {
+            Gone();
+        }
+    }
+}
+
+void GoldPanel::Update() {
+    const float dt = engine().time().deltaTime;
+    if (animate_) {
+        MoveOpeningEgg(dt);
+    } else if (flying_) {
+        DispatchEggs(dt);
+    }
+}

@@ -1,0 +1,461 @@
+#include "board/WordGrid.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "board/LetterBoard.h"
+#include "board/LetterTile.h"
+#include "board/WordLetterTile.h"
+#include "components/Tween.h"
+#include "data/Utilities.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/Utf.h"
+#include "platform/ui/GridLayoutGroup.h"
+
+namespace {
+
+constexpr int DirectionDown = 1;
+constexpr int DirectionAcross = 2;
+// The layer of user-interface objects.
+constexpr int UiLayer = 5;
+
+}  // namespace
+
+void WordGrid::Initialize() {
+    tilePool_.emplace(tilePrefab, InitialCells, transform());
+    allGridTiles_.clear();
+    currentWords_.clear();
+    rowObjects_.clear();
+    letterTilesCopy_.clear();
+}
+
+WordGrid::Entry WordGrid::ParseEntry(const std::string& text) {
+    const auto parts = Utilities::Split(text, ';');
+    if (parts.size() != 3) {
+        throw std::invalid_argument("puzzle entry \"" + text +
+                                    "\" is not three numbers separated by \";\"");
+    }
+    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
+            Utilities::ParseInt(parts[2])};
+}
+
+Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
+                                const std::vector<std::u16string>& words, int dimension) {
+    int columns = -1;
+    int rows = -1;
+    if (dimension <= 0) {
+        throw std::invalid_argument("puzzle dimension " + std::to_string(dimension));
+    }
+    for (const std::string& text : puzzles) {
+        const Entry e = ParseEntry(text);
+        if (e.word < 1 || static_cast<std::size_t>(e.word) > words.size()) {
+            throw std::out_of_range("puzzle entry \"" + text + "\" names word " +
+                                    std::to_string(e.word) + " of " + std::to_string(words.size()));
+        }
+        const int length = static_cast<int>(words[static_cast<std::size_t>(e.word - 1)].size());
+        for (int k = 0; k < length; ++k) {
+            if (e.direction == DirectionDown) {
+                rows = std::max(rows, (e.start + k * dimension) / dimension + 1);
+            } else if (e.direction == DirectionAcross) {
+                columns = std::max(columns, (e.start + k) % dimension + 1);
+            }
+        }
+    }
+    return {static_cast<float>(columns), static_cast<float>(rows)};
+}
+
+std::vector<WordGrid::Entry> WordGrid::ValidEntries(const BoardState& state) const {
+    std::vector<Entry> entries;
+    std::vector<int> wordsSeen;
+    const int dim = state.puzzleDimension;
+    for (const std::string& text : state.puzzles) {
+        Entry e;
+        try {
+            e = ParseEntry(text);
+        } catch (const std::invalid_argument& error) {
+            Log::Error(std::string("[WordGrid] ") + error.what() + "; it is left out.");
+            continue;
+        }
+        if (e.word < 1 || static_cast<std::size_t>(e.word) > state.words.size()) {
+            Log::Error("[WordGrid] Puzzle entry \"" + text + "\" names word " +
+                       std::to_string(e.word) + " of " + std::to_string(state.words.size()) +
+                       "; it is left out.");
+            continue;
+        }
+        if (dim <= 0 || e.start < 0 || e.start >= dim * dim) {
+            Log::Error("[WordGrid] Puzzle entry \"" + text + "\" starts outside the " +
+                       std::to_string(dim) + "x" + std::to_string(dim) +
+                       " square; it is left out.");
+            continue;
+        }
+        const std::u16string& word = state.words[static_cast<std::size_t>(e.word - 1)];
+        const bool repeated = std::any_of(entries.begin(), entries.end(), [&](const Entry& o) {
+            return state.words[static_cast<std::size_t>(o.word - 1)] == word;
+        });
+        if (repeated) {
+            Log::Error("[WordGrid] The word \"" + Utf::ToUtf8(word) +
+                       "\" has a second puzzle entry \"" + text + "\"; it is left out.");
+            continue;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+void WordGrid::Show(GridTile& cell) {
+    if (WordLetterTile* component = CellComponent(cell)) {
+        component->SetLetterText(Utf::ToUtf8(std::u16string(1, cell.letter)));
+    }
+    cell.displayed = true;
+}
+
+WordLetterTile* WordGrid::CellComponent(const GridTile& cell) {
+    SceneObject* object = cell.gridTileObject.get();
+    return object != nullptr ? object->GetComponent<WordLetterTile>() : nullptr;
+}
+
+const WordGrid::GridTileList* WordGrid::CellsOf(const std::u16string& word) const {
+    for (const auto& [w, list] : allGridTiles_) {
+        if (w == word) {
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+WordGrid::GridTile* WordGrid::CellAt(int wordIndex, int letterIndex, const char* what) const {
+    if (wordIndex >= 0 && static_cast<std::size_t>(wordIndex) < currentWords_.size()) {
+        const GridTileList* list = CellsOf(currentWords_[static_cast<std::size_t>(wordIndex)]);
+        if (list != nullptr && letterIndex >= 0 &&
+            static_cast<std::size_t>(letterIndex) < list->size()) {
+            return (*list)[static_cast<std::size_t>(letterIndex)].get();
+        }
+    }
+    Log::Error(std::string("[WordGrid] The ") + what + " " + std::to_string(wordIndex) + "," +
+               std::to_string(letterIndex) + " names no cell of the grid.");
+    return nullptr;
+}
+
+void WordGrid::Setup(std::shared_ptr<BoardState> state) {
+    Reset();
+    boardState_ = std::move(state);
+    columns_ = 0;
+    rows_ = 0;
+    if (!boardState_) {
+        Log::Error("[WordGrid] Setup without a board state.");
+        return;
+    }
+    const BoardState& board = *boardState_;
+    const std::vector<Entry> entries = ValidEntries(board);
+    const int dim = board.puzzleDimension;
+
+    int cols = dim;
+    int rows = dim;
+    if (board.version == 2) {
+        std::vector<std::string> valid;
+        for (const Entry& e : entries) {
+            valid.push_back(std::to_string(e.start) + ";" + std::to_string(e.word) + ";" +
+                            std::to_string(e.direction));
+        }
+        const Vector2 extent = dim > 0 ? getDimensions(valid, board.words, dim) : Vector2{-1, -1};
+        cols = static_cast<int>(extent.x);
+        rows = static_cast<int>(extent.y);
+        if (cols < 1 || rows < 1) {
+            Log::Error(
+                "[WordGrid] A version-2 board needs an across and a down word; it is laid "
+                "out on its full square.");
+            cols = dim;
+            rows = dim;
+        }
+    }
+    if (cols < 1 || rows < 1 || cols > Utilities::MaxBoardSide || rows > Utilities::MaxBoardSide) {
+        Log::Error("[WordGrid] A grid of " + std::to_string(cols) + "x" + std::to_string(rows) +
+                   " cells cannot be shown.");
+        return;
+    }
+    columns_ = cols;
+    rows_ = rows;
+
+    if (ui::GridLayoutGroup* layout = gridLayout.get()) {
+        layout->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+        layout->SetConstraintCount(cols);
+        layout->SetSpacing({CellSpacing, CellSpacing});
+    }
+    const Rect area =
+        gameObject().rectTransform() != nullptr ? gameObject().rectTransform()->rect() : Rect{};
+    tileSize_ =
+        (area.height - CellSpacing * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+    const float byWidth =
+        (area.width - CellSpacing * static_cast<float>(cols - 1)) / static_cast<float>(cols);
+    if (byWidth < tileSize_) {
+        tileSize_ = byWidth;
+    }
+    if (ui::GridLayoutGroup* layout = gridLayout.get()) {
+        layout->SetCellSize({tileSize_, tileSize_});
+    }
+
+    // Letters by grid cell, and each word's cells in letter order.
+    const std::size_t cellCount = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
+    std::vector<std::optional<char16_t>> letters(cellCount);
+    std::vector<std::pair<std::u16string, std::vector<std::size_t>>> wordCells;
+    for (const Entry& e : entries) {
+        const int col0 = e.start % dim;
+        const int row0 = e.start / dim;
+        const std::u16string& word = board.words[static_cast<std::size_t>(e.word - 1)];
+        std::vector<std::size_t> indices;
+        if (e.direction == DirectionDown || e.direction == DirectionAcross) {
+            for (int k = 0; k < static_cast<int>(word.size()); ++k) {
+                const int col = col0 + (e.direction == DirectionAcross ? k : 0);
+                const int row = row0 + (e.direction == DirectionDown ? k : 0);
+                if (col >= cols || row >= rows) {
+                    Log::Error("[WordGrid] The word \"" + Utf::ToUtf8(word) +
+                               "\" runs out of the grid; its letters from " + std::to_string(k) +
+                               " on are not shown.");
+                    break;
+                }
+                const auto cell = static_cast<std::size_t>(row * cols + col);
+                letters[cell] = word[static_cast<std::size_t>(k)];
+                indices.push_back(cell);
+            }
+        }
+        currentWords_.push_back(word);
+        wordCells.emplace_back(word, std::move(indices));
+    }
+
+    cells_.assign(cellCount, nullptr);
+    for (std::size_t c = 0; c < cellCount; ++c) {
+        if (letters[c].has_value() && tilePool_) {
+            SceneObject& object = tilePool_->GetObject();
+            if (WordLetterTile* component = object.GetComponent<WordLetterTile>()) {
+                component->Reset(tileSize_);
+            }
+            object.transform().SetParent(&transform(), true);
+            object.transform().SetSiblingIndex(static_cast<int>(c));
+            object.transform().SetLocalScale({1, 1, 1});
+            object.SetActive(true);
+            auto cell = std::make_shared<GridTile>();
+            cell->gridTileObject = &object;
+            cell->letter = *letters[c];
+            cells_[c] = std::move(cell);
+        } else {
+            Ref<SceneObject> spacer = engine().CreateObject("word_space", &transform(), true);
+            spacer->transform().SetLocalScale({1, 1, 1});
+            spacer->layer = UiLayer;
+            spacer->transform().SetSiblingIndex(static_cast<int>(c));
+            rowObjects_.push_back(spacer);
+        }
+    }
+    for (auto& [word, indices] : wordCells) {
+        GridTileList list;
+        for (std::size_t c : indices) {
+            if (cells_[c]) {
+                list.push_back(cells_[c]);
+            }
+        }
+        allGridTiles_.emplace_back(word, std::move(list));
+    }
+
+    for (std::size_t i = 0; i < board.words.size() && i < board.foundWords.size(); ++i) {
+        if (!board.foundWords[i]) {
+            continue;
+        }
+        if (const GridTileList* list = CellsOf(board.words[i])) {
+            for (const auto& cell : *list) {
+                Show(*cell);
+            }
+        }
+    }
+    for (const auto& [wordIndex, letterIndex] : board.hintLettersShown) {
+        if (GridTile* cell = CellAt(wordIndex, letterIndex, "hint letter")) {
+            Show(*cell);
+        }
+    }
+    for (const auto& [wordIndex, letterIndex] : board.eggIndexes) {
+        GridTile* cell = CellAt(wordIndex, letterIndex, "egg");
+        if (cell != nullptr && !cell->displayed) {
+            if (WordLetterTile* component = CellComponent(*cell)) {
+                component->AddGoldEgg();
+            }
+        }
+    }
+    // Cell positions are read (letter flights, egg flights) before the next frame lays out.
+    if (ui::GridLayoutGroup* layout = gridLayout.get()) {
+        layout->SetLayout();
+    }
+}
+
+void WordGrid::FoundWord(const std::u16string& word,
+                         const std::vector<Ref<LetterTile>>& letterTiles,
+                         std::function<void()> onFirstLetterArrived) {
+    const GridTileList* list = CellsOf(word);
+    if (list == nullptr) {
+        Log::Error("There is no word \"" + Utf::ToUtf8(word) +
+                   "\" on the WordGrid. Hidding the GameTiles.");
+        // Nothing will land, so the session must not wait for a landing.
+        if (onFirstLetterArrived) {
+            onFirstLetterArrived();
+        }
+        return;
+    }
+    if (letterTiles.size() != list->size()) {
+        Log::Error("[WordGrid] " + std::to_string(letterTiles.size()) + " tiles for the " +
+                   std::to_string(list->size()) + " cells of \"" + Utf::ToUtf8(word) +
+                   "\"; only the letters with a cell fly.");
+    }
+    const std::size_t count = std::min(letterTiles.size(), list->size());
+    bool callbackGiven = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        GridTile& cell = *(*list)[k];
+        cell.displayed = true;
+        SceneObject* cellObject = cell.gridTileObject.get();
+        LetterTile* tile = letterTiles[k].get();
+        if (cellObject != nullptr && tile != nullptr && cellObject->rectTransform() != nullptr) {
+            try {
+                RectTransform& copy = tile->Copy();
+                letterTilesCopy_.emplace_back(&copy.gameObject());
+                copy.SetSizeDelta(cellObject->rectTransform()->sizeDelta());
+                TransitionAnimateOver(copy, *cellObject->rectTransform(),
+                                      callbackGiven ? nullptr : onFirstLetterArrived);
+                callbackGiven = true;
+            } catch (const std::exception& e) {
+                Log::Error(std::string("WordGrid.FoundWord Exception : ") + e.what());
+            }
+        }
+        if (WordLetterTile* component = CellComponent(cell)) {
+            component->OpenEgg();
+        }
+    }
+    if (!callbackGiven && onFirstLetterArrived) {
+        onFirstLetterArrived();
+    }
+}
+
+void WordGrid::TransitionAnimateOver(RectTransform& letterTileRectT, RectTransform& wordTileRectT,
+                                     std::function<void()> onTweenFinished) {
+    if (RectTransform* container = animationContainer.get()) {
+        letterTileRectT.SetParent(container, true);
+    }
+    const Rect own = letterTileRectT.rect();
+    const float sx = own.width > 0 ? tileSize_ / own.width : 1.0f;
+    const float sy = own.height > 0 ? tileSize_ / own.height : 1.0f;
+    const Vector3 from = letterTileRectT.position();
+    const Vector3 to = wordTileRectT.position();
+    Tween::ScaleX(letterTileRectT, TweenStyle::EaseOut, letterTileRectT.localScale().x, sx,
+                  FlightMilliseconds, LoopType::None);
+    Tween::ScaleY(letterTileRectT, TweenStyle::EaseOut, letterTileRectT.localScale().y, sy,
+                  FlightMilliseconds, LoopType::None);
+    Tween::PositionX(letterTileRectT, TweenStyle::EaseOut, from.x, to.x, FlightMilliseconds, false,
+                     LoopType::None);
+    Tween* vertical = Tween::PositionY(letterTileRectT, TweenStyle::EaseOut, from.y, to.y,
+                                       FlightMilliseconds, false, LoopType::None);
+    if (onTweenFinished && vertical != nullptr) {
+        vertical->SetFinishCallback([callback = std::move(onTweenFinished)](
+                                        SceneObject&, const Tween::Bundle&) { callback(); },
+                                    {});
+    }
+}
+
+bool WordGrid::DisplayNextHint(int& nextHintIndex, int& wordIndex, int& letterIndex,
+                               std::u16string& displayedWord) {
+    const int n = static_cast<int>(currentWords_.size());
+    for (int i = 0; i < n; ++i) {
+        const int w = (((nextHintIndex + i) % n) + n) % n;
+        const std::u16string& word = currentWords_[static_cast<std::size_t>(w)];
+        const GridTileList* list = CellsOf(word);
+        if (list == nullptr) {
+            continue;
+        }
+        for (std::size_t j = 0; j < list->size(); ++j) {
+            GridTile& cell = *(*list)[j];
+            if (cell.displayed) {
+                continue;
+            }
+            if (WordLetterTile* component = CellComponent(cell)) {
+                component->OpenEgg();
+            }
+            Show(cell);
+            nextHintIndex = (w + 1) % n;
+            wordIndex = w;
+            letterIndex = static_cast<int>(j);
+            displayedWord = word;
+            return true;
+        }
+    }
+    displayedWord.clear();
+    wordIndex = -1;
+    letterIndex = -1;
+    return false;
+}
+
+void WordGrid::Reset() {
+    for (const auto& [word, list] : allGridTiles_) {
+        for (const auto& cell : list) {
+            if (SceneObject* object = cell->gridTileObject.get()) {
+                object->SetActive(false);
+                object->transform().SetParent(&transform(), true);
+            }
+        }
+    }
+    for (const Ref<SceneObject>& spacer : rowObjects_) {
+        Object::Destroy(spacer.get());
+    }
+    rowObjects_.clear();
+    for (const Ref<SceneObject>& copy : letterTilesCopy_) {
+        Object::Destroy(copy.get());
+    }
+    letterTilesCopy_.clear();
+    allGridTiles_.clear();
+    currentWords_.clear();
+    cells_.clear();
+    if (LetterBoard* board = letterBoard.get()) {
+        board->ClearTiles();
+    }
+}
+
+std::vector<WordGrid::EggPick> WordGrid::GetRandomWordLetterTile(int count) {
+    std::vector<EggPick> candidates;
+    std::vector<const GridTile*> taken;
+    if (boardState_) {
+        const BoardState& board = *boardState_;
+        for (std::size_t i = 0; i < board.words.size() && i < board.foundWords.size(); ++i) {
+            if (board.foundWords[i]) {
+                continue;
+            }
+            const auto at = std::find(currentWords_.begin(), currentWords_.end(), board.words[i]);
+            const GridTileList* list = CellsOf(board.words[i]);
+            if (at == currentWords_.end() || list == nullptr) {
+                continue;
+            }
+            const int wordIndex = static_cast<int>(at - currentWords_.begin());
+            for (std::size_t j = 0; j < list->size(); ++j) {
+                const GridTile* cell = (*list)[j].get();
+                if (cell->displayed || std::find(taken.begin(), taken.end(), cell) != taken.end()) {
+                    continue;
+                }
+                WordLetterTile* component = CellComponent(*cell);
+                if (component == nullptr) {
+                    continue;
+                }
+                taken.push_back(cell);
+                candidates.emplace_back(component,
+                                        std::array<int, 2>{wordIndex, static_cast<int>(j)});
+            }
+        }
+    }
+    std::vector<EggPick> result;
+    const std::size_t picks =
+        count < 1 ? 0 : std::min(static_cast<std::size_t>(count), candidates.size());
+    for (std::size_t p = 0; p < picks; ++p) {
+        // The draw leaves out the last remaining candidate while two or more remain.
+        std::size_t r = 0;
+        if (candidates.size() > 1) {
+            r = std::uniform_int_distribution<std::size_t>(0, candidates.size() - 2)(random_);
+        }
+        result.push_back(candidates[r]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(r));
+    }
+    return result;
+}

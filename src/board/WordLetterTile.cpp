@@ -1,0 +1,101 @@
+#include "board/WordLetterTile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/GoldEgg.h"
+#include "board/GoldPanel.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "session/GameManager.h"
+
+ui::Text* WordLetterTile::LetterLabel() const {
+    SceneObject* letter = gameObject().FindChild("Letter");
+    return letter != nullptr ? letter->GetComponent<ui::Text>() : nullptr;
+}
+
+void WordLetterTile::SetLetterText(const std::string& text) {
+    if (ui::Text* label = LetterLabel()) {
+        label->SetText(text);
+    }
+}
+
+void WordLetterTile::Reset(float height) {
+    tileHeight = height;
+    SetLetterText("");
+    if (SceneObject* old = egg.get()) {
+        old->transform().SetParent(nullptr);
+        timer = 0;
+        Object::Destroy(old);
+        egg = nullptr;
+    }
+}
+
+float WordLetterTile::NextWaveTime() {
+    return std::uniform_real_distribution<float>(
+        MinWaveSeconds, std::nextafter(MaxWaveSeconds, MaxWaveSeconds + 1))(random_);
+}
+
+void WordLetterTile::AddGoldEgg() {
+    if (egg) {
+        return;
+    }
+    if (!goldEgg.build) {
+        Log::Error("[WordLetterTile] The cell has no egg template.");
+        return;
+    }
+    Ref<SceneObject> made = engine().Instantiate(goldEgg, &transform());
+    egg = made;
+    RectTransform* rect = made->rectTransform();
+    if (rect == nullptr) {
+        Log::Error("[WordLetterTile] The egg template has no rect transform.");
+        return;
+    }
+    rect->SetLocalPosition({0, 0, 0});
+    rect->SetLocalEulerZ(0);
+    rect->SetAnchoredPosition({0, 0});
+    const Rect own = rect->rect();
+    const float byWidth = own.width > 0 ? 0.75f * tileHeight / own.width : 0;
+    const float byHeight = own.height > 0 ? 0.75f * tileHeight / own.height : 0;
+    const float s = std::min(byWidth, byHeight);
+    timer = NextWaveTime();
+    rect->SetLocalScale({s, s, 1});
+    // The egg sits half its scaled height below the cell's centre.
+    rect->SetAnchoredPosition({0, -0.5f * s * own.height});
+}
+
+void WordLetterTile::OpenEgg() {
+    SceneObject* current = egg.get();
+    if (current == nullptr) {
+        return;
+    }
+    timer = 0;
+    GoldPanel* panel = nullptr;
+    if (GameManager::Exists()) {
+        panel = dynamic_cast<GoldPanel*>(GameManager::Instance()->goldPanel.get());
+    }
+    if (panel == nullptr) {
+        Log::Error("[WordLetterTile] There is no gold panel to open the egg.");
+        return;
+    }
+    panel->OpenEgg(*current);
+}
+
+void WordLetterTile::Update() {
+    if (timer <= 0) {
+        return;
+    }
+    timer -= engine().time().deltaTime;
+    if (timer <= 0) {
+        timer = NextWaveTime();
+        if (SceneObject* current = egg.get()) {
+            if (GoldEgg* goldEggComponent = current->GetComponent<GoldEgg>()) {
+                goldEggComponent->Wave();
+            }
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <random>
+
+#include "platform/Component.h"
+#include "platform/Prefab.h"
+#include "platform/Ref.h"
+
+class SceneObject;
+namespace ui {
+class Text;
+}
+
+// A letter cell of the word grid. The template carries, besides this component, a rect
+// transform and a child "Letter" with the text label that shows the letter. A cell may hold
+// a gold egg, which wiggles every 10 to 20 seconds until the cell's letter is revealed.
+class WordLetterTile : public Component {
+public:
+    // --- set by the scene ---
+    // The egg template.
+    Prefab goldEgg;
+
+    // --- state ---
+    // The egg in this cell, or none.
+    Ref<SceneObject> egg;
+    // The cell size given at the last Reset.
+    float tileHeight = 0;
+    // Seconds to the egg's next wiggle; 0: no wiggling.
+    float timer = 0;
+
+    // Wiggle pauses, seconds (both ends possible).
+    static constexpr float MinWaveSeconds = 10;
+    static constexpr float MaxWaveSeconds = 20;
+
+    // Readies a cell taken from the pool: no letter shown and no egg.
+    void Reset(float tileHeight);
+    // Puts an egg into the cell, three quarters of the cell in size; nothing if it has one.
+    void AddGoldEgg();
+    // Hands the cell's egg, if any, to the gold panel to be opened.
+    void OpenEgg();
+    // Shows `text` on the "Letter" child.
+    void SetLetterText(const std::string& text);
+    // The label of the "Letter" child, or nullptr.
+    ui::Text* LetterLabel() const;
+    // True when an egg is in the cell.
+    bool HasEgg() const { return egg.get() != nullptr; }
+
+    // The random source of the wiggle pauses; tests seed it.
+    std::mt19937& random() { return random_; }
+
+protected:
+    void Update() override;
+
+private:
+    float NextWaveTime();
+
+    std::mt19937 random_{std::random_device{}()};
+};

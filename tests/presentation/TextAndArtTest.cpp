@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "../platform/TempFolder.h"
+#include "platform/Log.h"
+#include "platform/Utf.h"
+#include "platform/render/FontCache.h"
+#include "platform/render/SvgCache.h"
+
+namespace {
+
+// A glyph's picture alone at 48 pixels, for comparing glyphs.
+std::shared_ptr<const render::Bitmap> GlyphPicture(render::FontCache& fonts, const std::string& s) {
+    return fonts.RenderLines({s}, 48, 0);
+}
+
+bool SamePicture(const render::Bitmap& a, const render::Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return false;
+    }
+    return std::equal(a.data(), a.data() + a.byteSize(), b.data());
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST(FontCache, TurkishLettersHaveRealGlyphs) {
+    render::FontCache& fonts = render::FontCache::Shared();
+    ASSERT_TRUE(fonts.available()) << "no font covering Turkish was found";
+    // What the font draws for a letter it lacks (an unassigned code point).
+    const auto missing = GlyphPicture(fonts, "\xCD\xB8");  // U+0378
+    ASSERT_NE(missing, nullptr);
+    const std::u16string text = Utf::ToUtf16("ĞÜŞİÖÇ ığüşöç");
+    for (char16_t letter : text) {
+        if (letter == u' ') {
+            continue;
+        }
+        const std::string utf8 = Utf::ToUtf8(std::u16string(1, letter));
+        EXPECT_TRUE(fonts.HasGlyph(letter)) << utf8;
+        const auto picture = GlyphPicture(fonts, utf8);
+        ASSERT_NE(picture, nullptr) << utf8;
+        EXPECT_FALSE(SamePicture(*picture, *missing)) << utf8 << " draws as the missing-glyph box";
+    }
+    // Dotted and dotless i are different glyphs, and so are İ and I.
+    EXPECT_FALSE(SamePicture(*GlyphPicture(fonts, "ı"), *GlyphPicture(fonts, "i")));
+    EXPECT_FALSE(SamePicture(*GlyphPicture(fonts, "İ"), *GlyphPicture(fonts, "I")));
+}
+
+TEST(FontCache, BreaksLinesBetweenWordsToFitTheWidth) {
+    render::FontCache& fonts = render::FontCache::Shared();
+    const int px = 40;
+    const int word = fonts.MeasureLine("şeker", px);
+    ASSERT_GT(word, 0);
+    struct Case {
+        std::string text;
+        int maxWidth;
+        std::size_t lines;
+    };
+    for (const Case& c :
+         {Case{"şeker şeker şeker", 0, 1}, Case{"şeker şeker şeker", word + 2, 3},
+          Case{"şeker\nşeker", 0, 2}, Case{"", 0, 1}, Case{"şekerşekerşeker", word + 2, 3}}) {
+        const auto lines = fonts.BreakLines(c.text, px, c.maxWidth);
+        EXPECT_EQ(lines.size(), c.lines) << c.text << " in " << c.maxWidth;
+        for (const std::string& line : lines) {
+            if (c.maxWidth > 0) {
+                EXPECT_LE(fonts.MeasureLine(line, px), c.maxWidth) << line;
+            }
+        }
+    }
+}
+
+TEST(FontCache, MissingOrBrokenFontKeepsTheFontInUse) {
+    TempFolder tmp;
+    render::FontCache& fonts = render::FontCache::Shared();
+    const auto before = fonts.fontFile();
+    WriteFile(tmp / "broken.ttf", "this is not a font");
+    for (const auto& file : {tmp / "absent.ttf", tmp / "broken.ttf"}) {
+        Log::Capture log;
+        EXPECT_FALSE(fonts.UseFontFile(file));
+        EXPECT_EQ(log.Count(Log::Level::Error), 1) << file;
+        EXPECT_EQ(log.Count(Log::Level::Error, file.string()), 1);
+        EXPECT_EQ(fonts.fontFile(), before);
+    }
+    EXPECT_GT(fonts.MeasureLine("ğ", 40), 0);
+}
+
+TEST(SvgCache, RasterizesAtTheRequestedSize) {
+    TempFolder tmp;
+    WriteFile(
+        tmp / "half.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
+        R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)");
+    render::SvgCache cache(tmp.path());
+    const auto bmp = cache.Get("half", 40, 30);
+    ASSERT_EQ(bmp->width(), 40);
+    ASSERT_EQ(bmp->height(), 30);
+    // Stretched: the left half red, the right half blue, whatever the aspect.
+    EXPECT_EQ(bmp->GetPixel(5, 15).r, 1.0f);
+    EXPECT_EQ(bmp->GetPixel(35, 15).b, 1.0f);
+    EXPECT_EQ(cache.Get("half", 40, 30), bmp) << "kept";
+    EXPECT_EQ(cache.IntrinsicSize("half"), std::make_pair(100.0f, 50.0f));
+    EXPECT_EQ(cache.SliceBorder("half").left, 10);
+    EXPECT_EQ(cache.SliceBorder("half").top, 5);
+}
+
+TEST(SvgCache, MissingOrBrokenArtLogsOnceAndDrawsABox) {
+    TempFolder tmp;
+    WriteFile(tmp / "broken.svg", "<svg><rect");
+    render::SvgCache cache(tmp.path());
+    for (const std::string name : {"absent", "broken", "../escape"}) {
+        Log::Capture log;
+        const auto a = cache.Get(name, 20, 20);
+        const auto b = cache.Get(name, 30, 30);
+        EXPECT_EQ(log.Count(Log::Level::Error), 1) << name;
+        EXPECT_FALSE(cache.IsValid(name));
+        // The placeholder is bright pink in the middle, dark at the edge.
+        EXPECT_TRUE(a->GetPixel(10, 10).r > 0.9f && a->GetPixel(10, 10).g < 0.3f) << name;
+        EXPECT_LT(b->GetPixel(0, 0).r, 0.5f) << name;
+    }
+}
+
+TEST(SvgCache, StaysWithinItsBudget) {
+    TempFolder tmp;
+    WriteFile(
+        tmp / "dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5"/></svg>)");
+    render::SvgCache cache(tmp.path(), 100 * 100 * 4 * 3);
+    for (int s = 50; s <= 100; ++s) {
+        cache.Get("dot", s, s);
+    }
+    EXPECT_LE(cache.cachedBytes(), 100u * 100 * 4 * 3);
+    EXPECT_GE(cache.cachedRasters(), 1u);
+}
+
+TEST(SvgCache, BucketsSizesIntoFewSteps) {
+    struct Case {
+        int in;
+        int out;
+    };
+    for (const Case c : {Case{1, 1}, Case{16, 16}, Case{17, 18}, Case{100, 104}, Case{104, 104},
+                         Case{500, 512}, Case{1000, 1024}}) {
+        EXPECT_EQ(render::SvgCache::BucketSize(c.in), c.out) << c.in;
+    }
+    int distinct = 0;
+    for (int px = 100, last = 0; px <= 200; ++px) {
+        const int b = render::SvgCache::BucketSize(px);
+        EXPECT_GE(b, px);
+        distinct += b != last ? 1 : 0;
+        last = b;
+    }
+    EXPECT_LE(distinct, 10) << "an animated size reuses a few rasters";
+}
