@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "app/GameScene.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -43,6 +44,7 @@ App::App(AppOptions options)
         json.Key("frame").Int(static_cast<std::int64_t>(engine_->time().frameCount));
         json.Key("time").Double(engine_->time().time);
     });
+    GameScene::Attach(*this, options_);
 }
 
 App::~App() {

@@ -308,6 +308,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     AddImage(wrong, "cross");
 
     SceneObject& boardObject = Node(engine, "LetterBoard", gameT, {540, 1420}, {720, 720});
+    // Clear, but it takes the pointer: a drag that starts between two tiles reaches the board.
+    AddImage(boardObject, "", Color::Clear(), true);
     auto& letterBoard = boardObject.AddComponent<LetterBoard>();
     SceneObject& tiles = Stretched(engine, "Tiles", boardObject.transform());
     auto& tileLayout = tiles.AddComponent<ui::GridLayoutGroup>();
@@ -340,6 +342,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
 
     // Letter copies fly above the grid and the board.
     SceneObject& flights = Stretched(engine, "Flights", gameT);
+    // A copy still over its tile must not take the press of the next word's drag.
+    flights.AddComponent<ui::CanvasGroup>().SetInteractable(false);
     wordGrid.animationContainer = flights.rectTransform();
 
     SceneObject& praise = Node(engine, "SuccessWord", gameT, {540, 880}, {640, 200}, false);

@@ -58,7 +58,6 @@ RectTransform& LetterTile::Copy() {
         Object::Destroy(copy.get());
         throw std::runtime_error("LetterTile.Copy: the tile template makes no letter tile");
     }
-    copy->SetName(gameObject().name());
     rect->SetAnchors(own->anchorMin(), own->anchorMax());
     rect->SetPivot(own->pivot());
     rect->SetSizeDelta(own->sizeDelta());

@@ -35,11 +35,15 @@ void WordGrid::Initialize() {
 WordGrid::Entry WordGrid::ParseEntry(const std::string& text) {
     const auto parts = Utilities::Split(text, ';');
     if (parts.size() != 3) {
-        throw std::invalid_argument("puzzle entry \"" + text +
+        throw std::invalid_argument("Puzzle entry \"" + text +
                                     "\" is not three numbers separated by \";\"");
     }
-    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
-            Utilities::ParseInt(parts[2])};
+    try {
+        return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
+                Utilities::ParseInt(parts[2])};
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("Puzzle entry \"" + text + "\": " + e.what());
+    }
 }
 
 Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
@@ -52,7 +56,7 @@ Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
     for (const std::string& text : puzzles) {
         const Entry e = ParseEntry(text);
         if (e.word < 1 || static_cast<std::size_t>(e.word) > words.size()) {
-            throw std::out_of_range("puzzle entry \"" + text + "\" names word " +
+            throw std::out_of_range("Puzzle entry \"" + text + "\" names word " +
                                     std::to_string(e.word) + " of " + std::to_string(words.size()));
         }
         const int length = static_cast<int>(words[static_cast<std::size_t>(e.word - 1)].size());

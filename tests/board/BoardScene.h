@@ -195,6 +195,8 @@ protected:
                 SceneObject& text = *root.engine().CreateObject("Letter", &root.transform(), true);
                 tile.letterText = &text.AddComponent<ui::Text>();
             }};
+        session->popupBackground =
+            e.CreateObject("PopupBackground", &canvasObject.transform(), true);
         session->popups.push_back(
             PopupInfo{"Finish",
                       Prefab{"FinishPopup", true, true,

@@ -29,17 +29,17 @@ TEST_F(WordGridTest, VersionTwoBoardsTakeTheExtentOfTheirWordsOlderOnesTheSquare
     EXPECT_EQ(grid->columns(), 2);
     EXPECT_EQ(grid->rows(), 2);
     ASSERT_EQ(grid->cells().size(), 4u);
-    EXPECT_EQ(grid->cells()[0]->letter, u'A');
-    EXPECT_EQ(grid->cells()[1]->letter, u'B');
-    EXPECT_EQ(grid->cells()[2]->letter, u'C');
-    EXPECT_EQ(grid->cells()[3], nullptr);
+    EXPECT_EQ(grid->cells().at(0)->letter, u'A');
+    EXPECT_EQ(grid->cells().at(1)->letter, u'B');
+    EXPECT_EQ(grid->cells().at(2)->letter, u'C');
+    EXPECT_EQ(grid->cells().at(3), nullptr);
     EXPECT_EQ(grid->rowObjects().size(), 1u);
     // The crossing cell is one cell in both words.
     EXPECT_EQ(grid->CellsOf(u"AB")->at(0), grid->CellsOf(u"AC")->at(0));
     EXPECT_EQ(grid->currentWords(), (std::vector<std::u16string>{u"AB", u"AC"}));
     // Cells sit in the layout in grid order: C in the second row, first column.
-    const Vector3 a = grid->cells()[0]->gridTileObject->transform().position();
-    const Vector3 c = grid->cells()[2]->gridTileObject->transform().position();
+    const Vector3 a = grid->cells().at(0)->gridTileObject->transform().position();
+    const Vector3 c = grid->cells().at(2)->gridTileObject->transform().position();
     EXPECT_FLOAT_EQ(a.x, c.x);
     EXPECT_GT(a.y, c.y);
 
@@ -47,11 +47,10 @@ TEST_F(WordGridTest, VersionTwoBoardsTakeTheExtentOfTheirWordsOlderOnesTheSquare
     EXPECT_EQ(grid->columns(), 5);
     EXPECT_EQ(grid->rows(), 5);
     ASSERT_EQ(grid->cells().size(), 25u);
-    EXPECT_EQ(grid->cells()[1]->letter, u'B');
-    EXPECT_EQ(grid->cells()[5]->letter, u'C');
+    EXPECT_EQ(grid->cells().at(1)->letter, u'B');
+    EXPECT_EQ(grid->cells().at(5)->letter, u'C');
     EXPECT_EQ(grid->rowObjects().size(), 22u);
     // The cells of the first board went back to the pool.
-    EXPECT_EQ(grid->cells()[0]->gridTileObject, grid->cells()[0]->gridTileObject);
     int activeCells = 0;
     for (std::size_t i = 0; i < grid->gameObject().childCount(); ++i) {
         SceneObject& child = grid->gameObject().child(i);
@@ -71,7 +70,7 @@ TEST_F(WordGridTest, DimensionsComeFromAcrossAndDownWords) {
         {{"0;1;2", "0;2;1"}, {u"AB", u"AC"}, 5, {2, 2}},
         {{"7;1;2", "7;2;1"}, {u"ŞEK", u"ŞU"}, 5, {5, 3}},  // row 1, column 2
         {{"0;1;2"}, {u"ABC"}, 4, {3, -1}},                 // no down word
-        {{"1;1;1", "5;2;2"}, {u"IĞDIR", u"ÇIĞ"}, 6, {3, 5}},
+        {{"1;1;1", "7;2;2"}, {u"IĞDIR", u"ĞÜL"}, 6, {4, 5}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WordGrid::getDimensions(c.puzzles, c.words, c.dimension), c.expected)
@@ -97,7 +96,8 @@ TEST_F(WordGridTest, CellSizeIsTheSmallerOfHeightAndWidthShares) {
         EXPECT_EQ(grid->gridLayout->cellSize(), (Vector2{expected, expected}));
         EXPECT_EQ(grid->gridLayout->constraintCount(), 3);
         EXPECT_EQ(grid->gridLayout->spacing(), (Vector2{5, 5}));
-        EXPECT_FLOAT_EQ(grid->cells()[0]->gridTileObject->rectTransform()->sizeDelta().x, expected);
+        EXPECT_FLOAT_EQ(grid->cells().at(0)->gridTileObject->rectTransform()->sizeDelta().x,
+                        expected);
     }
 }
 
@@ -153,17 +153,17 @@ TEST_F(WordGridTest, SetupShowsFoundWordsHintsAndRecordedEggs) {
     s.hintLettersShown = {{2, 1}};
     s.eggIndexes = {{0, 1}, {1, 1}};  // B is shown: only C gets its egg
     Play(s);
-    EXPECT_EQ(LetterOf(*grid->cells()[0]), "A");
-    EXPECT_EQ(LetterOf(*grid->cells()[1]), "B");
-    EXPECT_EQ(LetterOf(*grid->cells()[5]), "");  // C
-    EXPECT_EQ(LetterOf(*grid->cells()[6]), "D");
-    EXPECT_TRUE(grid->cells()[6]->displayed);
-    EXPECT_FALSE(grid->cells()[5]->displayed);
+    EXPECT_EQ(LetterOf(*grid->cells().at(0)), "A");
+    EXPECT_EQ(LetterOf(*grid->cells().at(1)), "B");
+    EXPECT_EQ(LetterOf(*grid->cells().at(2)), "");  // C, in the second row
+    EXPECT_EQ(LetterOf(*grid->cells().at(3)), "D");
+    EXPECT_TRUE(grid->cells().at(3)->displayed);
+    EXPECT_FALSE(grid->cells().at(2)->displayed);
     auto hasEgg = [](const WordGrid::GridTile& cell) {
         return cell.gridTileObject->GetComponent<WordLetterTile>()->HasEgg();
     };
-    EXPECT_FALSE(hasEgg(*grid->cells()[1]));
-    EXPECT_TRUE(hasEgg(*grid->cells()[5]));
+    EXPECT_FALSE(hasEgg(*grid->cells().at(1)));
+    EXPECT_TRUE(hasEgg(*grid->cells().at(2)));
     EXPECT_FALSE(panel->IsPanelActive());
 }
 

@@ -145,6 +145,23 @@ TEST_F(InputTest, EveryMovementOfAFrameReachesTheDragHandler) {
     runner.Frame();
 }
 
+TEST_F(InputTest, MovesQueuedWithAPressWaitForTheNextFrame) {
+    SceneObject& pad = MakeRect(runner.engine, "Pad", *scene.root, 0, 0, 1080, 1920);
+    pad.AddComponent<ui::Image>().SetColor(Color::Clear());
+    auto& rec = pad.AddComponent<DragRecorder>();
+    // A fast mouse: the press and a long move arrive before one frame begins.
+    Input::InjectPointerDown({100, 100});
+    Input::InjectPointerMove({400, 100});
+    runner.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::ScreenToDesign(Input::GetTouch(0).position).x, 100);
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"down"}));
+    runner.Frame();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"down", "begin", "drag"}));
+    Input::InjectPointerUp({400, 100});
+    runner.Frame();
+}
+
 TEST_F(InputTest, ScrollViewFollowsDragAndWheelWithinItsContent) {
     RectTransform& content = *scene.scrollContent;
     EXPECT_EQ(content.anchoredPosition().y, 0);

@@ -36,8 +36,17 @@ bool Contains(const std::u16string& a, const std::u16string& b) {
     return a.find(b) != std::u16string::npos || b.find(a) != std::u16string::npos;
 }
 
-bool SharesLetter(const std::u16string& a, const std::u16string& b) {
-    return std::any_of(a.begin(), a.end(), [&](char16_t c) { return b.find(c) != b.npos; });
+// How many letters the two words have in common, counted with repeats.
+int SharedLetters(const std::u16string& a, std::u16string b) {
+    int shared = 0;
+    for (char16_t c : a) {
+        const auto at = b.find(c);
+        if (at != std::u16string::npos) {
+            b.erase(at, 1);
+            ++shared;
+        }
+    }
+    return shared;
 }
 
 // A blocked word of three letters or more that a player could trace on the board.
@@ -202,16 +211,20 @@ private:
                     continue;
                 }
                 bool fits = true;
-                bool shares = chosen.empty();
+                int shared = 0;
                 for (const auto& c : chosen) {
                     fits = fits && !Contains(c, e.word);
-                    shares = shares || SharesLetter(c, e.word);
+                    shared = std::max(shared, SharedLetters(c, e.word));
                 }
-                if (!fits || !shares) {
+                // A word must cross another in the crossword; on the smallest boards it
+                // must also share most of its tiles.
+                const int needed = chosen.empty() ? 0 : n == 2 ? len - 1 : 1;
+                if (!fits || shared < needed) {
                     continue;
                 }
                 const double u = 1.0 + uses_[e.word];
-                options.push_back({BandWeight(e.band) / (u * u * u), e.word});
+                const double s = 1.0 + shared;
+                options.push_back({BandWeight(e.band) * s * s / (u * u * u), e.word});
             }
             if (options.empty()) {
                 return std::nullopt;

@@ -130,8 +130,11 @@ std::vector<Input::PointerEvent> Input::BeginFrame() {
         const QueuedEvent e = s.queue.front();
         const bool isTransition =
             e.kind == QueuedEvent::Kind::Down || e.kind == QueuedEvent::Kind::Up;
-        if (isTransition && transitioned) {
-            break;  // the rest belongs to the next frame
+        // The rest belongs to the next frame: a second press or release, and the moves that
+        // follow a press, so the board sees where a fast drag started before it moves on.
+        if (transitioned &&
+            (isTransition || (s.downThisFrame && e.kind == QueuedEvent::Kind::Move))) {
+            break;
         }
         s.queue.pop_front();
         switch (e.kind) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Turns its object steadily about its own z axis (a spinner).
+class CRotate : public Component {
+public:
+    // Degrees per second of game time.
+    float speed = 0;
+
+protected:
+    void Update() override;
+};

@@ -1,0 +1,209 @@
+#include <set>
+
+#include "BoardScene.h"
+#include "board/GoldIcon.h"
+
+namespace {
+
+// Three words across a 4 x 4 square: KEDİ, AŞK and KAR.
+BoardState ThreeWords() {
+    BoardState s;
+    s.categoryId = 1;
+    s.wordBoardSize = 4;
+    s.tileLetters = u"KEDİAŞLMRTUNSOÇZ";
+    s.words = {u"KEDİ", u"AŞK", u"KAR"};
+    s.puzzles = {"0;1;2", "4;2;2", "8;3;2"};
+    s.puzzleDimension = 4;
+    s.foundWords = {false, false, false};
+    s.version = 1;
+    s.eggsShown = true;
+    return s;
+}
+
+class GoldEggTest : public BoardTest {
+protected:
+    WordLetterTile& Cell(const std::u16string& word, int letter) {
+        return *grid->CellsOf(word)->at(letter)->gridTileObject->GetComponent<WordLetterTile>();
+    }
+    // Runs frames until `done` holds; the seconds that took, or -1 after `limit` seconds.
+    double SecondsUntil(const std::function<bool()>& done, double limit = 10) {
+        const double start = engine->time().time;
+        while (!done()) {
+            if (engine->time().time - start > limit) {
+                return -1;
+            }
+            Frame();
+        }
+        return engine->time().time - start;
+    }
+    static constexpr double OneFrame = 1.0 / 30;
+};
+
+TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePanelHasGone) {
+    Play(ThreeWords());
+    board->Lock(true);  // as the title overlay leaves it
+    std::vector<Ref<WordLetterTile>> cells{&Cell(u"KEDİ", 1), &Cell(u"AŞK", 2), &Cell(u"KAR", 0)};
+    const Vector2 home = panel->initialPosition();
+    panel->BringGoldEgg(cells);
+    EXPECT_TRUE(panel->panelActive());
+    EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition(), home);
+    EXPECT_EQ(characterStarts, 1);
+    EXPECT_EQ(panel->incomingEggs(), 3u);
+    EXPECT_EQ(panel->animator->currentState(), "Idle");
+    Frame();
+    EXPECT_EQ(panel->animator->currentState(), "Come");
+
+    ASSERT_GT(SecondsUntil([&] { return panel->flying(); }), 0);  // "Come" has ended
+    std::vector<double> landed;
+    const double came = engine->time().time;
+    for (const auto& cell : cells) {
+        const double t = SecondsUntil([&] { return cell->HasEgg(); });
+        ASSERT_GE(t, 0);
+        landed.push_back(engine->time().time - came);
+        if (landed.size() < cells.size()) {
+            EXPECT_TRUE(board->locked());
+        }
+    }
+    // 2.0 s to the first departure, 0.2 s between departures, 0.5 s of flight each.
+    EXPECT_NEAR(landed[0], 2.5, 2 * OneFrame);
+    EXPECT_NEAR(landed[1], 2.7, 2 * OneFrame);
+    EXPECT_NEAR(landed[2], 2.9, 2 * OneFrame);
+    // "Go" ends as the last egg lands.
+    EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }, 2 * OneFrame), 0);
+    EXPECT_FALSE(board->locked());
+    EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition(),
+              (Vector2{home.x, GoldPanel::HiddenY}));
+    // Only the cells' own eggs remain; the flying ones are gone.
+    Frame();
+    EXPECT_EQ(panel->eggPlace->childCount(), 0u);
+}
+
+TEST_F(GoldEggTest, NoCellsOnlyUnlocksTheBoard) {
+    Play(ThreeWords());
+    board->Lock(false);
+    panel->BringGoldEgg({});
+    EXPECT_FALSE(board->locked());
+    EXPECT_FALSE(panel->panelActive());
+}
+
+TEST_F(GoldEggTest, AnEggIsSizedToItsCellAndWigglesEveryTenToTwentySeconds) {
+    Play(ThreeWords());
+    WordLetterTile& cell = Cell(u"AŞK", 1);
+    cell.AddGoldEgg();
+    SceneObject* egg = cell.egg.get();
+    ASSERT_NE(egg, nullptr);
+    cell.AddGoldEgg();  // a second egg is not added
+    EXPECT_EQ(cell.egg.get(), egg);
+    const float s = 0.75f * grid->tileSize() / EggSize.y;  // the taller side decides
+    EXPECT_FLOAT_EQ(egg->transform().localScale().x, s);
+    EXPECT_FLOAT_EQ(egg->rectTransform()->anchoredPosition().y, -0.5f * s * EggSize.y);
+    EXPECT_GE(cell.timer, 10.0f);
+    EXPECT_LE(cell.timer, 20.0f);
+    auto* animator = egg->GetComponent<GoldEgg>()->animator.get();
+    Seconds(cell.timer - 0.1);
+    EXPECT_EQ(animator->currentState(), "Idle");
+    Seconds(0.2);
+    EXPECT_EQ(animator->currentState(), "Wave");
+    EXPECT_GE(cell.timer, 9.8f);
+}
+
+TEST_F(GoldEggTest, TheEggsOfAFoundWordOpenOneAfterAnotherAndPay) {
+    BoardState s = ThreeWords();
+    s.foundWords = {true, true, false};
+    s.eggIndexes = {{2, 0}, {2, 2}};  // K and R of KAR
+    auto state = Play(s);
+    // Recorded eggs come back without the panel.
+    EXPECT_TRUE(Cell(u"KAR", 0).HasEgg());
+    EXPECT_TRUE(Cell(u"KAR", 2).HasEgg());
+    EXPECT_FALSE(panel->panelActive());
+    session->SetCurrentGolds(0);
+    sounds->played.clear();
+
+    DragTiles({0, 4, 8});  // KAR, the last word
+    EXPECT_TRUE(panel->panelActive());
+    EXPECT_EQ(panel->queuedEggs(), 1u);
+    EXPECT_TRUE(board->locked());
+    // The letters land while the panel is busy: the board is not finished yet.
+    Seconds(0.4);
+    EXPECT_NE(session->ActiveBoardState(), nullptr);
+    EXPECT_TRUE(session->activePopups().empty());
+
+    // Each egg: 0.5 s to the centre, 0.5 s of opening, 1.5 s until it goes.
+    bool lockedThroughout = true;
+    const double done = SecondsUntil([&] {
+        lockedThroughout = lockedThroughout && board->locked();
+        return !panel->panelActive();
+    });
+    EXPECT_TRUE(lockedThroughout);
+    EXPECT_NEAR(done + 0.4 + 3 * OneFrame, 5.0, 4 * OneFrame);
+    EXPECT_EQ(sounds->Count("Purchased"), 2);
+    EXPECT_GE(session->CurrentGolds(), 2);
+    EXPECT_LE(session->CurrentGolds(), 18);
+    // Finished now that the panel is idle; the finish popup keeps the board locked.
+    EXPECT_EQ(session->ActiveBoardState(), nullptr);
+    ASSERT_EQ(session->activePopups().size(), 1u);
+    EXPECT_EQ(session->activePopups()[0]->name(), "FinishPopup");
+    EXPECT_EQ(state->eggIndexes.size(), 2u);  // records are never removed
+}
+
+TEST_F(GoldEggTest, AHintOpensTheEggOfTheCellItReveals) {
+    BoardState s = ThreeWords();
+    s.eggIndexes = {{0, 0}};
+    s.nextHintIndex = 0;
+    Play(s);
+    SceneObject* egg = Cell(u"KEDİ", 0).egg.get();
+    ASSERT_NE(egg, nullptr);
+    session->SetCurrentGolds(10);
+    session->DisplayNextHint();
+    EXPECT_EQ(panel->openingEgg(), egg);
+    EXPECT_EQ(egg->transform().parent(), &panel->transform());
+    EXPECT_EQ(Cell(u"KEDİ", 0).timer, 0.0f);
+    EXPECT_TRUE(board->locked());
+    Seconds(3);
+    EXPECT_FALSE(panel->panelActive());
+    EXPECT_FALSE(Cell(u"KEDİ", 0).HasEgg());
+    EXPECT_GE(session->CurrentGolds(), 1);
+    EXPECT_LE(session->CurrentGolds(), 9);
+
+    // Set up again, the opened egg's cell is shown and gets no egg; the other records do.
+    auto state = session->ActiveBoardState();
+    state->eggIndexes.emplace_back(1, 1);
+    board->Setup(state);
+    grid->Setup(state);
+    EXPECT_FALSE(Cell(u"KEDİ", 0).HasEgg());
+    EXPECT_TRUE(Cell(u"AŞK", 1).HasEgg());
+    EXPECT_FALSE(panel->panelActive());
+}
+
+TEST_F(GoldEggTest, ThePayoutIsOneToNine) {
+    Ref<SceneObject> object = engine->Instantiate(EggPrefab(), &panel->transform());
+    GoldEgg& egg = *object->GetComponent<GoldEgg>();
+    EXPECT_EQ(egg.text->text(), "");
+    egg.random().seed(7);
+    std::set<int> amounts;
+    int before = session->CurrentGolds();
+    for (int i = 0; i < 400; ++i) {
+        egg.Opened();
+        const int paid = std::stoi(egg.text->text().substr(1));
+        EXPECT_EQ(egg.text->text()[0], '+');
+        EXPECT_EQ(session->CurrentGolds() - before, paid);
+        before = session->CurrentGolds();
+        amounts.insert(paid);
+    }
+    EXPECT_EQ(amounts, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(GoldEggTest, ACoinFliesToItsTargetAndGoes) {
+    SceneObject& coin = *engine->CreateObject("Coin", &canvas->transform(), true);
+    coin.transform().SetPosition({100, 100, 0});
+    GoldIcon& icon = coin.AddComponent<GoldIcon>();
+    icon.Set({300, 500, 0});
+    Frame(7);  // 7/30 s: a little under half the way
+    EXPECT_NEAR(coin.transform().position().x, 100 + 200 * (7.0 / 15), 0.5);
+    EXPECT_NEAR(coin.transform().position().y, 100 + 400 * (7.0 / 15), 0.5);
+    Ref<SceneObject> ref(coin);
+    Frame(9);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace

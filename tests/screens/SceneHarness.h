@@ -1,0 +1,201 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../platform/TempFolder.h"
+#include "app/GameScene.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptTarget.h"
+#include "board/GoldPanel.h"
+#include "board/LetterBoard.h"
+#include "board/LetterTile.h"
+#include "board/SuccessWord.h"
+#include "board/UIScreenGame.h"
+#include "board/WordGrid.h"
+#include "board/WordLetterTile.h"
+#include "localization/Language.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/JsonNode.h"
+#include "platform/JsonWriter.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+#include "platform/Utf.h"
+#include "platform/input/Input.h"
+#include "screens/TopBarController.h"
+#include "screens/UIScreenController.h"
+#include "session/GameManager.h"
+#include "session/ISounds.h"
+
+// The levels the scene tests play, per language: "name letters words dimension puzzles".
+//
+// tr, category 1: the two tutorial levels (the hand's paths 0,2,1 / 3,2,1 and 2,0,3 / 1,3
+// trace their two words), a 4 x 4 level and two more. Categories 2 to 4 have four levels
+// each, so that index 3 of each carries eggs. en, category 1: the two English tutorial
+// levels (0,2,1 / 3,2,1 and 0,1,2 / 3,1,2).
+//
+// The 4 x 4 board:   K E L İ      MASA across, KAS down through its S, KEL across from
+//                    M A S A      KAS's K, SAL down through MASA's last A.
+//                    Y O L U
+//                    T E R Z
+inline const char* const FourByFour =
+    "Dört_Harf K,E,L,İ,M,A,S,A,Y,O,L,U,T,E,R,Z MASA,KAS,KEL,SAL 5 10;1;2,2;2;1,2;3;2,8;4;1";
+
+inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+inline void WriteSceneLevels(const std::filesystem::path& root) {
+    const auto levels = root / "Levels";
+    WriteText(levels / "tr/1/0.txt", "Başlangıç,5");
+    WriteText(levels / "tr/1/1.txt", "İlk_Adım A,A,R,O ARA,ORA 3 2;1;1,6;2;2");
+    WriteText(levels / "tr/1/2.txt", "İkinci_Adım K,S,O,U OKU,SU 3 3;1;2,2;2;1");
+    WriteText(levels / "tr/1/3.txt", FourByFour);
+    WriteText(levels / "tr/1/4.txt",
+              "Dördüncü K,E,L,İ,M,A,S,A,Y,O,L,U,T,E,R,Z MASA,KAS,KEL,SAL 5 "
+              "10;1;2,2;2;1,2;3;2,8;4;1");
+    WriteText(levels / "tr/1/5.txt", "Beşinci A,A,R,O ARA,ORA 3 2;1;1,6;2;2");
+    for (int category = 2; category <= 4; ++category) {
+        const auto folder = levels / "tr" / std::to_string(category);
+        WriteText(folder / "0.txt", "Bölüm_" + std::to_string(category) + ",4");
+        for (int n = 1; n <= 4; ++n) {
+            WriteText(folder / (std::to_string(n) + ".txt"),
+                      std::string("Seviye_") + std::to_string(n) +
+                          " K,E,L,İ,M,A,S,A,Y,O,L,U,T,E,R,Z MASA,KAS,KEL,SAL 5 "
+                          "10;1;2,2;2;1,2;3;2,8;4;1");
+        }
+    }
+    WriteText(levels / "en/1/0.txt", "Animals,2");
+    WriteText(levels / "en/1/1.txt", "Cat_Nap C,T,A,B CAT,BAT 3 2;1;1,6;2;2");
+    WriteText(levels / "en/1/2.txt", "Dog_Days D,O,G,L DOG,LOG 3 2;1;1,6;2;2");
+}
+
+// Records the sound effects the scene plays.
+struct RecordingSounds : Component, ISounds {
+    void PlayEffect(const std::string& type) override { played.push_back(type); }
+    int Count(const std::string& type) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), type));
+    }
+    std::vector<std::string> played;
+};
+
+// The game's scene on a fake clock with a headless display, driven by the script runner
+// as the game's own --script is.
+class SceneHarness : public ScriptTarget {
+public:
+    struct Options {
+        std::string lang = "tr";
+        // Write a save file first, so that the game starts on the main screen.
+        bool existingPlayer = true;
+        // The save file of that player; empty: a fresh one at category 1, level 0.
+        std::string saveText;
+        int width = 540;
+        int height = 960;
+        GameScene::Values values{};
+    };
+
+    explicit SceneHarness(Options options) : SceneHarness(options, nullptr) {}
+    // The options with one change, e.g. With([](Options& o) { o.lang = "en"; }).
+    template <class F>
+    static Options With(F change) {
+        Options o;
+        change(o);
+        return o;
+    }
+    SceneHarness() : SceneHarness(Options{}) {}
+    // Shares `dataDir` with an earlier run (a second start of the game).
+    SceneHarness(Options options, const std::filesystem::path* dataDir)
+        : options_(options),
+          dataDir_(dataDir != nullptr ? *dataDir : folder_.path() / "data"),
+          clock(std::make_shared<FakeClock>()),
+          display(DisplayOptions{true, options.width, options.height}),
+          engine(clock),
+          runner(*this) {
+        Input::Reset();
+        WriteSceneLevels(folder_.path() / "assets");
+        Resources::SetRoot(folder_.path() / "assets");
+        Language::SetLanguage(options.lang);
+        std::filesystem::create_directories(dataDir_);
+        engine.SetSettings(std::make_unique<Settings>(dataDir_ / Settings::FileName));
+        if (options.existingPlayer && dataDir == nullptr) {
+            engine.settings().SetString("LANG", options.lang);
+            WriteText(GameManager::SaveDataPath(dataDir_, options.lang),
+                      !options.saveText.empty() ? options.saveText : FreshSave());
+        }
+        engine.SetFrameHooks(&display);
+        scene = GameScene::Build(engine, dataDir_, folder_.path() / "cache", options.values);
+        std::filesystem::create_directories(folder_.path() / "cache");
+        scene->RegisterScripts(runner, *this);
+        SceneObject& soundObject = *engine.CreateObject("Sounds").get();
+        sounds = &soundObject.AddComponent<RecordingSounds>();
+        session().sounds = sounds;
+    }
+
+    static std::string FreshSave() {
+        return "{\"currentGolds\":100,\"activeCategory\":1,\"activeLevelIndex\":0,"
+               "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+    }
+
+    ~SceneHarness() override {
+        Input::Reset();
+        Resources::ResetRoot();
+    }
+
+    // ScriptTarget
+    void RunFrames(int count) override {
+        for (int i = 0; i < count; ++i) {
+            clock->AdvanceSeconds(1.0 / ScriptRunner::FramesPerSecond);
+            engine.RunFrame();
+        }
+    }
+    void PointerDown(Vector2 p) override { Input::InjectPointerDown(p); }
+    void PointerMove(Vector2 p) override { Input::InjectPointerMove(p); }
+    void PointerUp(Vector2 p) override { Input::InjectPointerUp(p); }
+    void BackKey() override { Input::InjectKeyDown(Input::KeyCode::Escape); }
+    void DumpState(const std::filesystem::path& file) override { WriteText(file, StateText()); }
+    void Screenshot(const std::filesystem::path& file) override {
+        if (!display.SavePng(file)) {
+            throw std::runtime_error("no screenshot");
+        }
+    }
+
+    // Runs script lines.
+    void Run(std::string_view script) { runner.Run(script); }
+    void Seconds(float s) { RunFrames(static_cast<int>(s * ScriptRunner::FramesPerSecond + 0.5f)); }
+
+    std::string StateText() const {
+        JsonWriter json;
+        json.BeginObject();
+        scene->WriteDump(json);
+        json.EndObject();
+        return json.str();
+    }
+    // The state dump, parsed.
+    JsonNode State() const { return JsonNode::Parse(StateText()); }
+
+    GameManager& session() const { return *scene->gameManager; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    std::filesystem::path cacheDir() const { return folder_.path() / "cache"; }
+
+private:
+    TempFolder folder_;
+    Options options_;
+    std::filesystem::path dataDir_;
+
+public:
+    std::shared_ptr<FakeClock> clock;
+    // The engine goes before the display: the scene's last steps may still draw or play.
+    Display display;
+    Engine engine;
+    ScriptRunner runner;
+    std::shared_ptr<GameScene> scene;
+    RecordingSounds* sounds = nullptr;
+};
