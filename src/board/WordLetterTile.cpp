@@ -28,9 +28,13 @@ void WordLetterTile::Reset(float height) {
     tileHeight = height;
     SetLetterText("");
     if (SceneObject* old = egg.get()) {
-        old->transform().SetParent(nullptr);
+        // An egg handed to the gold panel belongs to the panel now: destroying it mid-opening
+        // would leave the panel waiting for it for good.
+        if (old->transform().parent() == &transform()) {
+            old->transform().SetParent(nullptr);
+            Object::Destroy(old);
+        }
         timer = 0;
-        Object::Destroy(old);
         egg = nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "components/ISounds.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
@@ -10,7 +11,7 @@
 
 // The sound-effect player of the scene. Effects play on audio sources pooled on this
 // object; the pool grows only as far as effects overlap.
-class Sounds : public Component {
+class Sounds : public Component, public ISounds {
 public:
     // The scene's player, or nullptr before one woke.
     static Sounds* Instance() { return instance_.get(); }
@@ -19,7 +20,7 @@ public:
     std::vector<audio::AudioClip> effectList;
 
     // Plays the effect named `type` once, unless effects are switched off ("EFFECT" not 1).
-    void PlayEffect(const std::string& type);
+    void PlayEffect(const std::string& type) override;
 
     // The sources made so far, in order of creation.
     std::vector<audio::AudioSource*> effects() const;

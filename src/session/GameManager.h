@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "components/ISounds.h"
 #include "components/ObjectPool.h"
 #include "components/SingletonComponent.h"
 #include "data/BoardState.h"
@@ -29,7 +30,6 @@
 #include "session/IGameScreen.h"
 #include "session/IGoldPanel.h"
 #include "session/ILetterBoard.h"
-#include "session/ISounds.h"
 #include "session/ISuccessWord.h"
 #include "session/ITopBar.h"
 #include "session/IWordGrid.h"

@@ -31,7 +31,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
-#include "session/ISounds.h"
+#include "components/ISounds.h"
 #include "session/Popup.h"
 
 // Records the sound effects asked for.

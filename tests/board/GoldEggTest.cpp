@@ -175,6 +175,28 @@ TEST_F(GoldEggTest, AHintOpensTheEggOfTheCellItReveals) {
     EXPECT_FALSE(panel->panelActive());
 }
 
+TEST_F(GoldEggTest, AnEggOpeningAtThePanelOutlivesANewSetupOfItsBoard) {
+    BoardState s = ThreeWords();
+    s.eggIndexes = {{0, 0}};
+    // Set up again before the opening starts, halfway through, and while the opened egg waits.
+    for (double after : {0.0, 0.7, 1.5}) {
+        auto state = Play(s);
+        session->SetCurrentGolds(10);
+        session->DisplayNextHint();
+        ASSERT_NE(panel->openingEgg(), nullptr);
+        Seconds(after);
+        // As a restart does: the cells go back to the pool and are handed out again.
+        state->hintLettersShown.clear();
+        state->nextHintIndex = 0;
+        board->Setup(state);
+        grid->Setup(state);
+        EXPECT_TRUE(Cell(u"KEDİ", 0).HasEgg()) << "the recorded egg is back, after " << after;
+        EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }, 4), 0) << after;
+        EXPECT_FALSE(board->locked()) << after;
+        EXPECT_GE(session->CurrentGolds(), 1) << after;
+    }
+}
+
 TEST_F(GoldEggTest, ThePayoutIsOneToNine) {
     Ref<SceneObject> object = engine->Instantiate(EggPrefab(), &panel->transform());
     GoldEgg& egg = *object->GetComponent<GoldEgg>();

@@ -213,13 +213,29 @@ TEST_F(WordGridTest, AWordWithoutCellsIsLoggedAndDoesNotHoldTheSessionUp) {
     EXPECT_EQ(log.Count(Log::Level::Error,
                         "There is no word \"CD\" on the WordGrid. Hidding the GameTiles."),
               1);
+    EXPECT_EQ(landings, 0);  // nothing lands, so the word counts as landed next frame
+    Frame();
     EXPECT_EQ(landings, 1);
     EXPECT_TRUE(grid->letterTilesCopy().empty());
 
-    // Played for real, the word counts and the back button is free again at once.
+    // Played for real as the last word: accepted once, and the board finishes next frame.
+    state->foundWords[0] = true;
+    sounds->played.clear();
+    std::vector<std::u16string> found;
+    board->OnWordFound.push_back(
+        [&](const std::u16string& w, const std::vector<Ref<LetterTile>>& tiles, bool) {
+            found.push_back(w);
+            EXPECT_EQ(tiles.size(), 2u);
+        });
     DragTiles({2, 3});
-    EXPECT_EQ(state->foundWords, (std::vector<bool>{false, true}));
+    EXPECT_EQ(found, std::vector<std::u16string>{u"CD"});
+    EXPECT_EQ(sounds->played, (std::vector<std::string>{"Letter", "Letter", "Correct"}));
+    EXPECT_EQ(log.Count(Log::Level::Error, "TrySelectWord"), 0);
+    Frame();
+    EXPECT_EQ(state->foundWords, (std::vector<bool>{true, true}));
     EXPECT_FALSE(session->AnimatingWord());
+    EXPECT_EQ(session->ActiveBoardState(), nullptr);
+    EXPECT_EQ(session->activePopups().size(), 1u);
 }
 
 TEST_F(WordGridTest, EggCellsArePickedFromHiddenLettersOfOpenWords) {

@@ -32,12 +32,12 @@
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
-#include "session/ISounds.h"
+#include "components/ISounds.h"
 
 // The levels the scene tests play, per language: "name letters words dimension puzzles".
 //
 // tr, category 1: the two tutorial levels (the hand's paths 0,2,1 / 3,2,1 and 2,0,3 / 1,3
-// trace their two words), a 4 x 4 level and two more. Categories 2 to 4 have four levels
+// trace their two words), a 4 x 4 level and three more. Categories 2 to 4 have four levels
 // each, so that index 3 of each carries eggs. en, category 1: the two English tutorial
 // levels (0,2,1 / 3,2,1 and 0,1,2 / 3,1,2).
 //
@@ -55,7 +55,7 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 
 inline void WriteSceneLevels(const std::filesystem::path& root) {
     const auto levels = root / "Levels";
-    WriteText(levels / "tr/1/0.txt", "Başlangıç,5");
+    WriteText(levels / "tr/1/0.txt", "Başlangıç,6");
     WriteText(levels / "tr/1/1.txt", "İlk_Adım A,A,R,O ARA,ORA 3 2;1;1,6;2;2");
     WriteText(levels / "tr/1/2.txt", "İkinci_Adım K,S,O,U OKU,SU 3 3;1;2,2;2;1");
     WriteText(levels / "tr/1/3.txt", FourByFour);
@@ -63,6 +63,8 @@ inline void WriteSceneLevels(const std::filesystem::path& root) {
               "Dördüncü K,E,L,İ,M,A,S,A,Y,O,L,U,T,E,R,Z MASA,KAS,KEL,SAL 5 "
               "10;1;2,2;2;1,2;3;2,8;4;1");
     WriteText(levels / "tr/1/5.txt", "Beşinci A,A,R,O ARA,ORA 3 2;1;1,6;2;2");
+    // KAL across and KE down share the K: with KAL found, KE lacks only its last letter.
+    WriteText(levels / "tr/1/6.txt", "Son_Harf K,A,L,E KAL,KE 3 0;1;2,0;2;1");
     for (int category = 2; category <= 4; ++category) {
         const auto folder = levels / "tr" / std::to_string(category);
         WriteText(folder / "0.txt", "Bölüm_" + std::to_string(category) + ",4");
@@ -73,6 +75,10 @@ inline void WriteSceneLevels(const std::filesystem::path& root) {
                           "10;1;2,2;2;1,2;3;2,8;4;1");
         }
     }
+    // Category 5: puzzle entries that name a word or a cell that does not exist.
+    WriteText(levels / "tr/5/0.txt", "Bozuk,2");
+    WriteText(levels / "tr/5/1.txt", "Kayıp_Kelime A,A,R,O ARA,ORA 3 2;1;1,6;9;2");
+    WriteText(levels / "tr/5/2.txt", "Dışarıda A,A,R,O ARA,ORA 3 2;1;1,60;2;2");
     WriteText(levels / "en/1/0.txt", "Animals,2");
     WriteText(levels / "en/1/1.txt", "Cat_Nap C,T,A,B CAT,BAT 3 2;1;1,6;2;2");
     WriteText(levels / "en/1/2.txt", "Dog_Days D,O,G,L DOG,LOG 3 2;1;1,6;2;2");
@@ -97,6 +103,8 @@ public:
         bool existingPlayer = true;
         // The save file of that player; empty: a fresh one at category 1, level 0.
         std::string saveText;
+        // A real window instead of the headless display.
+        bool window = false;
         int width = 540;
         int height = 960;
         GameScene::Values values{};
@@ -116,7 +124,7 @@ public:
         : options_(options),
           dataDir_(dataDir != nullptr ? *dataDir : folder_.path() / "data"),
           clock(std::make_shared<FakeClock>()),
-          display(DisplayOptions{true, options.width, options.height}),
+          display(DisplayOptions{!options.window, options.width, options.height}),
           engine(clock),
           runner(*this) {
         Input::Reset();

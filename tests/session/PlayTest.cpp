@@ -165,3 +165,19 @@ TEST_F(SessionTest, ScriptFindReportsOnlyOpenAnswers) {
     EXPECT_EQ(playing["activeBoard"]["words"][std::size_t{0}].Value(), "DENİZ");
     EXPECT_EQ(playing["savedBoards"]["1_2"]["eggsShown"].Value(), "false");
 }
+
+TEST_F(SessionTest, GoldAndWeeklyIdsAtTheIntegerLimitDoNotOverflow) {
+    WriteFile(SavePath(),
+              "{\"currentGolds\":2147483640,\"activeCategory\":1,\"activeLevelIndex\":0,"
+              "\"savedBoardStates\":[],\"lastWeeklyIndex\":2147483647,"
+              "\"weeklyLevel\":\"Haftalık A,B,C,D AB,AC 2 0;1;2,0;2;1\"}");
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    gm.AddGold(50, {});
+    EXPECT_EQ(gm.CurrentGolds(), 2147483647);
+    ASSERT_TRUE(gm.StartLevel(-1, gm.LastWeeklyIndex(), true));
+    gm.OnWordFound(u"AB", {}, false);
+    gm.OnWordFound(u"AC", {}, true);
+    grid->Land();
+    EXPECT_EQ(analytics->userLevels, (std::vector<std::pair<int, int>>{{-1, 2147483647}}));
+}

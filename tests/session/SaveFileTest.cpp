@@ -113,6 +113,9 @@ TEST_F(SessionTest, TwoSavesInOneFrameLeaveTheSecondSnapshot) {
     EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 100);
     Frame();
     EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 2);
+    // Only the newest snapshot is written: the backup is the file of the step before.
+    EXPECT_EQ(JsonNode::Parse(ReadFile(FileIO::BackupPathOf(SavePath())))["currentGolds"].AsInt(),
+              100);
 }
 
 TEST_F(SessionTest, PendingSnapshotIsWrittenWhenTheSessionStops) {

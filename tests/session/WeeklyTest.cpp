@@ -118,6 +118,16 @@ TEST_F(WeeklyTest, BadAnswersChangeNothingAndLogOneLine) {
              res.set_content(Answer(9, "Bad A,B,C,D AB 2 3;1;2"), "application/json");
          },
          "GameManager.CheckWeekly refused board weekly_9: puzzle entry \"3;1;2\" runs off"},
+        // A letter beyond U+FFFF cannot be one tile: its board could never be saved.
+        {"level with a letter of two UTF-16 units",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad \xF0\x9F\x98\x80,B,C,D AB,AC 2 0;1;2,0;2;1"),
+                             "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: tile 0 holds half of a surrogate"},
+        {"answer that is not an object",
+         [](httplib::Response& res) { res.set_content("[9]", "application/json"); },
+         "GameManager.CheckWeekly Exception : the answer is not a JSON object"},
     };
     for (const Case& c : cases) {
         WeeklyServer server(
@@ -160,7 +170,8 @@ TEST_F(WeeklyTest, NoServerOrNoAddressChangesNothing) {
     EXPECT_EQ(log.Count(Log::Level::Error, "ERROR: "), 1);
     EXPECT_EQ(gm.LastWeeklyIndex(), 4);
 
-    for (const std::string url : {"", "http://example.com", "ftp://127.0.0.1"}) {
+    for (const std::string url : {"", "http://example.com", "ftp://127.0.0.1",
+                                  "http://127.0.0.1:80@example.com", "http://localhost:x/"}) {
         UseEndpoint(url);
         EXPECT_EQ(GameManager::ReadEndpointBaseUrl(dataDir), "") << url;
     }

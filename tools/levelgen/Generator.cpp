@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -49,7 +50,7 @@ int SharedLetters(const std::u16string& a, std::u16string b) {
     return shared;
 }
 
-// A blocked word of three letters or more that a player could trace on the board.
+// A rude word of three letters or more that a player could trace on the board.
 std::optional<std::u16string> TraceableBlocked(const LetterBoard& board,
                                                const std::set<std::u16string>& blocked) {
     for (const auto& w : blocked) {
@@ -71,6 +72,19 @@ public:
           vocab_(LoadVocabulary(options.root, lang_)) {
         for (const auto& w : vocab_.words) {
             uses_[w.word] = 0;
+        }
+        std::istringstream in(ReadFile(options.root / "tools/levelgen/tutorial.tsv"));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream f(line);
+            std::string lang, a, b;
+            int level = 0;
+            if (line.empty() || line[0] == '#' || !(f >> lang >> level >> a >> b)) {
+                continue;
+            }
+            if (lang == lang_) {
+                fixedTutorials_[level] = {Upper(U16(a), lang_), Upper(U16(b), lang_)};
+            }
         }
     }
 
@@ -117,12 +131,19 @@ private:
     Level MakeTutorial(const TutorialLevel& tut, const CategorySpec& spec, Rng& rng) {
         std::vector<std::pair<double, std::vector<std::u16string>>> options;
         const int n = spec.side;
+        const auto fixed = fixedTutorials_.find(tut.level);
         for (const auto& a : vocab_.words) {
-            if (a.band != 1 || a.word.size() != tut.paths[0].size()) {
+            if ((a.band != 1 && fixed == fixedTutorials_.end()) ||
+                a.word.size() != tut.paths[0].size()) {
                 continue;
             }
             for (const auto& b : vocab_.words) {
-                if (b.band != 1 || b.word.size() != tut.paths[1].size() || a.word == b.word) {
+                if ((b.band != 1 && fixed == fixedTutorials_.end()) ||
+                    b.word.size() != tut.paths[1].size() || a.word == b.word) {
+                    continue;
+                }
+                if (fixed != fixedTutorials_.end() &&
+                    (a.word != fixed->second[0] || b.word != fixed->second[1])) {
                     continue;
                 }
                 LetterBoard board{n, std::u16string(static_cast<std::size_t>(n * n), u'\0')};
@@ -136,7 +157,7 @@ private:
                     }
                 }
                 if (ok && board.tiles.find(u'\0') == std::u16string::npos &&
-                    !TraceableBlocked(board, vocab_.blocked)) {
+                    !TraceableBlocked(board, vocab_.rude)) {
                     const double w =
                         1.0 / ((1 + uses_[a.word]) * (1 + uses_[a.word]) * (1 + uses_[b.word]) *
                                (1 + uses_[b.word]));
@@ -224,7 +245,7 @@ private:
                 }
                 const double u = 1.0 + uses_[e.word];
                 const double s = 1.0 + shared;
-                options.push_back({BandWeight(e.band) * s * s / (u * u * u), e.word});
+                options.push_back({BandWeight(e.band) * s * s / (u * u), e.word});
             }
             if (options.empty()) {
                 return std::nullopt;
@@ -257,7 +278,7 @@ private:
                 auto emb = Embed(*words, spec.side, rng, 25000);
                 if (!emb) {
                     ++failures_[2];
-                } else if (TraceableBlocked(emb->board, vocab_.blocked)) {
+                } else if (TraceableBlocked(emb->board, vocab_.rude)) {
                     ++failures_[3];
                 } else {
                     return Arrange(*words, *cw, emb->board);
@@ -294,6 +315,7 @@ private:
     const std::vector<CategorySpec>& categories_;
     Vocabulary vocab_;
     std::map<std::u16string, int> uses_;
+    std::map<int, std::vector<std::u16string>> fixedTutorials_;  // level -> words 1 and 2
     // Tries that failed for want of words, of a crossword, of a board, of a clean board.
     long failures_[4] = {0, 0, 0, 0};
 };
@@ -303,6 +325,7 @@ private:
 Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& lang) {
     Vocabulary v;
     v.blocked = LoadBlocklist(root / "tools/wordlists/data" / ("blocklist_" + lang + ".txt"), lang);
+    v.rude = LoadBlocklist(root / "tools/wordlists/data" / ("rude_" + lang + ".txt"), lang);
     const auto dict =
         ParseDictionary(ReadFile(root / "assets/Dictionary" / (lang + ".txt")), lang);
     for (auto& e : LoadWordList(root / "assets/Words" / (lang + ".txt"), lang)) {

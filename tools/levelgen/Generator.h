@@ -23,7 +23,8 @@ using Files = std::map<std::string, std::string>;
 // assets/Dictionary/<lang>.txt, and not blocked.
 struct Vocabulary {
     std::vector<WordEntry> words;
-    std::set<std::u16string> blocked;
+    std::set<std::u16string> blocked;  // never an answer
+    std::set<std::u16string> rude;     // never traceable on a board either
 };
 Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& lang);
 

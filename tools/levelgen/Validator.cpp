@@ -53,6 +53,7 @@ TextLoader DirectoryLoader(const std::filesystem::path& dir) {
 
 std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& lang,
                                     const std::set<std::u16string>& blocked,
+                                    const std::set<std::u16string>& rude,
                                     const std::vector<Path>* tutorial) {
     ReadLevel read = FromLevelInfo(info);
     std::vector<std::string> errors = read.errors;
@@ -93,9 +94,9 @@ std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& la
     if (allTraceable && !FindCovering(level.board, level.words)) {
         errors.push_back("no tracing of the words uses every tile of the letter board");
     }
-    for (const auto& w : blocked) {
+    for (const auto& w : rude) {
         if (w.size() >= 3 && !FindPaths(level.board, w, 1).empty()) {
-            errors.push_back("the blocked word " + Quote(w) + " can be traced on the board");
+            errors.push_back("the rude word " + Quote(w) + " can be traced on the board");
         }
     }
     for (const auto& e : CheckCrossword(level.words, level.crossword.entries)) {
@@ -125,6 +126,8 @@ Report Validate(const ValidateOptions& options) {
         const auto blockedIt = options.blocked.find(lang);
         const std::set<std::u16string> none;
         const auto& blocked = blockedIt == options.blocked.end() ? none : blockedIt->second;
+        const auto rudeIt = options.rude.find(lang);
+        const auto& rude = rudeIt == options.rude.end() ? none : rudeIt->second;
         if (blockedIt == options.blocked.end()) {
             report.errors.push_back(root + ": no blocklist for \"" + lang + "\"");
         }
@@ -163,7 +166,7 @@ Report Validate(const ValidateOptions& options) {
                 if (id == 1 && info.index < static_cast<int>(tutorials.size())) {
                     tutorial = &tutorials[static_cast<std::size_t>(info.index)].paths;
                 }
-                for (const auto& e : CheckLevel(info, lang, blocked, tutorial)) {
+                for (const auto& e : CheckLevel(info, lang, blocked, rude, tutorial)) {
                     report.errors.push_back(file + ": " + e);
                 }
                 for (const auto& w : info.words) {

@@ -14,7 +14,10 @@ namespace levelgen {
 
 struct ValidateOptions {
     TextLoader load;  // the assets: "Levels/tr/1/0" and also "Levels/characters.json"
-    std::map<std::string, std::set<std::u16string>> blocked;  // by language, upper case
+    // By language, upper case: words never asked nor used in a description, and the rude
+    // ones among them, which no board may let a player trace.
+    std::map<std::string, std::set<std::u16string>> blocked;
+    std::map<std::string, std::set<std::u16string>> rude;
     std::vector<std::string> langs{"tr", "en"};
     int minCategories = 16;  // the content minimum of each language
     int minLevels = 25;      // ... and of each category
@@ -33,6 +36,7 @@ Report Validate(const ValidateOptions& options);
 // paths that words 1 and 2 must follow, if any.
 std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& lang,
                                     const std::set<std::u16string>& blocked,
+                                    const std::set<std::u16string>& rude,
                                     const std::vector<Path>* tutorial);
 
 // Reads "PATH" as DIR/PATH.txt, or DIR/PATH when the last part of PATH has an extension.

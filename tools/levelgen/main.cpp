@@ -25,12 +25,12 @@ namespace {
 
 constexpr std::uint64_t kShippedSeed = 1907;
 
-std::map<std::string, std::set<std::u16string>> Blocklists(const fs::path& dir) {
-    std::map<std::string, std::set<std::u16string>> out;
+// The blocklists and rude-word lists of both languages from tools/wordlists/data.
+void LoadBlocklists(const fs::path& dir, ValidateOptions& v) {
     for (const char* lang : {"tr", "en"}) {
-        out[lang] = LoadBlocklist(dir / ("blocklist_" + std::string(lang) + ".txt"), lang);
+        v.blocked[lang] = LoadBlocklist(dir / ("blocklist_" + std::string(lang) + ".txt"), lang);
+        v.rude[lang] = LoadBlocklist(dir / ("rude_" + std::string(lang) + ".txt"), lang);
     }
-    return out;
 }
 
 int PrintReport(const Report& report, std::ostream& out) {
@@ -67,7 +67,7 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check) {
     v.load = [&](const std::string& path) {
         return path.rfind("Levels/", 0) == 0 ? generated(path) : disk(path);
     };
-    v.blocked = Blocklists(root / "tools/wordlists/data");
+    LoadBlocklists(root / "tools/wordlists/data", v);
     v.minCategories = static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
     if (PrintReport(Validate(v), std::cerr) != 0) {
         std::cerr << "the generated content does not pass the validator\n";
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     int minCategories = 16, minLevels = 25;
     auto* val = app.add_subcommand("validate", "check the levels of both languages");
     val->add_option("assets", assets, "the assets folder")->required();
-    val->add_option("--blocklists", blocklists, "folder of blocklist_tr.txt, blocklist_en.txt");
+    val->add_option("--blocklists", blocklists, "folder of blocklist_*.txt and rude_*.txt");
     val->add_option("--min-categories", minCategories, "categories each language must have");
     val->add_option("--min-levels", minLevels, "levels each category must have");
 
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         if (*val) {
             ValidateOptions v;
             v.load = DirectoryLoader(assets);
-            v.blocked = Blocklists(blocklists);
+            LoadBlocklists(blocklists, v);
             v.minCategories = minCategories;
             v.minLevels = minLevels;
             return PrintReport(Validate(v), std::cout);

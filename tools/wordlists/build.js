@@ -6,8 +6,9 @@
 // writes the committed lists that the level generator reads:
 //
 //   assets/Words/tr.txt, assets/Words/en.txt   word <TAB> band <TAB> parts of speech
-//   tools/wordlists/data/blocklist_tr.txt       one blocked word a line (lower case)
-//   tools/wordlists/data/blocklist_en.txt
+//   tools/wordlists/data/blocklist_<lang>.txt   words never asked nor used in a description
+//   tools/wordlists/data/rude_<lang>.txt        the rude ones among them, which no letter
+//                                               board may even let a player trace
 //   tools/wordlists/out/wordnet_en.txt          (not committed) first WordNet gloss of
 //                                               every English word, as a draft for
 //                                               assets/Dictionary/en.txt
@@ -62,15 +63,21 @@ function readExtra(name) {
 
 // ---------------------------------------------------------------- blocklists
 
-function buildBlocklist(lang, lower) {
+// rude: the seed list and our crude additions. blocked: rude plus the words we avoid.
+function buildBlocklists(lang, lower) {
   const seed = JSON.parse(fs.readFileSync(path.join(NM, 'naughty-words', `${lang}.json`), 'utf8'));
-  const words = new Set();
-  for (const entry of seed.concat(readExtra(`blocklist_extra_${lang}.txt`))) {
-    // Phrases of the seed list are kept word by word only when they are single words.
-    const w = lower(entry.trim());
-    if (w.length > 0 && !/\s/.test(w)) words.add(w);
-  }
-  return [...words].sort(byCodeUnits);
+  const collect = (entries) => {
+    const words = new Set();
+    for (const entry of entries) {
+      // Phrases of the seed list are left out; only single words can be asked or traced.
+      const w = lower(entry.trim());
+      if (w.length > 0 && !/\s/.test(w)) words.add(w);
+    }
+    return words;
+  };
+  const rude = collect(seed.concat(readExtra(`rude_extra_${lang}.txt`)));
+  const blocked = new Set([...rude, ...collect(readExtra(`avoid_extra_${lang}.txt`))]);
+  return { rude: [...rude].sort(byCodeUnits), blocked: [...blocked].sort(byCodeUnits) };
 }
 
 // ---------------------------------------------------------------- Turkish
@@ -183,15 +190,19 @@ function main() {
   const header = (lang, what) =>
     `# Tilecross ${what} (${lang}). Made by tools/wordlists/build.js; do not edit by hand.\n`;
 
-  const blockTr = buildBlocklist('tr', trLower);
-  const blockEn = buildBlocklist('en', (s) => s.toLowerCase());
-  writeFile('tools/wordlists/data/blocklist_tr.txt', header('tr', 'blocklist') + blockTr.join('\n') + '\n');
-  writeFile('tools/wordlists/data/blocklist_en.txt', header('en', 'blocklist') + blockEn.join('\n') + '\n');
+  const blockTr = buildBlocklists('tr', trLower);
+  const blockEn = buildBlocklists('en', (w) => w.toLowerCase());
+  for (const [lang, lists] of [['tr', blockTr], ['en', blockEn]]) {
+    writeFile(`tools/wordlists/data/blocklist_${lang}.txt`,
+      header(lang, 'blocklist: never an answer or in a description') + lists.blocked.join('\n') + '\n');
+    writeFile(`tools/wordlists/data/rude_${lang}.txt`,
+      header(lang, 'rude words: also never traceable on a board') + lists.rude.join('\n') + '\n');
+  }
 
   const colums = '# word\tband (1 = most common)\tparts of speech\n';
-  const tr = buildTurkish(new Set(blockTr));
+  const tr = buildTurkish(new Set(blockTr.blocked));
   writeFile('assets/Words/tr.txt', header('tr', 'word list') + colums + tr.join('\n') + '\n');
-  const en = buildEnglish(new Set(blockEn));
+  const en = buildEnglish(new Set(blockEn.blocked));
   writeFile('assets/Words/en.txt', header('en', 'word list') + colums + en.rows.join('\n') + '\n');
   writeFile('tools/wordlists/out/wordnet_en.txt', en.drafts.join('\n') + '\n');
   console.log(`tr: ${tr.length} words, en: ${en.rows.length} words`);

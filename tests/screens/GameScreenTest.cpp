@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "SceneHarness.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Share.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "session/Popup.h"
+
+namespace {
+
+UIScreenGame& Game(SceneHarness& h) {
+    return *h.scene->gameScreen;
+}
+
+std::vector<Vector3> TilePositions(SceneHarness& h, const std::vector<int>& tiles) {
+    std::vector<Vector3> result;
+    for (int t : tiles) {
+        result.push_back(h.scene->letterBoard->GetLetterPosition(t));
+    }
+    return result;
+}
+
+int EggsInGrid(SceneHarness& h) {
+    int eggs = 0;
+    const JsonNode state = h.State();
+    for (const JsonNode& cell : state["wordGrid"]["cells"]) {
+        eggs += cell["egg"].AsBool() ? 1 : 0;
+    }
+    return eggs;
+}
+
+// A "MESSAGE" stamp for a moment `agoMs` before the fake clock's now: UTC ticks since
+// 0001-01-01 with the local-time mark in the top bit.
+std::string MessageStamp(const SceneHarness& h, double agoMs) {
+    const auto ticks =
+        static_cast<std::int64_t>((h.clock->NowMs() - agoMs) * 10000.0) + 621355968000000000LL;
+    return std::to_string(
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | 0x8000000000000000ULL));
+}
+
+}  // namespace
+
+TEST(GameScreenTest, TitleOverlayLocksTheBoardForItsTimeAndCanBeCutShort) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2");
+    UIScreenGame& game = Game(h);
+    EXPECT_TRUE(game.isShowing);
+    EXPECT_TRUE(game.categoryIndicator->activeSelf());
+    EXPECT_EQ(game.categoryText->text(), "Dört Harf");
+    EXPECT_TRUE(h.scene->letterBoard->locked());
+
+    // 0.5 s in, 1.0 s left: too early to cut.
+    h.Seconds(0.5f);
+    game.RemoveCategory();
+    h.RunFrames(1);
+    EXPECT_TRUE(game.isShowing);
+    // 1.0 s in, 0.5 s left: the next frame ends it.
+    h.Seconds(0.5f);
+    game.RemoveCategory();
+    h.RunFrames(1);
+    EXPECT_FALSE(game.isShowing);
+    EXPECT_FALSE(game.categoryIndicator->activeSelf());
+    EXPECT_FALSE(h.scene->letterBoard->locked());
+}
+
+TEST(GameScreenTest, TitleOverlayHoldsThenFades) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2");
+    UIScreenGame& game = Game(h);
+    h.Seconds(1.4f);
+    EXPECT_EQ(game.categoryCanvas->alpha(), 1);
+    h.Seconds(0.6f);
+    EXPECT_GT(game.categoryCanvas->alpha(), 0.3f);
+    EXPECT_LT(game.categoryCanvas->alpha(), 0.7f);
+    EXPECT_TRUE(h.scene->letterBoard->locked());
+    h.Seconds(0.6f);
+    EXPECT_FALSE(game.isShowing);
+    EXPECT_FALSE(h.scene->letterBoard->locked());
+}
+
+TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOfTheClockOld) {
+    struct Case {
+        std::string name;
+        std::optional<double> agoMs;  // none: no value stored
+        std::string literal;          // used when agoMs is none and this is not empty
+        bool starts;
+        bool waitForTheButton = false;
+    };
+    constexpr double Hour = 3600000.0;
+    const std::vector<Case> cases = {
+        {"no value", std::nullopt, "", true},      {"zero", std::nullopt, "0", true},
+        {"3 hours ago", 3 * Hour, "", true},       {"1 day 1 hour ago", 25 * Hour, "", false},
+        {"30 minutes ago", 0.5 * Hour, "", false}, {"damaged", std::nullopt, "12ab", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneHarness h;
+        if (c.agoMs) {
+            h.engine.settings().SetString("MESSAGE", MessageStamp(h, *c.agoMs));
+        } else if (!c.literal.empty()) {
+            h.engine.settings().SetString("MESSAGE", c.literal);
+        }
+        h.Run("wait 0.1\nstart 1 2\nwait 3");
+        UIScreenGame& game = Game(h);
+        EXPECT_EQ(game.messageTimer > 0, c.starts) << game.messageTimer;
+        EXPECT_FALSE(game.messageButton->activeSelf());
+        EXPECT_FALSE(h.scene->letterBoard->locked());
+        if (c.waitForTheButton) {
+            h.Run("wait 30");
+            EXPECT_EQ(game.messageButton->activeSelf(), c.starts);
+        }
+    }
+}
+
+TEST(GameScreenTest, MessageButtonOpensTheMessageAndHidesItself) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 33");
+    UIScreenGame& game = Game(h);
+    ASSERT_TRUE(game.messageButton->activeSelf());
+    h.Run("click Message");
+    EXPECT_FALSE(game.messageButton->activeSelf());
+    game.ClearMessage();
+    EXPECT_EQ(game.messageTimer, -1);
+}
+
+TEST(GameScreenTest, TutorialHandFollowsThePathsOfTheFirstTwoLevels) {
+    struct Case {
+        std::string lang;
+        int level;
+        std::vector<int> first, second;
+        std::string firstWordTiles;
+    };
+    const std::vector<Case> cases = {
+        {"en", 0, {0, 2, 1}, {3, 2, 1}, "0 2 1"},
+        {"tr", 0, {0, 2, 1}, {3, 2, 1}, "0 2 1"},
+        {"en", 1, {0, 1, 2}, {3, 1, 2}, "0 1 2"},
+        {"tr", 1, {2, 0, 3}, {1, 3}, "2 0 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang + " level " + std::to_string(c.level));
+        SceneHarness h(SceneHarness::With([&](auto& o) { o.lang = c.lang; }));
+        h.Run("wait 0.1\nstart 1 " + std::to_string(c.level));
+        UIScreenGame& game = Game(h);
+        if (c.level == 0) {
+            // The very first level has no title; the tutorial popup's close starts it.
+            EXPECT_FALSE(game.isShowing);
+            game.tutorialCallback();
+        }
+        h.Run("wait 3");
+        ASSERT_TRUE(game.animating);
+        EXPECT_TRUE(game.hand->gameObject().activeSelf());
+        EXPECT_EQ(game.positions, TilePositions(h, c.first));
+
+        h.Run("drag-tiles " + c.firstWordTiles);
+        ASSERT_TRUE(h.session().ActiveBoardState()->foundWords.at(0));
+        EXPECT_TRUE(game.animating);
+        EXPECT_EQ(game.positions, TilePositions(h, c.second));
+
+        // Once the second word is found no new path starts; the drag stopped the hand.
+        h.Run("wait 0.5\nsolve\nwait 0.5");
+        EXPECT_FALSE(game.animating);
+        EXPECT_FALSE(game.hand->gameObject().activeSelf());
+    }
+}
+
+TEST(GameScreenTest, TutorialHandGlidesToEachTileAndGoesBackUnseen) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 1\nwait 3");
+    UIScreenGame& game = Game(h);
+    game.CheckTutorialHint();  // from the start of the path
+    ASSERT_TRUE(game.animating);
+    auto& group = *game.hand->gameObject().GetComponent<ui::CanvasGroup>();
+    EXPECT_EQ(game.head, 0);
+    const Vector3 start = game.hand->position();
+    h.RunFrames(1);
+    const Vector3 moved = game.hand->position();
+    const float step = std::hypot(moved.x - start.x, moved.y - start.y);
+    EXPECT_NEAR(step, UIScreenGame::HandSpeed / 30.0f, 0.5f);
+    int lastHead = 0;
+    bool sawInvisible = false;
+    for (int frame = 0; frame < 150 && !(sawInvisible && game.head == 0); ++frame) {
+        h.RunFrames(1);
+        if (game.head != lastHead) {
+            EXPECT_EQ(game.hand->position(), game.positions.at(game.head));
+            lastHead = game.head;
+        }
+        if (game.head == static_cast<int>(game.positions.size()) - 1) {
+            EXPECT_EQ(group.alpha(), 0);
+            sawInvisible = true;
+        }
+    }
+    EXPECT_TRUE(sawInvisible);
+    EXPECT_EQ(game.head, 0);
+    EXPECT_EQ(group.alpha(), 1);
+}
+
+TEST(GameScreenTest, EggsComeOnEveryFourthLevelOnceForEachBoard) {
+    struct Case {
+        int category, levelIndex, eggs;
+    };
+    for (const Case c : {Case{1, 3, 1}, Case{2, 3, 2}, Case{4, 3, 3}, Case{2, 2, 0}}) {
+        SCOPED_TRACE(std::to_string(c.category) + "/" + std::to_string(c.levelIndex));
+        SceneHarness h;
+        h.RunFrames(1);
+        h.session().SetActiveCategoryId(c.category);
+        h.session().SetActiveLevelIndex(c.levelIndex);
+        h.Run("start " + std::to_string(c.category) + " " + std::to_string(c.levelIndex));
+        h.Seconds(2.6f);  // the title ends
+        LetterBoard& board = *h.scene->letterBoard;
+        GoldPanel& panel = *h.scene->goldPanel;
+        const auto state = h.session().ActiveBoardState();
+        EXPECT_TRUE(state->eggsShown);
+        EXPECT_EQ(state->eggIndexes.size(), static_cast<std::size_t>(c.eggs));
+        if (c.eggs == 0) {
+            EXPECT_FALSE(panel.IsPanelActive());
+            EXPECT_FALSE(board.locked());
+            continue;
+        }
+        EXPECT_TRUE(panel.IsPanelActive());
+        EXPECT_TRUE(board.locked());
+        // "Come", 2 s, the eggs leave 0.2 s apart and fly 0.5 s, then "Go".
+        h.Seconds(3.0f + 0.2f * c.eggs + 0.5f);
+        EXPECT_EQ(EggsInGrid(h), c.eggs);
+        EXPECT_FALSE(panel.IsPanelActive());
+        EXPECT_FALSE(board.locked());
+        EXPECT_EQ(h.State()["goldPanelActive"].AsBool(), false);
+
+        // Reopened, the board keeps its eggs and gets no new ones.
+        const auto eggs = state->eggIndexes;
+        h.Run("start " + std::to_string(c.category) + " " + std::to_string(c.levelIndex));
+        h.Seconds(0.2f);
+        EXPECT_EQ(EggsInGrid(h), c.eggs);
+        h.Seconds(2.5f);
+        EXPECT_FALSE(panel.IsPanelActive());
+        EXPECT_EQ(h.session().ActiveBoardState()->eggIndexes, eggs);
+    }
+}
+
+TEST(GameScreenTest, BackWhileAFoundWordFliesDoesNothing) {
+    SceneHarness h;
+    h.session().popups.push_back(PopupInfo{
+        "Pause",
+        Prefab{"PausePopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
+        nullptr});
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    const int clicks = h.sounds->Count("Click");
+    // Release and the back key in the frames right after: the letters are still flying.
+    h.Run("drag-tiles 4 5 6 7");
+    ASSERT_TRUE(h.session().AnimatingWord());
+    h.Run("key back");
+    EXPECT_FALSE(h.session().HasPopup());
+    EXPECT_EQ(h.sounds->Count("Click"), clicks);
+    h.Run("wait 0.5\nkey back");
+    EXPECT_TRUE(h.session().HasPopup());
+}
+
+TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    UIScreenGame& game = Game(h);
+    EXPECT_FALSE(game.textbox->activeSelf());
+    // M A S: an answer is not complete yet.
+    const std::vector<int> masa = {4, 5, 6, 7};
+    h.PointerDown(h.scene->TileDesignCenter(masa[0]));
+    h.RunFrames(1);
+    for (std::size_t i = 1; i < masa.size(); ++i) {
+        for (int step = 1; step <= 4; ++step) {
+            h.PointerMove(Vector2::Lerp(h.scene->TileDesignCenter(masa[i - 1]),
+                                        h.scene->TileDesignCenter(masa[i]), step / 4.0f));
+            h.RunFrames(1);
+        }
+        const bool complete = i + 1 == masa.size();
+        EXPECT_TRUE(game.textbox->activeSelf());
+        EXPECT_EQ(game.textCheck->activeSelf(), complete);
+        EXPECT_EQ(game.textWrong->activeSelf(), !complete);
+    }
+    EXPECT_EQ(game.selectedWordText->text(), "MASA");
+    h.PointerUp(h.scene->TileDesignCenter(masa.back()));
+    h.RunFrames(1);
+    EXPECT_FALSE(game.textbox->activeSelf());
+    EXPECT_EQ(game.selectedWordText->text(), "");
+}
+
+TEST(GameScreenTest, SharingWritesTheScreenshotAndOverwritesTheLastOne) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    const std::filesystem::path file = h.cacheDir() / "shared img.png";
+    WriteText(file, "an older picture");
+    h.Run("click Share\nwait 0.1");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    const auto shared = Share::last();
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(shared->file, file);
+
+    const auto firstSize = std::filesystem::file_size(file);
+    h.Run("drag-tiles 4 5 6 7\nwait 1\nclick Share\nwait 0.1");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(std::filesystem::file_size(file), firstSize);  // the new picture replaced it
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.cacheDir()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(GameScreenTest, ASharingFailureIsLoggedAndHidesTheLoadingIndicator) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    UIScreenGame& game = Game(h);
+    game.cacheDir = h.cacheDir() / "missing" / "folder";
+    h.session().Load();
+    Log::Capture log;
+    game.OnShareClicked();
+    h.RunFrames(2);
+    EXPECT_EQ(log.Count(Log::Level::Error, "Ex : "), 1);
+    EXPECT_FALSE(h.session().loading->activeSelf());
+}
+
+TEST(GameScreenTest, PraiseNeverShowsTheLastPictureOfALongerList) {
+    struct Case {
+        std::vector<std::string> sprites;
+        std::set<std::string> possible;
+    };
+    const std::vector<Case> cases = {
+        {{"praise_great_en", "praise_harika_tr"}, {"praise_great_en"}},
+        {{"praise_great_en", "praise_super_en", "praise_harika_tr"}, {"praise_great_en"}},
+        {{"praise_great_en", "praise_super_en", "praise_awesome_en"},
+         {"praise_great_en", "praise_super_en"}},
+        {{"praise_harika_tr"}, {}},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h(SceneHarness::With([](auto& o) { o.lang = "en"; }));
+        h.RunFrames(1);
+        SuccessWord& praise = *h.scene->successWord;
+        praise.images.clear();
+        praise.langImages.clear();
+        for (const std::string& name : c.sprites) {
+            praise.images.emplace_back(name);
+        }
+        praise.random().seed(7);
+        std::set<std::string> shown;
+        int shows = 0;
+        for (int i = 0; i < 200; ++i) {
+            praise.Animate();
+            if (praise.gameObject().activeSelf()) {
+                ++shows;
+                shown.insert(praise.image->sprite().name());
+                EXPECT_TRUE(praise.animator->enabled());
+                praise.AnimationFinished();
+                EXPECT_FALSE(praise.gameObject().activeSelf());
+            }
+        }
+        EXPECT_EQ(shown, c.possible);
+        if (!c.possible.empty()) {
+            EXPECT_GT(shows, 60);  // about half of the words
+            EXPECT_LT(shows, 140);
+        }
+    }
+}
+
+TEST(GameScreenTest, PraiseAnimationEndsByItself) {
+    SceneHarness h(SceneHarness::With([](auto& o) { o.lang = "en"; }));
+    h.RunFrames(1);
+    SuccessWord& praise = *h.scene->successWord;
+    for (int i = 0; i < 50 && !praise.gameObject().activeSelf(); ++i) {
+        praise.Animate();
+    }
+    ASSERT_TRUE(praise.gameObject().activeSelf());
+    h.Seconds(1.5f);
+    EXPECT_FALSE(praise.gameObject().activeSelf());
+    EXPECT_FALSE(praise.animator->enabled());
+}

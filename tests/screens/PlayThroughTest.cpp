@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "SceneHarness.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/render/Bitmap.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "session/Popup.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> Hints(const SceneHarness& h) {
+    return h.session().ActiveBoardState()->hintLettersShown;
+}
+
+// Letters of the grid cells that show their letter, by grid position.
+std::map<int, std::string> Displayed(const JsonNode& state) {
+    std::map<int, std::string> shown;
+    for (const JsonNode& cell : state["wordGrid"]["cells"]) {
+        if (cell["displayed"].AsBool()) {
+            shown[cell["index"].AsInt()] = cell["letter"].Value();
+        }
+    }
+    return shown;
+}
+
+int EggCells(const SceneHarness& h) {
+    int eggs = 0;
+    const JsonNode state = h.State();
+    for (const JsonNode& cell : state["wordGrid"]["cells"]) {
+        eggs += cell["egg"].AsBool() ? 1 : 0;
+    }
+    return eggs;
+}
+
+}  // namespace
+
+TEST(PlayThroughTest, AWordDraggedOnTheBoardFliesIntoTheGrid) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 0.5");
+    const JsonNode state = h.State();
+    EXPECT_EQ(state["screen"].Value(), "game");
+    EXPECT_EQ(state["topBar"]["title"].Value(), "Dört Harf");
+    EXPECT_TRUE(state["activeBoard"]["foundWords"][0].AsBool());
+    EXPECT_EQ(state["letterBoard"]["selectedWord"].Value(), "");
+    EXPECT_EQ(state["letterBoard"]["size"].AsInt(), 4);
+    EXPECT_EQ(state["letterBoard"]["tiles"].Count(), 16u);
+    EXPECT_EQ(state["letterBoard"]["tiles"][3]["letter"].Value(), "İ");
+    EXPECT_EQ(state["wordGrid"]["columns"].AsInt(), 5);
+    EXPECT_EQ(state["wordGrid"]["rows"].AsInt(), 4);
+    EXPECT_EQ(Displayed(state),
+              (std::map<int, std::string>{{10, "M"}, {11, "A"}, {12, "S"}, {13, "A"}}));
+    // Four copies of the tiles cover the word's cells.
+    const WordGrid& grid = *h.scene->wordGrid;
+    ASSERT_EQ(grid.letterTilesCopy().size(), 4u);
+    const auto& cells = *grid.CellsOf(u"MASA");
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Vector3 copy = grid.letterTilesCopy()[k]->transform().position();
+        const Vector3 cell = cells[k]->gridTileObject->transform().position();
+        EXPECT_NEAR(copy.x, cell.x, 0.5f);
+        EXPECT_NEAR(copy.y, cell.y, 0.5f);
+    }
+    EXPECT_EQ(h.sounds->Count("Correct"), 1);
+}
+
+TEST(PlayThroughTest, SelectionRulesOfScriptedDrags) {
+    struct Case {
+        std::string name;
+        std::string script;  // run after the level's title has ended
+        std::string selected;
+    };
+    const std::vector<Case> cases = {
+        {"adjacent tiles", "drag-tiles 4 5 9", "MAO"},
+        {"a tap on a tile that is not adjacent is ignored", "drag-tiles 4\ndrag-tiles 6", "M"},
+        {"no wrap from the end of a row", "drag-tiles 3\ndrag-tiles 4", "İ"},
+        {"dragging back takes the last tile off", "drag-tiles 4 5 6 5", "MA"},
+        {"a tap on the last tile takes it off", "drag-tiles 4 5 6\ndrag-tiles 6", "MA"},
+        {"a tap on an earlier tile cuts before it", "drag-tiles 4 5 6\ndrag-tiles 4", ""},
+        {"a tap on the second-to-last tile", "drag-tiles 4 5 6\ndrag-tiles 5", "M"},
+        {"a press can go on from the last tile", "drag-tiles 4 5\ndrag-tiles 5 6", "MAS"},
+        {"a drag from a tile that is not adjacent is ignored", "drag-tiles 4 5\ndrag-tiles 15 14",
+         "MA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneHarness h;
+        h.Run("wait 0.1\nstart 1 2\nwait 3\n" + c.script);
+        EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), c.selected);
+        EXPECT_EQ(Utf::ToUtf8(h.scene->letterBoard->selectedWord()),
+                  h.scene->gameScreen->textbox->activeSelf()
+                      ? h.scene->gameScreen->selectedWordText->text()
+                      : "");
+    }
+}
+
+TEST(PlayThroughTest, AFoundWordIsNotTakenAgainAndALockJudgesIt) {
+    SceneHarness h;
+    h.session().popups.push_back(PopupInfo{
+        "Pause",
+        Prefab{"PausePopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
+        nullptr});
+    h.Run("wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 0.5\ndrag-tiles 4 5 6 7");
+    EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "MASA");
+    EXPECT_TRUE(h.scene->gameScreen->textWrong->activeSelf());
+    EXPECT_EQ(h.sounds->Count("Correct"), 1);
+    EXPECT_EQ(h.sounds->Count("Wrong"), 0);
+    h.Run("click Pause");
+    EXPECT_EQ(h.sounds->Count("Wrong"), 1);
+    EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "");
+}
+
+TEST(PlayThroughTest, HintsGoRoundTheWordsAndSkipShownLetters) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    h.Run("click Hint\nclick Hint\nclick Hint\nclick Hint\nwait 0.5");
+    // MASA's M; KAS's K; KEL's K is KAS's, so its E; SAL's S.
+    EXPECT_EQ(Hints(h), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {3, 0}}));
+    EXPECT_EQ(Displayed(h.State()),
+              (std::map<int, std::string>{{10, "M"}, {2, "K"}, {3, "E"}, {8, "S"}}));
+    EXPECT_EQ(h.session().CurrentGolds(), 60);
+    EXPECT_EQ(h.State()["topBar"]["gold"].AsInt(), 60);
+    EXPECT_EQ(h.session().ActiveBoardState()->nextHintIndex, 0);
+}
+
+TEST(PlayThroughTest, AHintThatShowsTheLastLetterCompletesTheWordAndTheBoard) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 5\nwait 3\ndrag-tiles 0 1 2\nwait 0.5");
+    ASSERT_TRUE(h.session().ActiveBoardState());
+    ASSERT_TRUE(h.session().ActiveBoardState()->foundWords.at(0));
+    h.Run("click Hint\nwait 0.5");
+    const JsonNode state = h.State();
+    EXPECT_TRUE(state["activeBoard"].IsNull());
+    EXPECT_FALSE(state["savedBoards"].HasKey("1_5"));
+    EXPECT_EQ(state["currentGolds"].AsInt(), 90);
+}
+
+TEST(PlayThroughTest, SolveFindsEveryWordAndCompletesTheBoard) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 0.2\nsolve\nwait 1");
+    const JsonNode state = h.State();
+    EXPECT_TRUE(state["activeBoard"].IsNull());
+    EXPECT_FALSE(state["savedBoards"].HasKey("1_2"));
+    EXPECT_EQ(h.sounds->Count("Correct"), 4);
+    EXPECT_EQ(state["letterBoard"]["locked"].AsBool(), false);
+}
+
+// Drags `word` along a path of its letters once the board takes input again.
+void DragWord(SceneHarness& h, const std::u16string& word) {
+    for (int i = 0; i < 30 * 30 && h.scene->letterBoard->locked(); ++i) {
+        h.RunFrames(1);
+    }
+    ASSERT_FALSE(h.scene->letterBoard->locked());
+    const auto path = GameScene::FindPath(*h.session().ActiveBoardState(), word);
+    ASSERT_TRUE(path.has_value());
+    std::string line = "drag-tiles";
+    for (int tile : *path) {
+        line += " " + std::to_string(tile);
+    }
+    h.Run(line);
+}
+
+// The grid word of an egg that sits in a cell of that word alone.
+std::optional<std::u16string> WordOfALoneEgg(SceneHarness& h) {
+    const WordGrid& grid = *h.scene->wordGrid;
+    for (const auto& [wordIndex, letterIndex] : h.session().ActiveBoardState()->eggIndexes) {
+        const auto& [word, cells] = grid.allGridTiles().at(wordIndex);
+        const auto cell = cells.at(letterIndex);
+        int uses = 0;
+        for (const auto& entry : grid.allGridTiles()) {
+            uses += static_cast<int>(std::count(entry.second.begin(), entry.second.end(), cell));
+        }
+        if (uses == 1) {
+            return word;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PlayThroughTest, EggsPayOneToNineAndTheBoardWaitsForThePanel) {
+    SceneHarness h;
+    h.RunFrames(1);
+    h.session().SetActiveCategoryId(4);
+    h.session().SetActiveLevelIndex(3);
+    h.scene->wordGrid->random().seed(3);
+    h.Run("start 4 3\nwait 7");
+    ASSERT_EQ(h.session().ActiveBoardState()->eggIndexes.size(), 3u);
+    ASSERT_EQ(h.State()["wordGrid"]["cells"].Count(), 10u);
+    const std::optional<std::u16string> last = WordOfALoneEgg(h);
+    ASSERT_TRUE(last.has_value()) << "pick another seed";
+    const int before = h.session().CurrentGolds();
+    for (const std::u16string& word : h.session().ActiveBoardState()->words) {
+        if (word != *last) {
+            DragWord(h, word);
+        }
+    }
+    DragWord(h, *last);
+    // The last word has landed and its egg opens: the board is finished only after it.
+    h.Run("wait 0.5");
+    EXPECT_TRUE(h.scene->goldPanel->IsPanelActive());
+    EXPECT_TRUE(h.session().ActiveBoardState());
+    EXPECT_TRUE(h.scene->letterBoard->locked());
+    h.Run("wait 3");
+    EXPECT_FALSE(h.scene->goldPanel->IsPanelActive());
+    EXPECT_FALSE(h.session().ActiveBoardState());
+    const int paid = h.session().CurrentGolds() - before;
+    EXPECT_GE(paid, 3);
+    EXPECT_LE(paid, 27);
+    EXPECT_EQ(h.sounds->Count("Purchased"), 3);
+}
+
+TEST(PlayThroughTest, ABoardNamingAWordOrCellThatDoesNotExistIsRefusedAndTheGameGoesOn) {
+    SceneHarness h;
+    h.RunFrames(1);
+    for (const char* level : {"0", "1"}) {
+        SCOPED_TRACE(level);
+        Log::Capture log;
+        EXPECT_THROW(h.Run(std::string("start 5 ") + level), ScriptError);
+        EXPECT_GE(log.Count(Log::Level::Error), 1);
+        EXPECT_EQ(h.State()["screen"].Value(), "main");
+    }
+    h.Run("start 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 0.5");
+    EXPECT_TRUE(h.session().ActiveBoardState()->foundWords.at(0));
+}
+
+TEST(PlayThroughTest, ScriptCommandsRefuseWhatTheyCannotDo) {
+    SceneHarness h;
+    h.RunFrames(1);
+    EXPECT_THROW(h.Run("solve"), ScriptError);
+    EXPECT_THROW(h.Run("click Nothing"), ScriptError);
+    EXPECT_THROW(h.Run("start 1"), ScriptError);
+    h.Run("start 1 2\nwait 3");
+    EXPECT_THROW(h.Run("drag-tiles 16"), ScriptError);
+    EXPECT_THROW(h.Run("drag-tiles"), ScriptError);
+    // The hint button lies under the popup background while a popup is open.
+    h.session().popups.push_back(PopupInfo{
+        "Pause",
+        Prefab{"PausePopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
+        nullptr});
+    h.session().OpenPopup("Pause");
+    EXPECT_THROW(h.Run("click Hint"), ScriptError);
+}
+
+// What a person sees in the middle of a level: a found word, a hint and an egg in a cell.
+void ExpectLevelInPlay(SceneHarness& h) {
+    h.RunFrames(1);
+    h.session().SetActiveCategoryId(2);
+    h.session().SetActiveLevelIndex(3);
+    h.scene->wordGrid->random().seed(3);
+    h.Run("start 2 3\nwait 7");
+    const std::optional<std::u16string> eggWord = WordOfALoneEgg(h);
+    ASSERT_TRUE(eggWord.has_value());
+    // A word without that egg is found, and a hint shows a letter of the egg's word.
+    const WordGrid& grid = *h.scene->wordGrid;
+    std::u16string found;
+    for (const std::u16string& word : grid.currentWords()) {
+        if (word != *eggWord && found.empty()) {
+            found = word;
+        }
+    }
+    DragWord(h, found);
+    h.Run("wait 0.5");
+    h.session().ActiveBoardState()->nextHintIndex = static_cast<int>(
+        std::find(grid.currentWords().begin(), grid.currentWords().end(), *eggWord) -
+        grid.currentWords().begin());
+    h.Run("click Hint\nwait 3");
+    ASSERT_EQ(Hints(h).size(), 1u);
+    ASSERT_GE(EggCells(h), 1);
+
+    const render::Bitmap shot = h.display.Capture();
+    ASSERT_EQ(shot.width(), 540);
+    ASSERT_EQ(shot.height(), 960);
+    if (const char* keep = std::getenv("TILECROSS_KEEP_SCREENSHOTS")) {
+        shot.WritePng(std::filesystem::path(keep) / "game_in_play.png");
+    }
+    auto at = [&](Vector3 world, float dx, float dy) {
+        return shot.GetPixel(static_cast<int>(world.x + dx),
+                             shot.height() - 1 - static_cast<int>(world.y + dy));
+    };
+    const float cell = grid.tileSize() * h.scene->canvas->scaleFactor();
+    // A found letter: the copy in the puzzle look (blue), off its glyph.
+    const Color copy = at(grid.letterTilesCopy().at(0)->transform().position(), -0.38f * cell, 0);
+    EXPECT_GT(copy.b, copy.r + 0.2f) << "found letter";
+    // The egg (gold) below the middle of its cell.
+    bool gold = false;
+    for (const auto& entry : grid.allGridTiles()) {
+        for (const auto& c : entry.second) {
+            const SceneObject& object = *c->gridTileObject;
+            if (!object.GetComponent<WordLetterTile>()->HasEgg()) {
+                continue;
+            }
+            for (float dy = -0.4f * cell; dy <= 0 && !gold; dy += 1) {
+                const Color p = at(object.transform().position(), 0, dy);
+                gold = p.r > 0.8f && p.g > 0.6f && p.b < 0.4f;
+            }
+        }
+    }
+    EXPECT_TRUE(gold) << "egg in its cell";
+    // The letter board's tiles are drawn where the state dump puts them.
+    const float tile = h.scene->letterBoard->currentTileSize() * h.scene->canvas->scaleFactor();
+    const Vector3 first = h.scene->letterBoard->GetLetterPosition(0);
+    const Color face = at(first, -0.4f * tile, 0);
+    EXPECT_GT(face.r, 0.9f) << "cream tile face";
+    EXPECT_GT(face.g, 0.85f);
+}
+
+TEST(PlayThroughTest, HeadlessScreenshotShowsTheLevelInPlay) {
+    SceneHarness h;
+    ExpectLevelInPlay(h);
+}
+
+// Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
+// is skipped when no window can be opened.
+TEST(PlayThroughTest, WindowScreenshotShowsTheLevelInPlay) {
+    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        if (required) {
+            FAIL() << "no display to open a window on";
+        }
+        GTEST_SKIP() << "no display";
+    }
+    SceneHarness h(SceneHarness::With([](auto& o) { o.window = true; }));
+    if (h.display.headless()) {
+        if (required) {
+            FAIL() << "the window could not be opened";
+        }
+        GTEST_SKIP() << "no window";
+    }
+    ExpectLevelInPlay(h);
+}
+
+TEST(PlayThroughTest, TheGameBinaryPlaysALevelFromAScript) {
+    TempFolder dir;
+    WriteSceneLevels(dir / "assets");
+    WriteText(dir / "play.txt",
+              "wait 0.5\nclick tr\nwait 1\nclick Continue\nwait 1\nsolve\nwait 1\n"
+              "start 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 1\nscreenshot " +
+                  (dir / "shot.png").string() + "\n");
+    const std::string cmd = "TILECROSS_ASSETS=" + (dir / "assets").string() + " " +
+                            TILECROSS_BINARY + " --headless --data-dir " + (dir / "data").string() +
+                            " --script " + (dir / "play.txt").string() + " --dump-state " +
+                            (dir / "state.json").string() + " 2>" + (dir / "stderr.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "state.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const JsonNode state = JsonNode::Parse(text.str());
+    EXPECT_EQ(state["screen"].Value(), "game");
+    EXPECT_FALSE(state["savedBoards"].HasKey("1_0"));  // the first level was solved
+    EXPECT_TRUE(state["activeBoard"]["foundWords"][0].AsBool());
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+}
