@@ -162,6 +162,9 @@ Prefab GoldEggPrefab() {
         "GoldEgg", true, true, [](SceneObject& root) {
             Engine& engine = root.engine();
             root.rectTransform()->SetSizeDelta({160, 200});
+            // Pivot at the bottom: set half its height below a cell's middle, the egg stands
+            // centred on the cell.
+            root.rectTransform()->SetPivot({0.5f, 0});
             AddImage(root, "egg");
             SceneObject& mid = Node(engine, "Mid", root.transform(), {540, 960}, {1, 1});
             SceneObject& amount =
@@ -398,7 +401,9 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         s->SetAnimation(0, "Character_" + std::to_string(id) + "_Idle", true);
     };
     const Ref<GoldPanel> panelRef(goldPanel);
-    panelAnimator.AddState(Clip("Idle", 1, true, {}));
+    // Idle holds the full size, so that an egg opening later finds the panel whole.
+    panelAnimator.AddState(
+        Clip("Idle", 1, true, {{"", AnimationClip::Property::Scale, {{0, 1}}, false}}));
     panelAnimator.AddState(
         Clip("Come", 0.45f, false,
              {{"", AnimationClip::Property::Scale, {{0, 0.2f}, {0.3f, 1.05f}, {0.45f, 1}}, true}},
@@ -409,6 +414,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     panelAnimator.AddTransition({"", "Come", "Come", "", true});
     panelAnimator.AddTransition({"", "Go", "Go", "", true});
     panelAnimator.AddTransition({"Come", "Idle", "", "", true});
+    panelAnimator.AddTransition({"Go", "Idle", "", "", true});
     scene->goldPanel = &goldPanel;
 
     SceneObject& overlay = Stretched(engine, "CategoryIndicator", gameT);

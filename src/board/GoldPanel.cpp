@@ -22,6 +22,13 @@ void CheckBoardComplete() {
     }
 }
 
+// A popup that opened meanwhile keeps the board locked; its closing unlocks it.
+void UnlockUnlessPopup(LetterBoard* board) {
+    if (board != nullptr && !(GameManager::Exists() && GameManager::Instance()->HasPopup())) {
+        board->Unlock();
+    }
+}
+
 }  // namespace
 
 void GoldPanel::Awake() {
@@ -58,9 +65,7 @@ void GoldPanel::Activate(bool isActive) {
 
 void GoldPanel::BringGoldEgg(const std::vector<Ref<WordLetterTile>>& tiles) {
     if (tiles.empty()) {
-        if (LetterBoard* board = letterBoard.get()) {
-            board->Unlock();
-        }
+        UnlockUnlessPopup(letterBoard.get());
         return;
     }
     Activate(true);
@@ -103,9 +108,7 @@ void GoldPanel::Came() {
 
 void GoldPanel::Gone() {
     Activate(false);
-    if (LetterBoard* board = letterBoard.get()) {
-        board->Unlock();
-    }
+    UnlockUnlessPopup(letterBoard.get());
     CheckBoardComplete();
 }
 
@@ -138,9 +141,7 @@ void GoldPanel::Next() {
     }
     if (eggPool_.empty()) {
         Activate(false);
-        if (LetterBoard* board = letterBoard.get()) {
-            board->Unlock();
-        }
+        UnlockUnlessPopup(letterBoard.get());
         CheckBoardComplete();
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -89,7 +90,8 @@ std::vector<WordGrid::Entry> WordGrid::ValidEntries(const BoardState& state) con
                        "; it is left out.");
             continue;
         }
-        if (dim <= 0 || e.start < 0 || e.start >= dim * dim) {
+        if (dim <= 0 || e.start < 0 ||
+            static_cast<long long>(e.start) >= static_cast<long long>(dim) * dim) {
             Log::Error("[WordGrid] Puzzle entry \"" + text + "\" starts outside the " +
                        std::to_string(dim) + "x" + std::to_string(dim) +
                        " square; it is left out.");
@@ -299,9 +301,7 @@ void WordGrid::FoundWord(const std::u16string& word,
         Log::Error("There is no word \"" + Utf::ToUtf8(word) +
                    "\" on the WordGrid. Hidding the GameTiles.");
         // Nothing will land, so the session must not wait for a landing.
-        if (onFirstLetterArrived) {
-            onFirstLetterArrived();
-        }
+        LandNextFrame(std::move(onFirstLetterArrived));
         return;
     }
     if (letterTiles.size() != list->size()) {
@@ -332,9 +332,25 @@ void WordGrid::FoundWord(const std::u16string& word,
             component->OpenEgg();
         }
     }
-    if (!callbackGiven && onFirstLetterArrived) {
-        onFirstLetterArrived();
+    if (!callbackGiven) {
+        LandNextFrame(std::move(onFirstLetterArrived));
     }
+}
+
+void WordGrid::LandNextFrame(std::function<void()> onLanded) {
+    if (!onLanded) {
+        return;
+    }
+    // Landing at once would finish the board while the letter board is still inside its
+    // OnWordFound event, judging and clearing the selection a second time.
+    if (!gameObject().activeInHierarchy()) {
+        onLanded();
+        return;
+    }
+    StartRoutine([](std::function<void()> callback) -> Routine {
+        co_await NextFrame{};
+        callback();
+    }(std::move(onLanded)));
 }
 
 void WordGrid::TransitionAnimateOver(RectTransform& letterTileRectT, RectTransform& wordTileRectT,
@@ -365,8 +381,10 @@ void WordGrid::TransitionAnimateOver(RectTransform& letterTileRectT, RectTransfo
 bool WordGrid::DisplayNextHint(int& nextHintIndex, int& wordIndex, int& letterIndex,
                                std::u16string& displayedWord) {
     const int n = static_cast<int>(currentWords_.size());
+    // Reduced first, so that no stored index can overflow the walk.
+    const int first = n > 0 ? ((nextHintIndex % n) + n) % n : 0;
     for (int i = 0; i < n; ++i) {
-        const int w = (((nextHintIndex + i) % n) + n) % n;
+        const int w = (first + i) % n;
         const std::u16string& word = currentWords_[static_cast<std::size_t>(w)];
         const GridTileList* list = CellsOf(word);
         if (list == nullptr) {

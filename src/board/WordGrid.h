@@ -65,7 +65,7 @@ public:
     // Builds the grid of `boardState`: cells, found words, hints and recorded eggs.
     void Setup(std::shared_ptr<BoardState> boardState) override;
     // Flies the tiles into the word's cells; `onFirstLetterArrived` runs once, when the
-    // first letter lands (at once when no letter can fly).
+    // first letter lands (on the next frame when no letter can fly).
     void FoundWord(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTiles,
                    std::function<void()> onFirstLetterArrived) override;
     // Reveals the first hidden letter of the next word from nextHintIndex on (advanced in
@@ -121,6 +121,8 @@ private:
     // The cell of (word in grid order, letter), or nullptr with an error line.
     GridTile* CellAt(int wordIndex, int letterIndex, const char* what) const;
     static WordLetterTile* CellComponent(const GridTile& cell);
+    // Runs `onLanded` on the next frame: for a word of which no letter can fly.
+    void LandNextFrame(std::function<void()> onLanded);
 
     std::optional<ObjectPool> tilePool_;
     std::vector<std::u16string> currentWords_;

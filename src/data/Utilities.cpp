@@ -220,14 +220,15 @@ std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view
     } catch (const std::invalid_argument& e) {
         throw LevelFormatError("category file " + folder + "0: the level count " + e.what());
     }
-    for (int n = 1; n <= count; ++n) {
+    // 64 bits: a count of INT32_MAX must not overflow the counter.
+    for (std::int64_t n = 1; n <= count; ++n) {
         const std::string path = folder + std::to_string(n);
         const std::optional<std::string> levelText = load(path);
         if (!levelText) {
             continue;
         }
         try {
-            category.levelInfos.push_back(CreateLevelInfo(n - 1, *levelText));
+            category.levelInfos.push_back(CreateLevelInfo(static_cast<int>(n - 1), *levelText));
         } catch (const LevelFormatError& e) {
             throw LevelFormatError(path + ": " + e.what());
         }
@@ -375,6 +376,14 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
     if (tiles < low || tiles >= high) {
         return to_string(tiles) + " tile letters do not make a board of side " + to_string(side);
     }
+    for (std::size_t i = 0; i < tiles; ++i) {
+        // Half a character can be neither drawn nor written to the save file.
+        const char16_t letter = state.tileLetters[i];
+        if (letter >= 0xD800 && letter <= 0xDFFF) {
+            return "tile " + to_string(i) +
+                   " holds half of a surrogate pair: a letter must be one UTF-16 unit";
+        }
+    }
     if (state.words.size() > static_cast<std::size_t>(MaxWords)) {
         return to_string(state.words.size()) + " words, more than " + to_string(MaxWords);
     }
@@ -424,10 +433,9 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         }
         entries.push_back(entry);
     }
-    if (state.version == 2 && !entries.empty()) {
-        if (columns < 0 || rows < 0) {
-            return "version-2 board without both an across and a down word has no grid";
-        }
+    // A version-2 board with words in one direction only is laid out on its full square by
+    // the word grid, so only boards with both directions are held to their extent.
+    if (state.version == 2 && columns >= 0 && rows >= 0) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const PuzzleEntry& e = entries[i];
             const int length = static_cast<int>(state.words[e.word - 1].size());

@@ -59,7 +59,7 @@ public:
 
     // What is wrong with a board state that would break the letter board or the word
     // grid (counts that disagree, an entry outside the words or the grid, a board too
-    // large), or "" when it can be played.
+    // large, a tile holding half a character), or "" when it can be played.
     static std::string FindBoardStateFault(const BoardState& state);
 
     // A decimal 32-bit integer with optional white space around it and a leading sign.

@@ -1,8 +1,11 @@
 #include "session/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
@@ -21,6 +24,13 @@
 namespace {
 
 constexpr int kHintPrice = 10;
+
+// a + b held at the ends of the 32-bit range: a balance or id read from a file or the
+// network may already stand at the limit.
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 std::string PairText(const std::pair<int, int>& pair) {
     return std::to_string(pair.first) + "," + std::to_string(pair.second);
@@ -46,8 +56,17 @@ std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list) {
 bool IsLoopbackHttp(const std::string& url) {
     for (const std::string host : {"http://127.0.0.1", "http://localhost"}) {
         if (url.rfind(host, 0) == 0) {
-            const std::string rest = url.substr(host.size());
-            if (rest.empty() || rest[0] == ':' || rest[0] == '/') {
+            std::string_view rest = std::string_view(url).substr(host.size());
+            // Only a port may follow the host: "http://127.0.0.1:80@elsewhere" names another.
+            if (!rest.empty() && rest[0] == ':') {
+                rest.remove_prefix(1);
+                const std::size_t digits = rest.find_first_not_of("0123456789");
+                if (digits == 0 || rest.empty()) {
+                    return false;
+                }
+                rest.remove_prefix(digits == std::string_view::npos ? rest.size() : digits);
+            }
+            if (rest.empty() || rest[0] == '/') {
                 return true;
             }
         }
@@ -429,7 +448,7 @@ void GameManager::DisplayNextHint() {
 
 void GameManager::AddGold(int number, Vector3 position) {
     PlayEffect("Purchased");
-    currentGolds_ += number;
+    currentGolds_ = SaturatingAdd(currentGolds_, number);
     Save();
     if (ITopBar* bar = topBar.get()) {
         bar->AddGoldAnimation(number, position);
@@ -452,7 +471,8 @@ bool GameManager::CheckBoardComplete() {
     animatingWord_ = false;
     try {
         if (IAnalytics* a = analytics.get()) {
-            a->SetUserLevel(activeBoardState_->categoryId, activeBoardState_->levelIndex + 1);
+            a->SetUserLevel(activeBoardState_->categoryId,
+                            SaturatingAdd(activeBoardState_->levelIndex, 1));
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("GameManager.CheckBoardComplete Exception : ") + e.what());
@@ -620,30 +640,33 @@ void GameManager::Save() {
     auto save = std::make_shared<PendingSave>(PendingSave{SaveDataPath(), std::move(json)});
     pendingSaves_.push_back(save);
     if (isActiveAndEnabled()) {
-        StartRoutine(SaveData(std::move(save)));
+        StartRoutine(SaveData(save));
     } else {
         FlushSaves();
     }
 }
 
-Routine GameManager::SaveData(std::shared_ptr<PendingSave> save) {
+Routine GameManager::SaveData(std::weak_ptr<PendingSave> save) {
     co_await WaitFixedStep{};
-    // Snapshots are written in the order they were taken, so the last one taken wins.
-    while (!pendingSaves_.empty()) {
-        std::shared_ptr<PendingSave> next = pendingSaves_.front();
-        pendingSaves_.pop_front();
-        WriteSave(*next);
-        if (next == save) {
-            break;
-        }
+    // The first routine of a step writes every snapshot taken so far; the routines of the
+    // later snapshots then find theirs written (and freed) already.
+    if (!save.expired()) {
+        FlushSaves();
     }
 }
 
 void GameManager::FlushSaves() {
-    while (!pendingSaves_.empty()) {
-        std::shared_ptr<PendingSave> next = pendingSaves_.front();
-        pendingSaves_.pop_front();
-        WriteSave(*next);
+    std::deque<std::shared_ptr<PendingSave>> due;
+    due.swap(pendingSaves_);
+    for (auto it = due.begin(); it != due.end(); ++it) {
+        // Only the last snapshot taken for a file is written: an older one would be
+        // replaced at once, each write costing a flush to disk.
+        const std::filesystem::path& path = (*it)->path;
+        if (std::none_of(std::next(it), due.end(), [&](const std::shared_ptr<PendingSave>& later) {
+                return later->path == path;
+            })) {
+            WriteSave(**it);
+        }
     }
 }
 
@@ -889,6 +912,11 @@ Routine GameManager::CheckWeekly() {
         body = JsonNode::Parse(request->text());
     } catch (const JsonError& e) {
         Log::Error(std::string("GameManager.CheckWeekly Exception : ") + e.what());
+        co_return;
+    }
+    if (!body.IsObject()) {
+        // Read by field names, an array or a bare value would pass as a puzzle with id 0.
+        Log::Error("GameManager.CheckWeekly Exception : the answer is not a JSON object");
         co_return;
     }
     WeeklyPuzzle puzzle{body["id"].AsInt(), body["level"].Value(), body["prize"].AsInt()};

@@ -126,7 +126,7 @@ public:
 
     // Takes a snapshot of the session and writes it one fixed step later.
     void Save();
-    // Writes every snapshot not yet written, at once (when the game stops).
+    // Writes the newest snapshot of each file not yet written, at once (when the game stops).
     void FlushSaves();
     // True when the current language has no save file.
     bool IsNew() const;
@@ -222,7 +222,8 @@ private:
     bool LoadSave();
     // Reads a parsed save document into the session.
     void ApplySave(const JsonNode& root);
-    Routine SaveData(std::shared_ptr<PendingSave> save);
+    // Holds its snapshot weakly: one written by FlushSaves is freed at once.
+    Routine SaveData(std::weak_ptr<PendingSave> save);
     void WriteSave(const PendingSave& save);
     Routine CheckWeekly();
     void SetBadge(bool active);

@@ -84,6 +84,9 @@ TEST_F(GoldEggTest, NoCellsOnlyUnlocksTheBoard) {
     panel->BringGoldEgg({});
     EXPECT_FALSE(board->locked());
     EXPECT_FALSE(panel->panelActive());
+    session->OpenPopup("Finish");
+    panel->BringGoldEgg({});
+    EXPECT_TRUE(board->locked());
 }
 
 TEST_F(GoldEggTest, AnEggIsSizedToItsCellAndWigglesEveryTenToTwentySeconds) {
@@ -194,6 +197,30 @@ TEST_F(GoldEggTest, AnEggOpeningAtThePanelOutlivesANewSetupOfItsBoard) {
         EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }, 4), 0) << after;
         EXPECT_FALSE(board->locked()) << after;
         EXPECT_GE(session->CurrentGolds(), 1) << after;
+    }
+}
+
+TEST_F(GoldEggTest, ThePanelDoneUnderAPopupLeavesTheBoardToThePopup) {
+    BoardState s = ThreeWords();
+    s.eggIndexes = {{0, 0}};
+    const std::vector<std::function<void()>> busy = {
+        [&] {
+            session->SetCurrentGolds(10);
+            session->DisplayNextHint();  // opens the egg of K
+        },
+        [&] { panel->BringGoldEgg({&Cell(u"AŞK", 1)}); },
+    };
+    for (std::size_t i = 0; i < busy.size(); ++i) {
+        Play(s);
+        busy[i]();
+        ASSERT_TRUE(panel->panelActive());
+        session->OpenPopup("Finish");
+        EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }), 0) << i;
+        EXPECT_TRUE(board->locked()) << i;
+        Tap(8);  // a press through the popup
+        EXPECT_TRUE(Selection().empty()) << i;
+        session->ClosePopup();
+        EXPECT_FALSE(board->locked()) << i;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "BoardScene.h"
 #include "platform/Log.h"
 
@@ -305,6 +307,15 @@ TEST_F(WordGridTest, BrokenPuzzleEntriesAreLoggedAndTheRestIsShown) {
     std::u16string shown;
     EXPECT_TRUE(grid->DisplayNextHint(next, word, letter, shown));
     EXPECT_EQ(word, 1);  // 7 goes round two words to word 1
+    // A stored index near the top of int goes round as well: C of AC, then (AC complete) B.
+    const std::vector<std::array<int, 3>> fromTop = {{1, 1, 0}, {0, 1, 1}};
+    for (const auto& [expectedWord, expectedLetter, expectedNext] : fromTop) {
+        next = std::numeric_limits<int>::max();
+        EXPECT_TRUE(grid->DisplayNextHint(next, word, letter, shown));
+        EXPECT_EQ(word, expectedWord);
+        EXPECT_EQ(letter, expectedLetter);
+        EXPECT_EQ(next, expectedNext);
+    }
     // A version-2 board without a down word falls back to its square.
     s.puzzles = {"0;1;2"};
     s.hintLettersShown.clear();
@@ -312,6 +323,12 @@ TEST_F(WordGridTest, BrokenPuzzleEntriesAreLoggedAndTheRestIsShown) {
     Play(s);
     EXPECT_EQ(grid->columns(), 5);
     EXPECT_EQ(log.Count(Log::Level::Error, "needs an across and a down word"), 1);
+    // A square too large to count its cells in an int still lays out the words' extent.
+    s.puzzles = {"0;1;2", "0;2;1"};
+    s.puzzleDimension = 50000;
+    Play(s);
+    EXPECT_EQ(grid->columns(), 2);
+    EXPECT_EQ(grid->rows(), 2);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
         {"board side -1", [](BoardState& s) { s.wordBoardSize = -1; }},
         {"3 tile letters do not make a board of side 2",
          [](BoardState& s) { s.tileLetters.pop_back(); }},
+        {"tile 1 holds half of a surrogate pair",
+         [](BoardState& s) { s.tileLetters[1] = u'\xD83D'; }},
         {"puzzleDimension 13", [](BoardState& s) { s.puzzleDimension = 13; }},
         {"puzzleDimension 0", [](BoardState& s) { s.puzzleDimension = 0; }},
         {"names word 0", [](BoardState& s) { s.puzzles[0] = "0;0;2"; }},
@@ -53,7 +55,6 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
         {"\"x;1;2\": \"x\" is not an integer", [](BoardState& s) { s.puzzles[0] = "x;1;2"; }},
         {"starts outside", [](BoardState& s) { s.puzzles[0] = "-1;1;2"; }},
         {"runs off", [](BoardState& s) { s.puzzles[1] = "20;2;1"; }},
-        {"without both an across and a down word", [](BoardState& s) { s.puzzles[1] = "6;2;2"; }},
         // A down word in a column that no across word reaches lies outside the extent.
         {"lies outside the 2x2 grid", [](BoardState& s) { s.puzzles[1] = "3;2;1"; }},
         {"65 words",
@@ -85,4 +86,8 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
     EXPECT_EQ(Utilities::FindBoardStateFault(square), "");
     square.puzzles[1] = "0;2;7";
     EXPECT_EQ(Utilities::FindBoardStateFault(square), "");
+    // Words in one direction only: the word grid falls back to the full square.
+    BoardState oneWay = Playable();
+    oneWay.puzzles[1] = "6;2;2";
+    EXPECT_EQ(Utilities::FindBoardStateFault(oneWay), "");
 }

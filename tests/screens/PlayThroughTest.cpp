@@ -250,28 +250,42 @@ TEST(PlayThroughTest, ScriptCommandsRefuseWhatTheyCannotDo) {
 // What a person sees in the middle of a level: a found word, a hint and an egg in a cell.
 void ExpectLevelInPlay(SceneHarness& h) {
     h.RunFrames(1);
-    h.session().SetActiveCategoryId(2);
+    h.session().SetActiveCategoryId(1);
     h.session().SetActiveLevelIndex(3);
     h.scene->wordGrid->random().seed(3);
-    h.Run("start 2 3\nwait 7");
-    const std::optional<std::u16string> eggWord = WordOfALoneEgg(h);
-    ASSERT_TRUE(eggWord.has_value());
-    // A word without that egg is found, and a hint shows a letter of the egg's word.
+    h.Run("start 1 3\nwait 7");
+    // A word without an egg is found, and a hint shows a letter that holds none, so that an
+    // egg stays in its cell.
     const WordGrid& grid = *h.scene->wordGrid;
-    std::u16string found;
-    for (const std::u16string& word : grid.currentWords()) {
-        if (word != *eggWord && found.empty()) {
-            found = word;
+    using Cell = std::shared_ptr<WordGrid::GridTile>;
+    auto hasEgg = [](const Cell& c) {
+        return c->gridTileObject->GetComponent<WordLetterTile>()->HasEgg();
+    };
+    const auto& words = grid.allGridTiles();
+    std::optional<std::pair<std::size_t, std::size_t>> plan;  // (found word, hinted word)
+    for (std::size_t f = 0; f < words.size() && !plan; ++f) {
+        const auto& fCells = words[f].second;
+        if (std::any_of(fCells.begin(), fCells.end(), hasEgg)) {
+            continue;
+        }
+        for (std::size_t w = 0; w < words.size() && !plan; ++w) {
+            const auto& cells = words[w].second;
+            const auto hidden = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) {
+                return std::find(fCells.begin(), fCells.end(), c) == fCells.end();
+            });
+            if (w != f && hidden != cells.end() && !hasEgg(*hidden)) {
+                plan = std::pair{f, w};
+            }
         }
     }
-    DragWord(h, found);
+    ASSERT_TRUE(plan.has_value()) << "pick another seed";
+    DragWord(h, words[plan->first].first);
     h.Run("wait 0.5");
-    h.session().ActiveBoardState()->nextHintIndex = static_cast<int>(
-        std::find(grid.currentWords().begin(), grid.currentWords().end(), *eggWord) -
-        grid.currentWords().begin());
+    h.session().ActiveBoardState()->nextHintIndex = static_cast<int>(plan->second);
     h.Run("click Hint\nwait 3");
     ASSERT_EQ(Hints(h).size(), 1u);
     ASSERT_GE(EggCells(h), 1);
+    EXPECT_FALSE(h.scene->goldPanel->IsPanelActive());
 
     const render::Bitmap shot = h.display.Capture();
     ASSERT_EQ(shot.width(), 540);
@@ -287,7 +301,7 @@ void ExpectLevelInPlay(SceneHarness& h) {
     // A found letter: the copy in the puzzle look (blue), off its glyph.
     const Color copy = at(grid.letterTilesCopy().at(0)->transform().position(), -0.38f * cell, 0);
     EXPECT_GT(copy.b, copy.r + 0.2f) << "found letter";
-    // The egg (gold) below the middle of its cell.
+    // The egg (gold) on its cell.
     bool gold = false;
     for (const auto& entry : grid.allGridTiles()) {
         for (const auto& c : entry.second) {
@@ -295,7 +309,7 @@ void ExpectLevelInPlay(SceneHarness& h) {
             if (!object.GetComponent<WordLetterTile>()->HasEgg()) {
                 continue;
             }
-            for (float dy = -0.4f * cell; dy <= 0 && !gold; dy += 1) {
+            for (float dy = -0.3f * cell; dy <= 0.3f * cell && !gold; dy += 1) {
                 const Color p = at(object.transform().position(), 0, dy);
                 gold = p.r > 0.8f && p.g > 0.6f && p.b < 0.4f;
             }

@@ -1,0 +1,246 @@
+// Tests of the level generator and validator (tools/levelgen).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "Crossword.h"
+#include "Generator.h"
+#include "Level.h"
+#include "LetterBoard.h"
+#include "Rng.h"
+#include "Text.h"
+#include "Validator.h"
+#include "data/Utilities.h"
+
+using namespace levelgen;
+
+namespace {
+
+// A small set of assets in memory: one Turkish category with the two tutorial levels and
+// a 3 x 3 level, descriptions for every word, and the mascot file.
+struct Assets {
+    std::map<std::string, std::string> files{
+        {"Levels/tr/1/0", "Tohum,3"},
+        {"Levels/tr/1/1", "Tohum_1 B,L,A,D BAL,DAL 3 3;1;2,1;2;1"},
+        {"Levels/tr/1/2", "Tohum_2 Ü,E,G,L GÜL,EL 3 3;1;2,2;2;1"},
+        // ŞEKER across the top, EKMEK down from its E, KEK across from the last K of EKMEK.
+        {"Levels/tr/1/3", "Tohum_3 Ş,E,K,M,R,E,K,E,K ŞEKER,EKMEK,KEK 5 0;1;2,1;2;1,21;3;2"},
+        {"Dictionary/tr",
+         "BAL\tArıların yaptığı tatlı yiyecek.\nDAL\tAğacın kolu.\nGÜL\tGüzel kokulu "
+         "çiçek.\nEL\tKolun ucu.\nŞEKER\tTatlı madde.\nEKMEK\tFırında pişen yiyecek.\nKEK\tTatlı "
+         "hamur.\n"},
+        {"Levels/characters.json",
+         "{\"animations\": [{\"name\": \"Character_1_Start\"}, {\"name\": \"Character_1_Idle\"}]}"},
+    };
+
+    ValidateOptions Options() const {
+        ValidateOptions v;
+        v.load = [this](const std::string& path) -> std::optional<std::string> {
+            auto it = files.find(path);
+            if (it == files.end()) {
+                return std::nullopt;
+            }
+            return it->second;
+        };
+        v.langs = {"tr"};
+        v.blocked["tr"] = {u"KAKA"};
+        v.rude["tr"] = {u"KAKA"};
+        v.minCategories = 1;
+        v.minLevels = 3;
+        return v;
+    }
+};
+
+bool HasError(const Report& r, const std::string& text) {
+    return std::any_of(r.errors.begin(), r.errors.end(),
+                       [&](const std::string& e) { return e.find(text) != std::string::npos; });
+}
+
+std::string Errors(const Report& r) {
+    std::string all;
+    for (const auto& e : r.errors) {
+        all += e + "\n";
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST(LevelgenValidator, PassesSoundLevels) {
+    Assets a;
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(r.errors.empty()) << Errors(r);
+    EXPECT_EQ(r.levels, 3);
+    EXPECT_EQ(r.categories, 1);
+}
+
+TEST(LevelgenValidator, FailsOnUntraceableWord) {
+    Assets a;
+    // K and M swapped: EKMEK can no longer be traced (no E beside M beside E).
+    a.files["Levels/tr/1/3"] = "Tohum_3 Ş,E,K,R,M,E,K,E,K ŞEKER,EKMEK,KEK 5 0;1;2,1;2;1,21;3;2";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/3: word \"ŞEKER\" cannot be traced") ||
+                HasError(r, "Levels/tr/1/3: word \"EKMEK\" cannot be traced"))
+        << Errors(r);
+}
+
+TEST(LevelgenValidator, FailsOnInconsistentCrossing) {
+    Assets a;
+    // EKMEK starts one cell further right: it now crosses ŞEKER at K with its E.
+    a.files["Levels/tr/1/3"] = "Tohum_3 Ş,E,K,M,R,E,K,E,K ŞEKER,EKMEK,KEK 5 0;1;2,2;2;1,21;3;2";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/3: crossword: inconsistent crossing at row 0 column 2"))
+        << Errors(r);
+}
+
+TEST(LevelgenValidator, FailsOnBlocklistedWord) {
+    Assets a;
+    a.files["Levels/tr/1/3"] = "Tohum_3 K,A,K,A KAKA,AKA 3 0;1;2,1;2;1";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/3: word \"KAKA\" is on the blocklist")) << Errors(r);
+}
+
+TEST(LevelgenValidator, FailsWhenATutorialPathIsNotFollowed) {
+    Assets a;
+    // The same words on another board: BAL no longer lies along tiles 0-2-1.
+    a.files["Levels/tr/1/1"] = "Tohum_1 B,A,L,D BAL,DAL 3 3;1;2,1;2;1";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/1: word 1 does not lie along the tutorial path 0-2-1"))
+        << Errors(r);
+}
+
+TEST(LevelgenValidator, FailsOnMissingDescriptionGapAndStrayCategory) {
+    Assets a;
+    a.files["Dictionary/tr"] = "BAL\tBal.\n";
+    a.files["Levels/tr/3/0"] = "Yaprak,1";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "Dictionary/tr: no description of \"DAL\"")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "category ids are not consecutive")) << Errors(r);
+}
+
+TEST(LevelgenValidator, FailsWhenATileIsNeverUsed) {
+    Assets a;
+    // A fifth tile (a 3 x 3 board with a Z in the corner) that no word needs.
+    a.files["Levels/tr/1/3"] = "Tohum_3 Ş,E,K,M,R,E,K,E,Z ŞEKER,EKMEK 5 0;1;2,1;2;1";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "no tracing of the words uses every tile")) << Errors(r);
+}
+
+TEST(LevelgenValidator, FailsOnATraceableRudeWord) {
+    Assets a;
+    a.files["Levels/tr/1/3"] = "Tohum_3 K,A,K,A AKA,KAK 3 0;1;2,1;2;1";
+    auto options = a.Options();
+    options.blocked["tr"] = {u"AKAK"};
+    options.rude["tr"] = {u"AKAK"};
+    const Report r = Validate(options);
+    EXPECT_TRUE(HasError(r, "the rude word \"AKAK\" can be traced")) << Errors(r);
+}
+
+TEST(LevelgenCrossword, FindsTouchingDisconnectedAndOffsetWords) {
+    const std::vector<std::u16string> words{u"KEK", u"EL", u"AL"};
+    // EL down from KEK's E, and AL down right beside it: the two down words touch.
+    auto errors = CheckCrossword(words, {{0, 0, 0, kAcross}, {1, 0, 1, kDown}, {2, 0, 2, kDown}});
+    EXPECT_FALSE(errors.empty());
+    // AL far away: not connected.
+    errors = CheckCrossword(words, {{0, 0, 0, kAcross}, {1, 0, 1, kDown}, {2, 5, 5, kDown}});
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "the crossword is not connected"),
+              errors.end());
+    // Sound, but not placed at the top-left corner.
+    errors = CheckCrossword({u"KEK", u"EL"}, {{0, 1, 1, kAcross}, {1, 1, 2, kDown}});
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "the crossword does not start at the top-left corner"),
+              errors.end());
+    EXPECT_TRUE(CheckCrossword({u"KEK", u"EL"}, {{0, 0, 0, kAcross}, {1, 0, 1, kDown}}).empty());
+}
+
+TEST(LevelgenCrossword, BuildsSoundCompactGridsOfTurkishWords) {
+    const std::vector<std::u16string> words{u"ŞEKER", u"KEDİ", u"İNEK", u"ELMA", u"ARI"};
+    Rng rng(7);
+    const auto cw = BuildCrossword(words, rng, 50, 9);
+    ASSERT_TRUE(cw.has_value());
+    EXPECT_TRUE(CheckCrossword(words, cw->entries).empty());
+    EXPECT_LE(std::max(cw->rows, cw->cols), 9);
+}
+
+TEST(LevelgenBoard, EightNeighboursWithoutWrapping) {
+    // Spec Part 3.1: on a 4 x 4 board tile 5 reaches 0, 1, 2, 4, 6, 8, 9, 10; tile 3 only
+    // 2, 6 and 7.
+    std::vector<int> from5, from3;
+    for (int t = 0; t < 16; ++t) {
+        if (Adjacent(5, t, 4)) from5.push_back(t);
+        if (Adjacent(3, t, 4)) from3.push_back(t);
+    }
+    EXPECT_EQ(from5, (std::vector<int>{0, 1, 2, 4, 6, 8, 9, 10}));
+    EXPECT_EQ(from3, (std::vector<int>{2, 6, 7}));
+}
+
+TEST(LevelgenBoard, EmbedsWordsOnEveryTileDeterministically) {
+    const std::vector<std::u16string> words{u"ŞEKER", u"KEDİ", u"İNEK", u"ELMA"};
+    Rng a(42), b(42);
+    const auto e1 = Embed(words, 4, a, 200000);
+    const auto e2 = Embed(words, 4, b, 200000);
+    ASSERT_TRUE(e1.has_value());
+    ASSERT_TRUE(e2.has_value());
+    EXPECT_EQ(e1->board.tiles, e2->board.tiles);
+    EXPECT_EQ(e1->board.tiles.find(u'\0'), std::u16string::npos);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        EXPECT_TRUE(TracesAlong(e1->board, words[i], e1->paths[i]));
+    }
+    EXPECT_TRUE(FindCovering(e1->board, words).has_value());
+}
+
+TEST(LevelgenLevel, LineRoundTripsThroughTheGameLoader) {
+    Level level;
+    level.name = "Filiz 3";
+    level.board = {2, u"ÜEGL"};
+    level.words = {u"GÜL", u"EL"};
+    level.puzzleDimension = 3;
+    level.crossword = {{{0, 1, 0, kAcross}, {1, 0, 2, kDown}}, 2, 3};
+    const std::string line = FormatLevelLine(level);
+    EXPECT_EQ(line, "Filiz_3 Ü,E,G,L GÜL,EL 3 3;1;2,2;2;1");
+    const LevelInfo info = Utilities::CreateLevelInfo(2, line);
+    EXPECT_EQ(info.name, "Filiz 3");
+    EXPECT_EQ(info.words, (std::vector<std::u16string>{u"GÜL", u"EL"}));
+    const ReadLevel read = FromLevelInfo(info);
+    EXPECT_TRUE(read.errors.empty());
+    EXPECT_EQ(read.level.board.tiles, u"ÜEGL");
+    EXPECT_EQ(read.level.crossword.entries.size(), 2u);
+    EXPECT_EQ(read.level.crossword.entries[1].col, 2);
+}
+
+TEST(LevelgenText, TurkishUpperCaseAndAlphabet) {
+    EXPECT_EQ(Upper(u"ıspanak iğne", "tr"), u"ISPANAK İĞNE");
+    EXPECT_TRUE(InAlphabet(u"ŞEKERİ", "tr"));
+    EXPECT_FALSE(InAlphabet(u"QUIZ", "tr"));
+    EXPECT_FALSE(InAlphabet(u"ÇAY", "en"));
+    EXPECT_EQ(std::u16string(u"ŞEKER").size(), 5u);
+}
+
+TEST(LevelgenRng, SameSeedSameDraws) {
+    Rng a(Rng::Mix(1907, "tr/1/0")), b(Rng::Mix(1907, "tr/1/0")), c(Rng::Mix(1907, "tr/1/1"));
+    const auto x = a.Next();
+    EXPECT_EQ(x, b.Next());
+    EXPECT_NE(x, c.Next());
+    for (int i = 0; i < 1000; ++i) {
+        const int v = a.Below(7);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 7);
+    }
+}
+
+TEST(LevelgenMascot, EveryCategoryHasBothAnimations) {
+    std::vector<CategorySpec> specs(3);
+    for (int i = 0; i < 3; ++i) {
+        specs[static_cast<std::size_t>(i)].id = i + 1;
+        specs[static_cast<std::size_t>(i)].nameEn = "C" + std::to_string(i + 1);
+    }
+    const std::string json = MakeCharacters(specs);
+    for (int id = 1; id <= 3; ++id) {
+        for (const char* kind : {"_Start", "_Idle"}) {
+            EXPECT_NE(json.find("\"Character_" + std::to_string(id) + kind + "\""),
+                      std::string::npos);
+        }
+    }
+}
