@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "components/WallClock.h"
 #include "data/LevelFormatError.h"
 #include "localization/Language.h"
 #include "platform/Resources.h"
@@ -340,6 +341,8 @@ std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int c
     }
     return board;
 }
+
+double Utilities::SystemTimeInMilliseconds() { return WallClock::NowMs(); }
 
 std::string Utilities::FormatBoardId(int categoryId, int levelId) {
     std::string id = categoryId == -1 ? "weekly_" + std::to_string(levelId)

@@ -49,6 +49,10 @@ public:
     static std::optional<WordBoard> LoadWordBoard(WordBoardSource& source, int categoryId,
                                                   int levelIndex);
 
+    // Milliseconds since 1970-01-01 00:00 UTC on the engine's wall clock (the clock of the
+    // tweens).
+    static double SystemTimeInMilliseconds();
+
     // "3_12" for a level, "weekly_7" for the weekly puzzle (category -1).
     static std::string FormatBoardId(int categoryId, int levelId);
 

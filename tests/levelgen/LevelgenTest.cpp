@@ -7,8 +7,8 @@
 
 #include "Crossword.h"
 #include "Generator.h"
-#include "Level.h"
 #include "LetterBoard.h"
+#include "Level.h"
 #include "Rng.h"
 #include "Text.h"
 #include "Validator.h"
@@ -169,8 +169,10 @@ TEST(LevelgenBoard, EightNeighboursWithoutWrapping) {
     // 2, 6 and 7.
     std::vector<int> from5, from3;
     for (int t = 0; t < 16; ++t) {
-        if (Adjacent(5, t, 4)) from5.push_back(t);
-        if (Adjacent(3, t, 4)) from3.push_back(t);
+        if (Adjacent(5, t, 4))
+            from5.push_back(t);
+        if (Adjacent(3, t, 4))
+            from3.push_back(t);
     }
     EXPECT_EQ(from5, (std::vector<int>{0, 1, 2, 4, 6, 8, 9, 10}));
     EXPECT_EQ(from3, (std::vector<int>{2, 6, 7}));

@@ -46,7 +46,8 @@ std::vector<CategorySpec> LoadCategories(const std::filesystem::path& file) {
             s.nameTr = f[5];
             s.nameEn = f[6];
         } catch (const std::exception& e) {
-            throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) + ": " + e.what());
+            throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) + ": " +
+                                     e.what());
         }
         if (s.id != static_cast<int>(specs.size()) + 1 || s.side < 2 || s.side > 5 ||
             s.nameTr.empty() || s.nameEn.empty()) {

@@ -18,8 +18,12 @@ struct GridCell {
     int dirs = 0;  // bit kDown, bit kAcross
 };
 
-int DeltaRow(int dir) { return dir == kDown ? 1 : 0; }
-int DeltaCol(int dir) { return dir == kAcross ? 1 : 0; }
+int DeltaRow(int dir) {
+    return dir == kDown ? 1 : 0;
+}
+int DeltaCol(int dir) {
+    return dir == kAcross ? 1 : 0;
+}
 
 std::string Where(const Cell& c) {
     return "row " + std::to_string(c.first) + " column " + std::to_string(c.second);
@@ -146,9 +150,8 @@ private:
                     if (std::max(rows, cols) > maxSide) {
                         continue;
                     }
-                    options.push_back({{std::max(rows, cols), rows * cols, -crossings,
-                                        rng_.Below(1000)},
-                                       p});
+                    options.push_back(
+                        {{std::max(rows, cols), rows * cols, -crossings, rng_.Below(1000)}, p});
                 }
             }
         }
@@ -251,7 +254,8 @@ std::vector<std::string> CheckCrossword(const std::vector<std::u16string>& words
         for (const auto& p : entries) {
             if (p.dir == dir) {
                 placedRuns.insert(
-                    {p.row, p.col, static_cast<int>(words[static_cast<std::size_t>(p.word)].size())});
+                    {p.row, p.col,
+                     static_cast<int>(words[static_cast<std::size_t>(p.word)].size())});
             }
         }
         const auto runs = Runs(grid, dir);
@@ -345,8 +349,7 @@ std::optional<Crossword> BuildCrossword(const std::vector<std::u16string>& words
         if (!CheckCrossword(words, cw.entries).empty()) {
             continue;
         }
-        const std::tuple<int, int> score{std::max(cw.rows, cw.cols) * 1000 + cw.rows * cw.cols,
-                                         0};
+        const std::tuple<int, int> score{std::max(cw.rows, cw.cols) * 1000 + cw.rows * cw.cols, 0};
         if (!best || score < bestScore) {
             best = cw;
             bestScore = score;

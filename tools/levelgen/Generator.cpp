@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "Crossword.h"
-#include "Level.h"
 #include "LetterBoard.h"
+#include "Level.h"
 #include "Rng.h"
 #include "Text.h"
 #include "Tutorial.h"
@@ -31,7 +31,9 @@ int MaxLetters(int n) {
     }
 }
 
-double BandWeight(int band) { return band == 1 ? 6.0 : band == 2 ? 3.0 : 1.0; }
+double BandWeight(int band) {
+    return band == 1 ? 6.0 : band == 2 ? 3.0 : 1.0;
+}
 
 bool Contains(const std::u16string& a, const std::u16string& b) {
     return a.find(b) != std::u16string::npos || b.find(a) != std::u16string::npos;
@@ -110,9 +112,10 @@ public:
             }
             if (options_.log) {
                 *options_.log << lang_ << " category " << spec.id << " (" << spec.Name(lang_)
-                              << "): " << options_.levelsPerCategory << " levels; failed tries: words "
-                              << failures_[0] << ", crossword " << failures_[1] << ", board "
-                              << failures_[2] << ", blocked " << failures_[3] << "\n";
+                              << "): " << options_.levelsPerCategory
+                              << " levels; failed tries: words " << failures_[0] << ", crossword "
+                              << failures_[1] << ", board " << failures_[2] << ", blocked "
+                              << failures_[3] << "\n";
                 std::fill(std::begin(failures_), std::end(failures_), 0);
             }
         }
@@ -158,9 +161,8 @@ private:
                 }
                 if (ok && board.tiles.find(u'\0') == std::u16string::npos &&
                     !TraceableBlocked(board, vocab_.rude)) {
-                    const double w =
-                        1.0 / ((1 + uses_[a.word]) * (1 + uses_[a.word]) * (1 + uses_[b.word]) *
-                               (1 + uses_[b.word]));
+                    const double w = 1.0 / ((1 + uses_[a.word]) * (1 + uses_[a.word]) *
+                                            (1 + uses_[b.word]) * (1 + uses_[b.word]));
                     options.push_back({w, words});
                 }
             }
@@ -262,8 +264,8 @@ private:
             spec.minWords + (spec.maxWords - spec.minWords + 1) * j / options_.levelsPerCategory;
         for (int attempt = 0; attempt < 4000; ++attempt) {
             // Words of this category are not asked again in it, unless nothing else fits.
-            auto words = PickWords(spec, count, attempt < 3000 ? used : std::set<std::u16string>{},
-                                   rng);
+            auto words =
+                PickWords(spec, count, attempt < 3000 ? used : std::set<std::u16string>{}, rng);
             if (!words) {
                 ++failures_[0];
                 continue;
@@ -326,8 +328,7 @@ Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& 
     Vocabulary v;
     v.blocked = LoadBlocklist(root / "tools/wordlists/data" / ("blocklist_" + lang + ".txt"), lang);
     v.rude = LoadBlocklist(root / "tools/wordlists/data" / ("rude_" + lang + ".txt"), lang);
-    const auto dict =
-        ParseDictionary(ReadFile(root / "assets/Dictionary" / (lang + ".txt")), lang);
+    const auto dict = ParseDictionary(ReadFile(root / "assets/Dictionary" / (lang + ".txt")), lang);
     for (auto& e : LoadWordList(root / "assets/Words" / (lang + ".txt"), lang)) {
         if (dict.count(e.word) != 0 && v.blocked.count(e.word) == 0) {
             v.words.push_back(std::move(e));

@@ -46,8 +46,8 @@ std::vector<int> Neighbours(int cell, int n) {
     return out;
 }
 
-void Extend(const LetterBoard& board, std::u16string_view word, Path& path,
-            std::vector<bool>& used, std::vector<Path>& out, std::size_t limit) {
+void Extend(const LetterBoard& board, std::u16string_view word, Path& path, std::vector<bool>& used,
+            std::vector<Path>& out, std::size_t limit) {
     if (out.size() >= limit) {
         return;
     }
@@ -242,8 +242,7 @@ bool Adjacent(int a, int b, int n) {
     return a != b && std::abs(a / n - b / n) <= 1 && std::abs(a % n - b % n) < 2;
 }
 
-std::vector<Path> FindPaths(const LetterBoard& board, std::u16string_view word,
-                            std::size_t limit) {
+std::vector<Path> FindPaths(const LetterBoard& board, std::u16string_view word, std::size_t limit) {
     std::vector<Path> out;
     if (word.empty() || board.n <= 0 ||
         board.tiles.size() != static_cast<std::size_t>(board.n * board.n)) {

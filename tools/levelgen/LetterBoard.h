@@ -16,8 +16,8 @@ namespace levelgen {
 using Path = std::vector<int>;
 
 struct LetterBoard {
-    int n = 0;              // side
-    std::u16string tiles;   // n * n letters, row by row; u'\0' = no letter yet
+    int n = 0;             // side
+    std::u16string tiles;  // n * n letters, row by row; u'\0' = no letter yet
 };
 
 // The eight-neighbour rule of the letter board on a board of side n.

@@ -104,18 +104,16 @@ ReadLevel FromLevelInfo(const LevelInfo& info) {
             const int len = static_cast<int>(info.words[static_cast<std::size_t>(word - 1)].size());
             if ((dir == kAcross && p.col + len > dim) || (dir == kDown && p.row + len > dim)) {
                 out.errors.push_back("puzzle entry \"" + entry + "\" leaves the " +
-                                     std::to_string(dim) + " x " + std::to_string(dim) +
-                                     " square");
+                                     std::to_string(dim) + " x " + std::to_string(dim) + " square");
             }
         }
         level.crossword.entries.push_back(p);
-        const int len = word >= 1 && word <= static_cast<int>(info.words.size())
-                            ? static_cast<int>(info.words[static_cast<std::size_t>(word - 1)].size())
-                            : 1;
-        level.crossword.rows =
-            std::max(level.crossword.rows, p.row + (dir == kDown ? len : 1));
-        level.crossword.cols =
-            std::max(level.crossword.cols, p.col + (dir == kAcross ? len : 1));
+        const int len =
+            word >= 1 && word <= static_cast<int>(info.words.size())
+                ? static_cast<int>(info.words[static_cast<std::size_t>(word - 1)].size())
+                : 1;
+        level.crossword.rows = std::max(level.crossword.rows, p.row + (dir == kDown ? len : 1));
+        level.crossword.cols = std::max(level.crossword.cols, p.col + (dir == kAcross ? len : 1));
     }
     return out;
 }

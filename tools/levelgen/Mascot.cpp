@@ -22,22 +22,22 @@ struct Look {
 // One look per category, in id order; ids past the table reuse its last rows in turn.
 const std::vector<Look>& Looks() {
     static const std::vector<Look> looks{
-        {"#C98B4F", "#F1D7B0", "seed", 1, "#7A4A21"},     // Seed
-        {"#8CC152", "#E3F2C8", "leaf", 1, "#4E9A2A"},     // Sprout
-        {"#7DB845", "#DDEFC0", "leaf", 2, "#3F8A25"},     // Sapling
-        {"#5FA83B", "#D4EBB8", "leaf", 3, "#2F7A1F"},     // Leaf
-        {"#6FB25A", "#E0F0CF", "bud", 1, "#E86A92"},      // Bud
-        {"#F08BB0", "#FCE1EB", "flower", 1, "#FFD23F"},   // Blossom
-        {"#A0734A", "#EBD5BC", "leaf", 4, "#4E9A2A"},     // Branch
-        {"#8C5E3C", "#E4CBB0", "crown", 1, "#5FA83B"},    // Trunk
-        {"#4F9D45", "#D0E8C6", "crown", 2, "#2E7D32"},    // Tree
-        {"#3E8E4A", "#CBE5CF", "crown", 3, "#1B5E20"},    // Grove
-        {"#2E7D4F", "#C4E0CE", "crown", 4, "#14532D"},    // Forest
-        {"#6D9F71", "#DCEBDD", "flower", 3, "#F5B041"},   // Valley
-        {"#8FAF5A", "#E6EFD3", "peak", 1, "#6B8E23"},     // Hill
-        {"#7A8FA6", "#DCE4EC", "peak", 2, "#F4F6F8"},     // Mountain
-        {"#5C7391", "#D5DEE9", "peak", 3, "#FFFFFF"},     // Summit
-        {"#3B4A8C", "#D2D8F0", "star", 1, "#FFD54F"},     // Star
+        {"#C98B4F", "#F1D7B0", "seed", 1, "#7A4A21"},    // Seed
+        {"#8CC152", "#E3F2C8", "leaf", 1, "#4E9A2A"},    // Sprout
+        {"#7DB845", "#DDEFC0", "leaf", 2, "#3F8A25"},    // Sapling
+        {"#5FA83B", "#D4EBB8", "leaf", 3, "#2F7A1F"},    // Leaf
+        {"#6FB25A", "#E0F0CF", "bud", 1, "#E86A92"},     // Bud
+        {"#F08BB0", "#FCE1EB", "flower", 1, "#FFD23F"},  // Blossom
+        {"#A0734A", "#EBD5BC", "leaf", 4, "#4E9A2A"},    // Branch
+        {"#8C5E3C", "#E4CBB0", "crown", 1, "#5FA83B"},   // Trunk
+        {"#4F9D45", "#D0E8C6", "crown", 2, "#2E7D32"},   // Tree
+        {"#3E8E4A", "#CBE5CF", "crown", 3, "#1B5E20"},   // Grove
+        {"#2E7D4F", "#C4E0CE", "crown", 4, "#14532D"},   // Forest
+        {"#6D9F71", "#DCEBDD", "flower", 3, "#F5B041"},  // Valley
+        {"#8FAF5A", "#E6EFD3", "peak", 1, "#6B8E23"},    // Hill
+        {"#7A8FA6", "#DCE4EC", "peak", 2, "#F4F6F8"},    // Mountain
+        {"#5C7391", "#D5DEE9", "peak", 3, "#FFFFFF"},    // Summit
+        {"#3B4A8C", "#D2D8F0", "star", 1, "#FFD54F"},    // Star
     };
     return looks;
 }
@@ -124,19 +124,17 @@ std::string Animation(int id, bool start, bool last) {
                          {d, 0, 0, 0, 1, 1}},
                         false);
         out += Timeline("head",
-                        {{0, 0, 0, 0, 1, 1},
-                         {d / 2, 0, 0, 4 * energy, 1, 1},
-                         {d, 0, 0, 0, 1, 1}},
+                        {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, 4 * energy, 1, 1}, {d, 0, 0, 0, 1, 1}},
                         false);
         out += Timeline("crest",
                         {{0, 0, 0, -5 * energy, 1, 1},
                          {d / 2, 0, 0, 5 * energy, 1, 1},
                          {d, 0, 0, -5 * energy, 1, 1}},
                         false);
-        out += Timeline("armL",
-                        {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, 8, 1, 1}, {d, 0, 0, 0, 1, 1}}, false);
-        out += Timeline("armR",
-                        {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, -8, 1, 1}, {d, 0, 0, 0, 1, 1}}, true);
+        out += Timeline("armL", {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, 8, 1, 1}, {d, 0, 0, 0, 1, 1}},
+                        false);
+        out += Timeline("armR", {{0, 0, 0, 0, 1, 1}, {d / 2, 0, 0, -8, 1, 1}, {d, 0, 0, 0, 1, 1}},
+                        true);
     }
     return out + "    ]}" + (last ? "\n" : ",\n");
 }
@@ -158,10 +156,10 @@ std::string MakeCharacters(const std::vector<CategorySpec>& categories) {
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const Look& l = i < looks.size() ? looks[i] : looks[looks.size() - 4 + i % 4];
         out += "    {\"id\": " + std::to_string(categories[i].id) + ", \"name\": \"" +
-               categories[i].nameEn + "\", \"body\": \"" + l.body + "\", \"belly\": \"" +
-               l.belly + "\", \"crest\": {\"shape\": \"" + l.crestShape +
-               "\", \"count\": " + std::to_string(l.crestCount) + ", \"color\": \"" +
-               l.crestColor + "\"}}" + (i + 1 < categories.size() ? ",\n" : "\n");
+               categories[i].nameEn + "\", \"body\": \"" + l.body + "\", \"belly\": \"" + l.belly +
+               "\", \"crest\": {\"shape\": \"" + l.crestShape +
+               "\", \"count\": " + std::to_string(l.crestCount) + ", \"color\": \"" + l.crestColor +
+               "\"}}" + (i + 1 < categories.size() ? ",\n" : "\n");
     }
     out += "  ],\n  \"animations\": [\n";
     for (std::size_t i = 0; i < categories.size(); ++i) {

@@ -6,9 +6,13 @@
 
 namespace levelgen {
 
-std::u16string U16(std::string_view utf8) { return Utf::ToUtf16(utf8); }
+std::u16string U16(std::string_view utf8) {
+    return Utf::ToUtf16(utf8);
+}
 
-std::string U8(std::u16string_view utf16) { return Utf::ToUtf8(utf16); }
+std::string U8(std::u16string_view utf16) {
+    return Utf::ToUtf8(utf16);
+}
 
 std::u16string Upper(std::u16string_view text, std::string_view lang) {
     return Utf::ToUpper(text, lang);

@@ -12,7 +12,9 @@
 namespace levelgen {
 namespace {
 
-std::string Quote(const std::u16string& w) { return "\"" + U8(w) + "\""; }
+std::string Quote(const std::u16string& w) {
+    return "\"" + U8(w) + "\"";
+}
 
 // The words of a description, upper case, for the blocklist check.
 std::vector<std::u16string> Tokens(const std::string& text, const std::string& lang) {

@@ -27,8 +27,7 @@ std::set<std::u16string> LoadBlocklist(const std::filesystem::path& file, std::s
 // Parses the word descriptions of a language (the game's "Dictionary/<lang>" resource):
 // one "WORD <TAB> description" line per word, UTF-8, words in upper case. Throws
 // std::runtime_error on a malformed or repeated entry.
-std::map<std::u16string, std::string> ParseDictionary(std::string_view text,
-                                                      std::string_view lang);
+std::map<std::u16string, std::string> ParseDictionary(std::string_view text, std::string_view lang);
 
 // Reads a whole file; throws std::runtime_error when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);

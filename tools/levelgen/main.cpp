@@ -68,7 +68,8 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check) {
         return path.rfind("Levels/", 0) == 0 ? generated(path) : disk(path);
     };
     LoadBlocklists(root / "tools/wordlists/data", v);
-    v.minCategories = static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
+    v.minCategories =
+        static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
     if (PrintReport(Validate(v), std::cerr) != 0) {
         std::cerr << "the generated content does not pass the validator\n";
         return 1;
@@ -94,7 +95,8 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check) {
         const fs::path file = assets / rel;
         if (check) {
             std::ifstream in(file, std::ios::binary);
-            std::string have((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string have((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
             if (!in.good() && have.empty() && !fs::exists(file)) {
                 std::cout << "missing: " << rel << "\n";
                 ++differences;
@@ -139,7 +141,8 @@ int Show(const fs::path& assets, const std::string& lang, int id, int only) {
         for (std::size_t i = 0; i < read.level.words.size(); ++i) {
             std::cout << (i ? ", " : "  ") << U8(read.level.words[i]);
         }
-        std::cout << "\n" << DrawBoard(read.level.board) << "\n"
+        std::cout << "\n"
+                  << DrawBoard(read.level.board) << "\n"
                   << DrawCrossword(read.level.words, read.level.crossword);
     }
     return 0;
