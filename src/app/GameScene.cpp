@@ -20,6 +20,8 @@
 #include "board/UIScreenGame.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
+#include "components/LetterFitter.h"
+#include "components/Sounds.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/Engine.h"
@@ -29,6 +31,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Utf.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Animator.h"
@@ -196,14 +199,15 @@ Prefab GoldEggPrefab() {
 }
 
 Prefab WordCellPrefab(Prefab egg) {
-    return Prefab{"WordCell", true, true, [egg](SceneObject& root) {
-                      Engine& engine = root.engine();
-                      root.rectTransform()->SetSizeDelta({120, 120});
-                      AddImage(root, "cell");
-                      AddLabel(engine, root, "Letter", "", 72, Ink);
-                      auto& cell = root.AddComponent<WordLetterTile>();
-                      cell.goldEgg = egg;
-                  }};
+    return Prefab{
+        "WordCell", true, true, [egg](SceneObject& root) {
+            Engine& engine = root.engine();
+            root.rectTransform()->SetSizeDelta({120, 120});
+            AddImage(root, "cell");
+            AddLabel(engine, root, "Letter", "", 72, Ink).gameObject().AddComponent<LetterFitter>();
+            auto& cell = root.AddComponent<WordLetterTile>();
+            cell.goldEgg = egg;
+        }};
 }
 
 Prefab GoldIconPrefab() {
@@ -535,6 +539,10 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     session.gameScreen = &game;
     session.topBar = &bar;
     session.dataDir = dataDir;
+    SceneObject& soundObject = *engine.CreateObject("Sounds", nullptr, false, false).get();
+    auto& sounds = soundObject.AddComponent<Sounds>();
+    sounds.effectList = audio::SoundSynth::MakeEffects();
+    session.sounds = &sounds;
     scene->gameManager = &session;
 
     root.SetActive(true);
@@ -542,6 +550,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     events.AddComponent<ui::EventSystem>();
     events.AddComponent<SetDragThreshold>().myCanvas = &canvas;
     events.SetActive(true);
+    soundObject.SetActive(true);
     sessionObject.SetActive(true);
     return scene;
 }

@@ -19,6 +19,7 @@
 #include "board/UIScreenGame.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
+#include "components/ISounds.h"
 #include "localization/Language.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -32,7 +33,6 @@
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
-#include "components/ISounds.h"
 
 // The levels the scene tests play, per language: "name letters words dimension puzzles".
 //
