@@ -216,8 +216,10 @@ void UIScreenGame::PlaceEggs() {
     GameManager* session = Session();
     const std::shared_ptr<BoardState> state =
         session != nullptr ? session->ActiveBoardState() : nullptr;
+    // A popup opened during the title overlay keeps the board locked; its closing unlocks.
+    const bool popupOpen = session != nullptr && session->HasPopup();
     if (!state || state->eggsShown) {
-        if (LetterBoard* board = letterBoard.get()) {
+        if (LetterBoard* board = letterBoard.get(); board != nullptr && !popupOpen) {
             board->Unlock();
         }
         return;
@@ -241,7 +243,7 @@ void UIScreenGame::PlaceEggs() {
     }
     if (auto* panel = dynamic_cast<GoldPanel*>(session->goldPanel.get())) {
         panel->BringGoldEgg(cells);
-    } else if (LetterBoard* board = letterBoard.get()) {
+    } else if (LetterBoard* board = letterBoard.get(); board != nullptr && !popupOpen) {
         board->Unlock();
     }
     session->Save();

@@ -133,6 +133,33 @@ void GameManager::OnDestroy() {
     FlushSaves();
 }
 
+void GameManager::LoadDictionary() {
+    dict.clear();
+    const std::string path = "Dictionary/" + Language::GetLanguage();
+    const std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) {
+        Log::Warning("GameManager.LoadDictionary: no word descriptions at " + path);
+        return;
+    }
+    // One "WORD<tab>description" a line; anything else is skipped with one line naming it.
+    int skipped = 0;
+    for (std::string_view line : Utilities::Split(*text, '\n')) {
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::size_t tab = line.find('\t');
+        if (tab == 0 || tab == std::string_view::npos || tab + 1 == line.size()) {
+            skipped += line.empty() ? 0 : 1;
+            continue;
+        }
+        dict.emplace(std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)));
+    }
+    if (skipped > 0) {
+        Log::Warning("GameManager.LoadDictionary: " + std::to_string(skipped) + " lines of " +
+                     path + " are not WORD<tab>description");
+    }
+}
+
 void GameManager::LanguageSet() {
     if (ILetterBoard* board = letterBoard.get()) {
         board->Unlock();
@@ -160,6 +187,8 @@ void GameManager::LanguageSet() {
         }
         categoryInfos_.push_back(std::move(*category));
     }
+
+    LoadDictionary();
 
     if (!LoadSave()) {
         activeCategoryId_ = 1;

@@ -70,10 +70,14 @@ public:
 
     // Raised when the player moves on to the next category.
     std::vector<OnLevelChanged> onLevelChanged;
-    // Words and their descriptions for the dictionary popup.
+    // Words and their descriptions for the dictionary popup, from the text resource
+    // "Dictionary/<language>", loaded when a language is set.
     std::map<std::string, std::string> dict;
 
     GameManager() = default;
+
+    // Fills `dict` from the current language's word descriptions.
+    void LoadDictionary();
 
     // --- start-up, categories and level start ---
 

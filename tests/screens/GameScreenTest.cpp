@@ -74,6 +74,26 @@ TEST(GameScreenTest, TitleOverlayLocksTheBoardForItsTimeAndCanBeCutShort) {
     EXPECT_FALSE(h.scene->letterBoard->locked());
 }
 
+TEST(GameScreenTest, APopupOpenedDuringTheTitleOverlayKeepsTheBoardLocked) {
+    struct Plain : Popup {};
+    SceneHarness h;
+    h.session().popups.push_back(PopupInfo{
+        "Pause",
+        Prefab{"PausePopup", true, true, [](SceneObject& root) { root.AddComponent<Plain>(); }},
+        {}});
+    h.Run("wait 0.1\nstart 1 2");
+    h.Seconds(0.5f);
+    h.session().OpenPopup("Pause");
+    // A board whose eggs were placed before (or that gets none) unlocks straight away.
+    h.session().ActiveBoardState()->eggsShown = true;
+    h.Seconds(2);
+    EXPECT_FALSE(Game(h).isShowing);
+    EXPECT_TRUE(h.scene->letterBoard->locked()) << "the overlay ended under the popup";
+    h.session().ClosePopup();
+    h.RunFrames(1);
+    EXPECT_FALSE(h.scene->letterBoard->locked());
+}
+
 TEST(GameScreenTest, TitleOverlayHoldsThenFades) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 2");

@@ -224,3 +224,17 @@ TEST_F(SessionTest, MalformedLevelFileEndsTheCategoryList) {
     EXPECT_EQ(gm.CategoryInfos().size(), 1u);
     EXPECT_EQ(log.Count(Log::Level::Error, "GameManager.LanguageSet Exception : "), 1);
 }
+
+TEST_F(SessionTest, WordDescriptionsFollowTheLanguage) {
+    Log::Capture capture;
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    EXPECT_EQ(gm.dict.size(), 2u);
+    EXPECT_EQ(gm.dict.at("DAL"), "Ağacın gövdesinden çıkan kol.");
+    EXPECT_EQ(capture.Count(Log::Level::Warning, "1 lines of Dictionary/tr"), 1);
+
+    // A language without descriptions has an empty dictionary, not the last one's.
+    Language::SetLanguage("en");
+    gm.LanguageSet();
+    EXPECT_TRUE(gm.dict.empty());
+}
