@@ -59,6 +59,9 @@ int App::Run() {
     int code = 0;
     if (options_.script) {
         try {
+            // The script begins once the scene has run its first frame and shows its first
+            // screen.
+            Frame();
             scripts_.RunFile(*options_.script);
         } catch (const ScriptError& e) {
             Log::Error(e.what());

@@ -71,8 +71,8 @@ TEST_F(CommandLineTest, ScriptsRepeatExactly) {
     const std::string a = Read(dir / "a.json");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, Read(dir / "b.json"));
-    // 15 + 2 + (1 + 8 + 1) + 1 frames before the dump.
-    EXPECT_NE(Read(dir / "mid.json").find("\"frame\":28"), std::string::npos);
+    // The first frame, then 15 + 2 + (1 + 8 + 1) + 1 frames before the dump.
+    EXPECT_NE(Read(dir / "mid.json").find("\"frame\":29"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, BadScriptLinesAndOptionsFailClearly) {

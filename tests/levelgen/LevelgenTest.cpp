@@ -165,7 +165,7 @@ TEST(LevelgenCrossword, BuildsSoundCompactGridsOfTurkishWords) {
 }
 
 TEST(LevelgenBoard, EightNeighboursWithoutWrapping) {
-    // Spec Part 3.1: on a 4 x 4 board tile 5 reaches 0, 1, 2, 4, 6, 8, 9, 10; tile 3 only
+    // As on the letter board: on a 4 x 4 board tile 5 reaches 0, 1, 2, 4, 6, 8, 9, 10; tile 3 only
     // 2, 6 and 7.
     std::vector<int> from5, from3;
     for (int t = 0; t < 16; ++t) {

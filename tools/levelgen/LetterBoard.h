@@ -9,7 +9,7 @@
 #include "Rng.h"
 
 // The square letter board of a level and the paths along which words are traced: from
-// each tile to one of its eight neighbours (spec Part 3.1, CheckCanSelectTile), never
+// each tile to one of its eight neighbours (as the letter board's CheckCanSelectTile), never
 // through a tile twice.
 namespace levelgen {
 

@@ -11,7 +11,7 @@
 #include "data/CategoryInfo.h"
 #include "data/LevelInfo.h"
 
-// A level as the tool makes and reads it, and its text forms (spec Part 1.1).
+// A level as the tool makes and reads it, and its text forms.
 namespace levelgen {
 
 struct Level {
@@ -22,13 +22,13 @@ struct Level {
     Crossword crossword;
 };
 
-// The level line of Part 1.1: name, letters, words, puzzleDimension, puzzle entries.
+// The game's level line: name, letters, words, puzzleDimension, puzzle entries.
 std::string FormatLevelLine(const Level& level);
 
 // Reads a text resource by path without extension ("Levels/tr/1/0"); nullopt when absent.
 using TextLoader = std::function<std::optional<std::string>(const std::string& path)>;
 
-// Category `id` of `lang` read the way the game reads it (spec Part 1.1, LoadCategoryInfo),
+// Category `id` of `lang` read the way the game reads it (LoadCategoryInfo),
 // or nullopt when its category file does not exist. Throws on a malformed file. This is
 // the one place that parses level data: it calls the game's own loaders.
 std::optional<CategoryInfo> LoadCategory(int id, std::string_view lang, const TextLoader& load);

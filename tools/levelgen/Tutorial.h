@@ -7,7 +7,7 @@
 
 namespace levelgen {
 
-// The tutorial hand's paths of spec Part 3.4 (FIRST_WORD ... FOURTH_WORD_EN): on level
+// The tutorial hand's paths of the game screen (FIRST_WORD ... FOURTH_WORD_EN): on level
 // `level` of category 1, word 1 must be traced along paths[0] and word 2 along paths[1].
 struct TutorialLevel {
     int level = 0;  // 1-based level number
