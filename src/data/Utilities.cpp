@@ -7,6 +7,7 @@
 #include "components/WallClock.h"
 #include "data/LevelFormatError.h"
 #include "localization/Language.h"
+#include "platform/JsonWriter.h"
 #include "platform/Resources.h"
 #include "platform/Utf.h"
 
@@ -48,46 +49,6 @@ PuzzleEntry ParsePuzzleEntry(std::string_view entry) {
             Utilities::ParseInt(parts[2])};
 }
 
-void WriteJsonString(std::string& out, const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += '"';
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 void WriteJson(std::string& out, const JsonValue& data, bool standard) {
     struct Writer {
         std::string& out;
@@ -101,7 +62,7 @@ void WriteJson(std::string& out, const JsonValue& data, bool standard) {
                 out += flag ? "True" : "False";
             }
         }
-        void operator()(const std::string& text) const { WriteJsonString(out, text); }
+        void operator()(const std::string& text) const { out += JsonWriter::Quote(text); }
         void operator()(const JsonValue::Array& array) const {
             out += '[';
             for (std::size_t i = 0; i < array.size(); ++i) {
@@ -118,7 +79,7 @@ void WriteJson(std::string& out, const JsonValue& data, bool standard) {
                 if (i > 0) {
                     out += ',';
                 }
-                WriteJsonString(out, object[i].first);
+                out += JsonWriter::Quote(object[i].first);
                 out += ':';
                 WriteJson(out, object[i].second, standard);
             }
@@ -342,7 +303,9 @@ std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int c
     return board;
 }
 
-double Utilities::SystemTimeInMilliseconds() { return WallClock::NowMs(); }
+double Utilities::SystemTimeInMilliseconds() {
+    return WallClock::NowMs();
+}
 
 std::string Utilities::FormatBoardId(int categoryId, int levelId) {
     std::string id = categoryId == -1 ? "weekly_" + std::to_string(levelId)

@@ -1,5 +1,7 @@
 #include "platform/JsonNode.h"
 
+#include "platform/Utf.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -43,24 +45,6 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
         }
     }
     return true;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
 }
 
 // The length of the valid UTF-8 sequence that starts at text[pos] (a byte of 0x80 or more),
@@ -468,7 +452,7 @@ private:
             }
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        AppendUtf8(out, code);
+        Utf::AppendUtf8(out, code);
     }
 
     std::string_view text_;

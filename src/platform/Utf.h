@@ -14,6 +14,8 @@ public:
     // Encodes UTF-16 as UTF-8. Throws std::invalid_argument naming the index of an
     // unpaired surrogate.
     static std::string ToUtf8(std::u16string_view utf16);
+    // Appends the UTF-8 form of one code point (at most U+10FFFF) to `out`.
+    static void AppendUtf8(std::string& out, char32_t code);
 
     // Upper case of one letter. With a Turkish language code ("tr", also "tr-TR", "az")
     // i becomes U+0130 İ; everywhere ı (U+0131) becomes I. Covers ASCII, Latin-1,
