@@ -98,13 +98,21 @@ void App::RunFrames(int count) {
     }
 }
 
-void App::PointerDown(Vector2 designPoint) { Input::InjectPointerDown(designPoint); }
+void App::PointerDown(Vector2 designPoint) {
+    Input::InjectPointerDown(designPoint);
+}
 
-void App::PointerMove(Vector2 designPoint) { Input::InjectPointerMove(designPoint); }
+void App::PointerMove(Vector2 designPoint) {
+    Input::InjectPointerMove(designPoint);
+}
 
-void App::PointerUp(Vector2 designPoint) { Input::InjectPointerUp(designPoint); }
+void App::PointerUp(Vector2 designPoint) {
+    Input::InjectPointerUp(designPoint);
+}
 
-void App::BackKey() { Input::InjectKeyDown(Input::KeyCode::Escape); }
+void App::BackKey() {
+    Input::InjectKeyDown(Input::KeyCode::Escape);
+}
 
 void App::Screenshot(const std::filesystem::path& file) {
     if (!display_->SavePng(file)) {

@@ -15,6 +15,7 @@
 #include "board/SetDragThreshold.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
+#include "components/ISounds.h"
 #include "data/BoardState.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
-#include "components/ISounds.h"
 #include "session/Popup.h"
 
 // Records the sound effects asked for.
