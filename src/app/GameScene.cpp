@@ -1,9 +1,12 @@
 #include "app/GameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "app/App.h"
 #include "app/AppOptions.h"
@@ -24,6 +27,7 @@
 #include "components/Sounds.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
+#include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
@@ -218,6 +222,47 @@ Prefab GoldIconPrefab() {
                   }};
 }
 
+// Sets `field` from each layer of `config` that holds a usable `key`: a finite JSON number
+// that fits the field (a whole one for an integer), 0 or more (above 0 when `aboveZero`). Anything
+// else is refused with a warning and leaves the field as it was.
+template <class Field>
+void ReadValue(const ConfigFile& config, const std::string& key, Field& field, bool aboveZero) {
+    constexpr bool whole = std::is_integral_v<Field>;
+    const std::vector<ConfigFile::Layer>& layers = config.layers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ConfigFile::Layer& layer = layers[i];
+        const std::string where = layer.where + ": \"" + key + "\"";
+        if (!layer.root.HasKey(key)) {
+            // The data folder's file sets only what it changes; the assets' file sets all.
+            if (i == 0) {
+                Log::Warning(where + " is missing; the built-in value is used");
+            }
+            continue;
+        }
+        const JsonNode& node = layer.root[key];
+        const double number = node.AsDouble();
+        // Out of the field's range the conversion would be undefined.
+        if (!node.IsNumber() || !std::isfinite(number) ||
+            number < static_cast<double>(std::numeric_limits<Field>::lowest()) ||
+            number > static_cast<double>(std::numeric_limits<Field>::max()) ||
+            (whole && number != std::floor(number))) {
+            const std::string shown = node.IsString()        ? "\"" + node.Value() + "\""
+                                      : node.Value().empty() ? std::string("a list or object")
+                                                             : node.Value();
+            Log::Warning(where + " = " + shown + " is refused: it must be " +
+                         (whole ? "a whole number" : "a number") + " in range");
+            continue;
+        }
+        const auto value = static_cast<Field>(number);
+        if (value < 0 || (aboveZero && value == 0)) {
+            Log::Warning(where + " = " + node.Value() + " is refused: it must be " +
+                         (aboveZero ? "above 0" : "0 or more"));
+            continue;
+        }
+        field = value;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesystem::path& dataDir,
@@ -307,6 +352,11 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     SceneObject& textbox = Node(engine, "TextBox", gameT, {540, 965}, {620, 120}, false);
     AddImage(textbox, "panel");
     ui::Text& selectedWord = AddLabel(engine, textbox, "SelectedWord", "", 80, Ink);
+    // Clear of the mark at the box's right end, and as far from the left so that a word
+    // stays centred; a long drag shrinks the word rather than running out of the box.
+    selectedWord.rectTransform().SetOffsetMin({110, 0});
+    selectedWord.rectTransform().SetOffsetMax({-110, 0});
+    selectedWord.SetBestFit(true, 28);
     SceneObject& check =
         Node(engine, "TextCheck", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
     AddImage(check, "check");
@@ -555,6 +605,15 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     return scene;
 }
 
+GameScene::Values GameScene::ReadValues(const ConfigFile& config) {
+    Values values;
+    ReadValue(config, "startingGolds", values.startingGolds, false);
+    ReadValue(config, "tileSpacing", values.tileSpacing, false);
+    ReadValue(config, "tileTouchOffset", values.tileTouchOffset, true);
+    ReadValue(config, "animationSpeed", values.animationSpeed, true);
+    return values;
+}
+
 std::shared_ptr<GameScene> GameScene::Attach(App& app, const AppOptions& options) {
     Engine& engine = app.engine();
     if (options.lang) {
@@ -562,7 +621,8 @@ std::shared_ptr<GameScene> GameScene::Attach(App& app, const AppOptions& options
         engine.settings().SetString("LANG", *options.lang);
     }
     std::shared_ptr<GameScene> scene =
-        Build(engine, app.paths().DataDir(), app.paths().CacheDir(), Values{});
+        Build(engine, app.paths().DataDir(), app.paths().CacheDir(),
+              ReadValues(ConfigFile::Load("config/game", app.paths().DataDir() / "game.json")));
     scene->RegisterScripts(app.scripts(), app);
     app.AddDumpSection([scene](JsonWriter& json) { scene->WriteDump(json); });
     return scene;

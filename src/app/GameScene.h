@@ -11,6 +11,7 @@
 
 class App;
 struct AppOptions;
+class ConfigFile;
 struct BoardState;
 class Engine;
 class GameManager;
@@ -46,6 +47,11 @@ public:
         // Length of a screen slide, milliseconds.
         float animationSpeed = 300;
     };
+
+    // The values of `config` (config/game.json and the data folder's game.json) over the
+    // built-in ones, key by key. A value that is missing from the assets' file, not a number
+    // or out of range keeps the value before it, with a warning line naming the key and file.
+    static Values ReadValues(const ConfigFile& config);
 
     // Builds the scene into `engine`, which must have its settings store. `cacheDir` gets
     // the screenshots to share, `dataDir` the save files.

@@ -305,6 +305,12 @@ void UIScreenGame::Animate(const std::vector<Vector3>& path) {
     }
     positions = path;
     head = 0;
+    localPath_ = path;
+    if (Transform* h = hand.get(); h != nullptr && h->parent() != nullptr) {
+        for (Vector3& p : localPath_) {
+            p = h->parent()->InverseTransformPoint(p);
+        }
+    }
     if (Transform* h = hand.get()) {
         if (auto* group = h->gameObject().GetComponent<ui::CanvasGroup>()) {
             group->SetAlpha(1);
@@ -319,6 +325,11 @@ void UIScreenGame::MoveHand() {
     Transform* h = hand.get();
     if (h == nullptr || positions.empty()) {
         return;
+    }
+    if (h->parent() != nullptr && localPath_.size() == positions.size()) {
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            positions[k] = h->parent()->TransformPoint(localPath_[k]);
+        }
     }
     const int count = static_cast<int>(positions.size());
     const int next = (head + 1) % count;

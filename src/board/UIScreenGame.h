@@ -124,4 +124,8 @@ private:
     void PlaceEggs();
     void MoveHand();
     Routine TakeSSAndShare();
+
+    // The path in the space of the hand's parent, so that the hand keeps to the tiles when
+    // the window is resized under it.
+    std::vector<Vector3> localPath_;
 };

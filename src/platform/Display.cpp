@@ -110,6 +110,17 @@ int Display::pixelHeight() const {
     return renderer_->height();
 }
 
+void Display::Resize(int width, int height) {
+    width = std::clamp(width, 16, 8192);
+    height = std::clamp(height, 16, 8192);
+    if (window_ != nullptr) {
+        SDL_SetWindowSize(window_, width, height);
+    } else if (auto* null = dynamic_cast<render::NullRenderer*>(renderer_.get())) {
+        null->Resize(width, height);
+    }
+    UpdateScreenSize();
+}
+
 void Display::UpdateScreenSize() {
     render::Camera::main().SetPixelSize(pixelWidth(), pixelHeight());
 }

@@ -44,6 +44,10 @@ public:
     // Capture() as a PNG file; false (with an error line) when it cannot be written.
     bool SavePng(const std::filesystem::path& file);
 
+    // Resizes the window (window pixels), or the headless screen (pixels), as a player
+    // dragging the window's edge would; the canvases follow at the next frame.
+    void Resize(int width, int height);
+
     bool headless() const { return window_ == nullptr; }
     // The screen's size in pixels.
     int pixelWidth() const;

@@ -11,6 +11,7 @@
 #include "data/Utilities.h"
 #include "data/WeeklyPuzzle.h"
 #include "localization/Language.h"
+#include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
@@ -72,24 +73,6 @@ bool IsLoopbackHttp(const std::string& url) {
         }
     }
     return false;
-}
-
-std::string ConfigBaseUrl(const std::optional<std::string>& text, const std::string& where,
-                          bool& found) {
-    found = false;
-    if (!text) {
-        return {};
-    }
-    try {
-        const JsonNode root = JsonNode::Parse(*text);
-        if (root.HasKey("endpointBaseUrl")) {
-            found = true;
-            return root["endpointBaseUrl"].Value();
-        }
-    } catch (const JsonError& e) {
-        Log::Error(where + " is not JSON: " + e.what());
-    }
-    return {};
 }
 
 }  // namespace
@@ -896,15 +879,9 @@ void GameManager::ClearWeekly() {
 }
 
 std::string GameManager::ReadEndpointBaseUrl(const std::filesystem::path& dataDir) {
-    bool found = false;
-    std::string url =
-        ConfigBaseUrl(Resources::LoadText("config/services"), "config/services.json", found);
-    const std::filesystem::path override = dataDir / "services.json";
-    bool overridden = false;
-    std::string local = ConfigBaseUrl(FileIO::ReadAll(override), override.string(), overridden);
-    if (overridden) {
-        url = std::move(local);
-    }
+    std::string url = ConfigFile::Load("config/services", dataDir / "services.json")
+                          .Get("endpointBaseUrl")
+                          .Value();
     while (!url.empty() && url.back() == '/') {
         url.pop_back();
     }

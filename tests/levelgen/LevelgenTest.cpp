@@ -31,7 +31,7 @@ struct Assets {
          "BAL\tArıların yaptığı tatlı yiyecek.\nDAL\tAğacın kolu.\nGÜL\tGüzel kokulu "
          "çiçek.\nEL\tKolun ucu.\nŞEKER\tTatlı madde.\nEKMEK\tFırında pişen yiyecek.\nKEK\tTatlı "
          "hamur.\n"},
-        {"Levels/characters.json",
+        {"config/characters.json",
          "{\"animations\": [{\"name\": \"Character_1_Start\"}, {\"name\": \"Character_1_Idle\"}]}"},
     };
 

@@ -105,6 +105,46 @@ TEST_F(WidgetTest, TextPreferredWidthGrowsWithTextAndSize) {
     EXPECT_NEAR(t.preferredWidth(), 2 * long_, long_ * 0.1f);
 }
 
+TEST_F(WidgetTest, TextBestFitShrinksOneLineTextToItsWidth) {
+    auto& t = MakeRect(engine, "Label", canvas, 0, 0, 300, 100).AddComponent<ui::Text>();
+    // The widest line of `text` at `size`.
+    auto widthAt = [&](const std::string& text, int size) {
+        auto& probe = MakeRect(engine, "Probe", canvas, 0, 0, 100, 100).AddComponent<ui::Text>();
+        probe.SetText(text);
+        probe.SetFontSize(size);
+        return probe.preferredWidth();
+    };
+    struct Case {
+        std::string name, text;
+        bool bestFit, wrap;
+        int minSize;
+        int expected;  // 0: smaller than 80, and the largest size that fits
+    };
+    const std::vector<Case> cases = {
+        {"fits as it is", "KAŞ", true, false, 10, 80},
+        {"too wide without best fit", "ŞEKERLEMECİLER", false, false, 10, 80},
+        {"too wide: shrinks to fit", "ŞEKERLEMECİLER", true, false, 10, 0},
+        {"widest line counts", "KAŞ\nŞEKERLEMECİLER", true, false, 10, 0},
+        {"never below the minimum", "ŞEKERLEMECİLERİMİZDENMİSİNİZ", true, false, 40, 40},
+        {"wrapping text keeps its size", "ŞEKERLEMECİLER", true, true, 10, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.SetText(c.text);
+        t.SetFontSize(80);
+        t.SetBestFit(c.bestFit, c.minSize);
+        t.SetWrap(c.wrap);
+        const int fitted = t.fittedFontSize();
+        if (c.expected != 0) {
+            EXPECT_EQ(fitted, c.expected);
+            continue;
+        }
+        EXPECT_LT(fitted, 80);
+        EXPECT_LE(widthAt(c.text, fitted), 300);
+        EXPECT_GT(widthAt(c.text, fitted + 1), 300);
+    }
+}
+
 TEST_F(WidgetTest, AnimatorFollowsTriggersBoolsAndClipEnds) {
     SceneObject& egg = MakeRect(engine, "Egg", canvas, 0, 0, 100, 100);
     auto& anim = egg.AddComponent<ui::Animator>();
@@ -195,7 +235,7 @@ TEST_F(WidgetTest, SkeletonPlaysNamedAnimationsAndReportsCompletion) {
     EXPECT_EQ(completed.size(), 2u);
     sk.Step(idle);
     EXPECT_EQ(completed.size(), 3u);
-    for (int id = 0; id <= 5; ++id) {
+    for (int id = 1; id <= 5; ++id) {
         for (const char* kind : {"_Start", "_Idle"}) {
             EXPECT_NE(sk.skeletonData()->FindAnimation("Character_" + std::to_string(id) + kind),
                       nullptr);

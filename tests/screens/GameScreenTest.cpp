@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -9,8 +10,10 @@
 
 #include "SceneHarness.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Share.h"
+#include "platform/render/Bitmap.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -225,6 +228,39 @@ TEST(GameScreenTest, TutorialHandGlidesToEachTileAndGoesBackUnseen) {
     EXPECT_EQ(group.alpha(), 1);
 }
 
+TEST(GameScreenTest, TutorialHandKeepsToTheTilesWhenTheWindowIsResized) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 1\nwait 3");
+    UIScreenGame& game = Game(h);
+    ASSERT_TRUE(game.animating);
+    const std::vector<int> path = {2, 0, 3};
+    h.RunFrames(5);  // on its way between two tiles
+    for (const auto& [w, ht] : {std::pair{800, 800}, std::pair{400, 1000}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(ht));
+        h.display.Resize(w, ht);
+        h.RunFrames(1);
+        const std::vector<Vector3> tiles = TilePositions(h, {0, 1, 2, 3});
+        const auto [minX, maxX] = std::minmax({tiles[0].x, tiles[1].x, tiles[2].x, tiles[3].x});
+        const auto [minY, maxY] = std::minmax({tiles[0].y, tiles[1].y, tiles[2].y, tiles[3].y});
+        int arrivals = 0;
+        int lastHead = game.head;
+        for (int frame = 0; frame < 90; ++frame) {
+            h.RunFrames(1);
+            const Vector3 p = game.hand->position();
+            ASSERT_TRUE(p.x > minX - 1 && p.x < maxX + 1 && p.y > minY - 1 && p.y < maxY + 1)
+                << "the hand left the board at frame " << frame << ": " << p.x << ", " << p.y;
+            if (game.head != lastHead) {
+                lastHead = game.head;
+                ++arrivals;
+                const Vector3 tile = h.scene->letterBoard->GetLetterPosition(path.at(game.head));
+                EXPECT_NEAR(p.x, tile.x, 0.5f);
+                EXPECT_NEAR(p.y, tile.y, 0.5f);
+            }
+        }
+        EXPECT_GE(arrivals, 3) << "the hand went round its path";
+    }
+}
+
 TEST(GameScreenTest, EggsComeOnEveryFourthLevelOnceForEachBoard) {
     struct Case {
         int category, levelIndex, eggs;
@@ -310,6 +346,40 @@ TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
     h.RunFrames(1);
     EXPECT_FALSE(game.textbox->activeSelf());
     EXPECT_EQ(game.selectedWordText->text(), "");
+}
+
+TEST(GameScreenTest, ALongSelectionStaysInsideItsBoxAndClearOfItsMark) {
+    SceneHarness h;
+    // Every tile of the 4 x 4 board, row by row in a snake: sixteen letters.
+    h.Run("wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 0 1 2 3 7 6 5 4 8 9 10 11 15 14 13 12");
+    UIScreenGame& game = Game(h);
+    ASSERT_EQ(game.selectedWordText->text(), "KELİASAMYOLUZRET");
+    ASSERT_TRUE(game.textWrong->activeSelf());
+    const render::Bitmap shot = h.display.Capture();
+    // Screen pixels (y up) of a rect transform's corners.
+    auto bounds = [](const RectTransform& rt) {
+        const Rect r = rt.rect();
+        const Vector3 lo = rt.TransformPoint({r.x, r.y, 0});
+        const Vector3 hi = rt.TransformPoint({r.x + r.width, r.y + r.height, 0});
+        return std::pair{lo, hi};
+    };
+    const auto [boxLo, boxHi] = bounds(*game.textbox->rectTransform());
+    const auto [markLo, markHi] = bounds(*game.textWrong->rectTransform());
+    int inkInside = 0;
+    int inkOutside = 0;
+    for (int y = static_cast<int>(boxLo.y) + 2; y < static_cast<int>(boxHi.y) - 2; ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const Color p = shot.GetPixel(x, shot.height() - 1 - y);
+            if (p.r > 0.45f || p.g > 0.35f || p.b > 0.3f) {
+                continue;  // not the word's dark ink
+            }
+            const bool inBox = x > boxLo.x && x < boxHi.x;
+            const bool onMark = x >= markLo.x - 2 && x <= markHi.x + 2;
+            (inBox && !onMark ? inkInside : inkOutside) += 1;
+        }
+    }
+    EXPECT_GT(inkInside, 100) << "the word is drawn";
+    EXPECT_EQ(inkOutside, 0) << "ink outside the box or over the mark";
 }
 
 TEST(GameScreenTest, SharingWritesTheScreenshotAndOverwritesTheLastOne) {

@@ -316,6 +316,32 @@ void ExpectLevelInPlay(SceneHarness& h) {
         }
     }
     EXPECT_TRUE(gold) << "egg in its cell";
+    // The hinted letter in dark ink on its cell, and no ink on a cell still hidden.
+    auto inkAround = [&](const SceneObject& object) {
+        int ink = 0;
+        for (float dy = -0.3f * cell; dy <= 0.3f * cell; dy += 1) {
+            for (float dx = -0.3f * cell; dx <= 0.3f * cell; dx += 1) {
+                const Color p = at(object.transform().position(), dx, dy);
+                ink += p.r < 0.45f && p.g < 0.35f && p.b < 0.3f ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    const auto [hintWord, hintLetter] = Hints(h).at(0);
+    const auto& hinted = *grid.allGridTiles()
+                              .at(static_cast<std::size_t>(hintWord))
+                              .second.at(static_cast<std::size_t>(hintLetter));
+    EXPECT_GT(inkAround(*hinted.gridTileObject), 20) << "hinted letter";
+    int hiddenCells = 0;
+    for (const auto& entry : grid.allGridTiles()) {
+        for (const auto& c : entry.second) {
+            if (!c->displayed && !hasEgg(c)) {
+                ++hiddenCells;
+                EXPECT_EQ(inkAround(*c->gridTileObject), 0) << "hidden cell";
+            }
+        }
+    }
+    EXPECT_GT(hiddenCells, 0);
     // The letter board's tiles are drawn where the state dump puts them.
     const float tile = h.scene->letterBoard->currentTileSize() * h.scene->canvas->scaleFactor();
     const Vector3 first = h.scene->letterBoard->GetLetterPosition(0);

@@ -344,7 +344,7 @@ Files Generate(const GenerateOptions& options) {
         CheckLanguage(lang);
         LanguageGenerator(options, lang, categories).Run(files);
     }
-    files["Levels/characters.json"] = MakeCharacters(categories);
+    files["config/characters.json"] = MakeCharacters(categories);
     return files;
 }
 

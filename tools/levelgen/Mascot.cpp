@@ -1,4 +1,4 @@
-// The mascot file, assets/Levels/characters.json: a look and the two skeletal animations
+// The mascot file, assets/config/characters.json: a look and the two skeletal animations
 // "Character_N_Start" and "Character_N_Idle" for every category id N.
 // The mascot grows with the category theme: its crest goes from a seed to leaves,
 // flowers, a tree crown, mountain peaks and a star. The format is in tools/README.md.

@@ -227,15 +227,15 @@ Report Validate(const ValidateOptions& options) {
         }
     }
     // The mascot has both animations of every category id.
-    const auto characters = options.load("Levels/characters.json");
+    const auto characters = options.load("config/characters.json");
     if (!characters) {
-        report.errors.push_back("Levels/characters.json: missing");
+        report.errors.push_back("config/characters.json: missing");
     } else {
         for (int id : allIds) {
             for (const char* kind : {"_Start", "_Idle"}) {
                 const std::string name = "Character_" + std::to_string(id) + kind;
                 if (characters->find("\"name\": \"" + name + "\"") == std::string::npos) {
-                    report.errors.push_back("Levels/characters.json: no animation " + name);
+                    report.errors.push_back("config/characters.json: no animation " + name);
                 }
             }
         }

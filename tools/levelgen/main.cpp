@@ -65,7 +65,8 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check) {
     const TextLoader generated = MapLoader(files);
     ValidateOptions v;
     v.load = [&](const std::string& path) {
-        return path.rfind("Levels/", 0) == 0 ? generated(path) : disk(path);
+        const bool made = path.rfind("Levels/", 0) == 0 || path == "config/characters.json";
+        return made ? generated(path) : disk(path);
     };
     LoadBlocklists(root / "tools/wordlists/data", v);
     v.minCategories =

@@ -7,13 +7,45 @@
 
 namespace ui {
 
-float Text::preferredWidth() const {
+namespace {
+
+int WidestLine(const std::string& text, int px) {
     render::FontCache& fonts = render::FontCache::Shared();
     int widest = 0;
-    for (const std::string& line : fonts.BreakLines(text_, fontSize_, 0)) {
-        widest = std::max(widest, fonts.MeasureLine(line, fontSize_));
+    for (const std::string& line : fonts.BreakLines(text, px, 0)) {
+        widest = std::max(widest, fonts.MeasureLine(line, px));
     }
-    return static_cast<float>(widest);
+    return widest;
+}
+
+// The largest size from minSize to size at which the widest line of `text` is at most
+// `width`, measured in the same units as the sizes; minSize when none is.
+int FitToWidth(const std::string& text, int size, float width, int minSize) {
+    minSize = std::clamp(minSize, 1, std::max(size, 1));
+    const int widest = WidestLine(text, size);
+    if (widest <= width || size <= minSize) {
+        return size;
+    }
+    // Glyph widths grow nearly in proportion to the size; the loop takes up the rest.
+    int fitted =
+        std::clamp(static_cast<int>(size * width / static_cast<float>(widest)), minSize, size);
+    while (fitted > minSize && WidestLine(text, fitted) > width) {
+        --fitted;
+    }
+    return fitted;
+}
+
+}  // namespace
+
+int Text::fittedFontSize() const {
+    if (!bestFit_ || wrap_ || text_.empty() || fontSize_ <= 0) {
+        return fontSize_;
+    }
+    return FitToWidth(text_, fontSize_, rectTransform().rect().width, minFontSize_);
+}
+
+float Text::preferredWidth() const {
+    return static_cast<float>(WidestLine(text_, fontSize_));
 }
 
 void Text::Draw(DrawContext& ctx) {
@@ -23,11 +55,23 @@ void Text::Draw(DrawContext& ctx) {
     }
     const RectTransform& rt = rectTransform();
     const float scale = std::abs(rt.lossyScale().y);
-    const int px = static_cast<int>(std::lround(fontSize_ * scale));
+    int px = static_cast<int>(std::lround(fontSize_ * scale));
     if (px < 1) {
         return;
     }
     const Rect r = rt.rect();
+    if (bestFit_ && !wrap_) {
+        // Fitted in pixels, where the glyphs are measured as they are drawn.
+        const int width = static_cast<int>(r.width * std::abs(rt.lossyScale().x));
+        const int minPx =
+            std::max(1, static_cast<int>(std::lround(std::min(minFontSize_, fontSize_) * scale)));
+        if (fitted_.text != text_ || fitted_.px != px || fitted_.width != width ||
+            fitted_.minPx != minPx) {
+            fitted_ = {text_, px, width, minPx,
+                       FitToWidth(text_, px, static_cast<float>(width), minPx)};
+        }
+        px = fitted_.fitted;
+    }
     const int wrapWidth =
         wrap_ ? std::max(1, static_cast<int>(r.width * std::abs(rt.lossyScale().x))) : 0;
     if (composed_.bitmap == nullptr || composed_.text != text_ || composed_.px != px ||

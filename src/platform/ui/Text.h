@@ -25,6 +25,18 @@ public:
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
 
+    // With best fit, text that does not wrap and is wider than its rectangle is drawn
+    // smaller, down to `minSize`, so that it fits.
+    bool bestFit() const { return bestFit_; }
+    int minFontSize() const { return minFontSize_; }
+    void SetBestFit(bool on, int minSize) {
+        bestFit_ = on;
+        minFontSize_ = minSize;
+    }
+    // The size the text is drawn at, in canvas units: the font size, or with best fit the
+    // largest size from the minimum up whose widest line fits the rectangle's width.
+    int fittedFontSize() const;
+
     // The width the text takes unwrapped (its widest line), in canvas units.
     float preferredWidth() const;
 
@@ -35,6 +47,8 @@ private:
     int fontSize_ = 40;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool wrap_ = false;
+    bool bestFit_ = false;
+    int minFontSize_ = 1;
 
     // The composed text of the last draw and what it was made from.
     struct Composed {
@@ -45,6 +59,16 @@ private:
         std::shared_ptr<const render::Bitmap> bitmap;
     };
     Composed composed_;
+
+    // The pixel size of the last best-fit draw and what it was found for.
+    struct Fitted {
+        std::string text;
+        int px = 0;
+        int width = 0;
+        int minPx = 0;
+        int fitted = 0;
+    };
+    Fitted fitted_;
 };
 
 }  // namespace ui
