@@ -32,6 +32,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Utf.h"
@@ -52,6 +53,20 @@
 #include "session/GameManager.h"
 
 namespace {
+
+// The most categories any language ships (looked for up to 64): the mascot needs a look
+// for each of them.
+int ShippedCategoryCount() {
+    int count = 0;
+    for (int id = 1; id <= 64; ++id) {
+        const std::string tail = "/" + std::to_string(id) + "/0";
+        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
+            break;
+        }
+        count = id;
+    }
+    return std::max(count, 1);
+}
 
 using ui::AnimationClip;
 
@@ -433,7 +448,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     SceneObject& mascot =
         Node(engine, "Mascot", panelObject.transform(), {540 - 230, 960 + 40}, {240, 320});
     auto& skeleton = mascot.AddComponent<ui::Skeleton>();
-    skeleton.SetSkeletonData(ui::MascotRig::Create(64));
+    skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
     SceneObject& eggPlace =
         Node(engine, "EggPlace", panelObject.transform(), {540 + 60, 960}, {10, 10});
     auto& goldPanel = panelObject.AddComponent<GoldPanel>();
@@ -616,9 +631,12 @@ GameScene::Values GameScene::ReadValues(const ConfigFile& config) {
 
 std::shared_ptr<GameScene> GameScene::Attach(App& app, const AppOptions& options) {
     Engine& engine = app.engine();
+    // The player's last choice of language, unless the command line preselects one.
     if (options.lang) {
         Language::SetLanguage(*options.lang);
         engine.settings().SetString("LANG", *options.lang);
+    } else if (const std::string stored = engine.settings().GetString("LANG"); !stored.empty()) {
+        Language::SetLanguage(stored);
     }
     std::shared_ptr<GameScene> scene =
         Build(engine, app.paths().DataDir(), app.paths().CacheDir(),

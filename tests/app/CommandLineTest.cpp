@@ -94,3 +94,20 @@ TEST_F(CommandLineTest, BadScriptLinesAndOptionsFailClearly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, TheChosenLanguageIsKeptForTheNextStart) {
+    const std::string data = (dir / "data").string();
+    WriteFile(dir / "choose.txt", "click en\nwait 1\n");
+    ASSERT_EQ(
+        RunGame("--headless --data-dir " + data + " --script " + (dir / "choose.txt").string()), 0);
+    ASSERT_EQ(RunGame("--headless --frames 10 --data-dir " + data + " --dump-state " +
+                      (dir / "second.json").string()),
+              0);
+    const std::string state = Read(dir / "second.json");
+    EXPECT_NE(state.find("\"language\":\"en\""), std::string::npos) << state.substr(0, 200);
+    EXPECT_NE(state.find("\"screen\":\"main\""), std::string::npos);
+}
+
+}  // namespace
