@@ -20,18 +20,9 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 namespace {
-
-GameManager* Session() {
-    return GameManager::Exists() ? GameManager::Instance() : nullptr;
-}
-
-void PlayEffect(const std::string& name) {
-    if (GameManager* session = Session()) {
-        session->PlayEffect(name);
-    }
-}
 
 UIScreenGame* GameScreen() {
     if (!UIScreenController::Exists()) {
@@ -95,7 +86,7 @@ void LetterBoard::Setup(std::shared_ptr<BoardState> boardState) {
     container->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
     container->SetConstraintCount(n);
 
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     ObjectPool* pool = session != nullptr ? session->LetterTilePool() : nullptr;
     if (pool == nullptr) {
         Log::Error("[LetterBoard] There is no letter-tile pool to take tiles from.");
@@ -244,7 +235,7 @@ int LetterBoard::SelectedWordIndex() const {
 }
 
 bool LetterBoard::IsWordOpen(int index) const {
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     if (session == nullptr || !session->ActiveBoardState()) {
         return false;
     }
@@ -266,7 +257,7 @@ void LetterBoard::TrySelectWord() {
         FoundWord(selectedWord_, selectedLetterTiles_);
         DeselectAll();
     }
-    PlayEffect(accepted ? "Correct" : "Wrong");
+    Session::PlayEffect(accepted ? "Correct" : "Wrong");
     if (accepted) {
         try {
             RefreshReminder();
@@ -281,7 +272,7 @@ void LetterBoard::TrySelectWord() {
 }
 
 void LetterBoard::RefreshReminder() const {
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     if (session == nullptr) {
         throw std::runtime_error("there is no session");
     }

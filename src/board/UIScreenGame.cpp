@@ -24,24 +24,9 @@
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
 #include "session/PopupData.h"
+#include "session/Session.h"
 
 namespace {
-
-GameManager* Session() {
-    return GameManager::Exists() ? GameManager::Instance() : nullptr;
-}
-
-void PlayEffect(const std::string& name) {
-    if (GameManager* session = Session()) {
-        session->PlayEffect(name);
-    }
-}
-
-void OpenPopup(const std::string& id, const PopupData* data = nullptr) {
-    if (GameManager* session = Session()) {
-        session->OpenPopup(id, data);
-    }
-}
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) {
@@ -106,7 +91,7 @@ void UIScreenGame::OnShowing(const std::any&) {
 }
 
 void UIScreenGame::OnShowed() {
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     if (session != nullptr && session->StartCategoryId() == 1 && session->StartLevelIndex() == 0) {
         PopupData data;
         data.Set("callback", std::function<void()>([this] { tutorialCallback(); }));
@@ -115,12 +100,12 @@ void UIScreenGame::OnShowed() {
 }
 
 void UIScreenGame::OnBackClicked() {
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     if (session != nullptr && session->AnimatingWord()) {
         return;
     }
-    PlayEffect("Click");
-    OpenPopup("Pause");
+    Session::PlayEffect("Click");
+    Session::OpenPopup("Pause");
 }
 
 void UIScreenGame::ShowCategory(const std::string& cat) {
@@ -175,7 +160,7 @@ void UIScreenGame::Update() {
 void UIScreenGame::EndOverlay() {
     isShowing = false;
     SetShown(categoryIndicator, false);
-    if (GameManager* session = Session()) {
+    if (GameManager* session = Session::Current()) {
         session->CheckBoardComplete();
     }
     CheckTutorialHint();
@@ -213,7 +198,7 @@ void UIScreenGame::StartMessageTimer() {
 }
 
 void UIScreenGame::PlaceEggs() {
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     const std::shared_ptr<BoardState> state =
         session != nullptr ? session->ActiveBoardState() : nullptr;
     // A popup opened during the title overlay keeps the board locked; its closing unlocks.
@@ -251,7 +236,7 @@ void UIScreenGame::PlaceEggs() {
 
 void UIScreenGame::CheckTutorialHint() {
     try {
-        GameManager* session = Session();
+        GameManager* session = Session::Current();
         if (session == nullptr || session->StartCategoryId() != 1 ||
             (session->StartLevelIndex() != 0 && session->StartLevelIndex() != 1)) {
             return;
@@ -376,7 +361,7 @@ void UIScreenGame::ClearMessage() {
 
 void UIScreenGame::SetNotification() {
     try {
-        GameManager* session = Session();
+        GameManager* session = Session::Current();
         LetterBoard* board = letterBoard.get();
         if (session == nullptr || board == nullptr) {
             throw std::runtime_error("there is no session or letter board");
@@ -404,7 +389,7 @@ void UIScreenGame::SetNotification() {
 }
 
 void UIScreenGame::tutorialCallback() {
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     if (session == nullptr) {
         return;
     }
@@ -420,30 +405,30 @@ void UIScreenGame::tutorialCallback() {
 }
 
 void UIScreenGame::OnMessageClicked() {
-    PlayEffect("Click");
+    Session::PlayEffect("Click");
     SetShown(messageButton, false);
-    OpenPopup("Message");
+    Session::OpenPopup("Message");
 }
 
 void UIScreenGame::OnDictionaryClicked() {
-    PlayEffect("Click");
-    OpenPopup("Dictionary");
+    Session::PlayEffect("Click");
+    Session::OpenPopup("Dictionary");
 }
 
 void UIScreenGame::OnHintClicked() {
-    PlayEffect("Click");
-    if (GameManager* session = Session()) {
+    Session::PlayEffect("Click");
+    if (GameManager* session = Session::Current()) {
         session->DisplayNextHint();
     }
 }
 
 void UIScreenGame::OnMarketClicked() {
-    PlayEffect("Click");
-    OpenPopup("Market");
+    Session::PlayEffect("Click");
+    Session::OpenPopup("Market");
 }
 
 void UIScreenGame::OnVideoClicked() {
-    PlayEffect("Click");
+    Session::PlayEffect("Click");
     // The rewarded video belongs to the ads service, which this build does not have yet.
     Log::Warning("UIScreenGame.OnVideoClicked: no rewarded video service");
 }
@@ -453,7 +438,7 @@ void UIScreenGame::OnShareClicked() {
 }
 
 void UIScreenGame::OnGiftClicked() {
-    OpenPopup("GiftPopup");
+    Session::OpenPopup("GiftPopup");
 }
 
 Routine UIScreenGame::TakeSSAndShare() {
@@ -462,7 +447,7 @@ Routine UIScreenGame::TakeSSAndShare() {
         const std::filesystem::path file = SharedImagePath();
         render::ScreenCapture::CaptureToPng(file);
         Share::Open(LocalText("appName"), LocalText("gameHelp"), file);
-        if (GameManager* session = Session()) {
+        if (GameManager* session = Session::Current()) {
             if (IAnalytics* analytics = session->analytics.get()) {
                 analytics->Log("ShareUsed", 0, "");
             }
@@ -470,7 +455,7 @@ Routine UIScreenGame::TakeSSAndShare() {
     } catch (const std::exception& e) {
         Log::Error(std::string("Ex : ") + e.what());
     }
-    if (GameManager* session = Session()) {
+    if (GameManager* session = Session::Current()) {
         session->UnLoad();
     }
 }

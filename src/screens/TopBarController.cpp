@@ -15,24 +15,9 @@
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/PopupData.h"
+#include "session/Session.h"
 
 namespace {
-
-GameManager* Session() {
-    return GameManager::Exists() ? GameManager::Instance() : nullptr;
-}
-
-void PlayEffect(const std::string& name) {
-    if (GameManager* session = Session()) {
-        session->PlayEffect(name);
-    }
-}
-
-void OpenPopup(const std::string& id, const PopupData* data = nullptr) {
-    if (GameManager* session = Session()) {
-        session->OpenPopup(id, data);
-    }
-}
 
 void ShowScreen(const std::string& id, bool fromLeft) {
     if (UIScreenController::Exists()) {
@@ -67,7 +52,7 @@ void TopBarController::Start() {
 }
 
 void TopBarController::Update() {
-    if (GameManager* session = GameManager::Exists() ? GameManager::Instance() : nullptr) {
+    if (GameManager* session = Session::Current()) {
         if (ui::Text* label = goldText.get()) {
             label->SetText(std::to_string(session->CurrentGolds()));
         }
@@ -85,7 +70,7 @@ void TopBarController::Set(const std::string& screenId) {
     if (ui::Text* title = text.get()) {
         title->gameObject().SetActive(game);
     }
-    GameManager* session = Session();
+    GameManager* session = Session::Current();
     SetShown(weeklyButton, game && session != nullptr && session->StartCategoryId() == -1);
     SetShown(backButton, screenId == CategoriesScreenId);
 
@@ -136,44 +121,44 @@ Routine TopBarController::GoldAnimationWait(int value, Vector3 from, Vector3 to)
 }
 
 void TopBarController::OnCategoryClicked() {
-    PlayEffect("Click");
+    Session::PlayEffect("Click");
     ShowScreen(CategoriesScreenId, false);
 }
 
 void TopBarController::OnLanguageClicked() {
-    PlayEffect("Click");
+    Session::PlayEffect("Click");
     ShowScreen(LanguageScreenId, true);
 }
 
 void TopBarController::OnBackClicked() {
-    PlayEffect("Exit");
+    Session::PlayEffect("Exit");
     ShowScreen(MainScreenId, true);
 }
 
 void TopBarController::OnSettingsClicked() {
-    PlayEffect("Click");
-    OpenPopup("Settings");
+    Session::PlayEffect("Click");
+    Session::OpenPopup("Settings");
 }
 
 void TopBarController::OnPauseClicked() {
-    PlayEffect("Click");
-    OpenPopup("Pause");
+    Session::PlayEffect("Click");
+    Session::OpenPopup("Pause");
 }
 
 void TopBarController::OnGoldClicked() {
-    PlayEffect("Click");
-    OpenPopup("Market");
+    Session::PlayEffect("Click");
+    Session::OpenPopup("Market");
 }
 
 void TopBarController::OnWeeklyClicked() {
-    PlayEffect("Click");
+    Session::PlayEffect("Click");
     PopupData data;
     data.Set("title", LocalText("weeklyWarning"));
-    OpenPopup("Warning", &data);
+    Session::OpenPopup("Warning", &data);
 }
 
 void TopBarController::OnShareClicked() {
-    PlayEffect("Click");
+    Session::PlayEffect("Click");
     // No referral service runs on the desktop, so the gift popup is never the answer here.
     Share::Open(LocalText("appName"), LocalText("downloadApp"));
 }

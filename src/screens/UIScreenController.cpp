@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "screens/TopBarController.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void UIScreenController::Start() {
         HideUIScreen(screen, false, false, TweenStyle::EaseOut, nullptr);
     }
 
-    GameManager* session = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    GameManager* session = Session::Current();
     if (session != nullptr && session->IsNew()) {
         if (TopBarController* bar = topBar.get()) {
             bar->Set(LanguageScreenId);
@@ -198,7 +199,7 @@ void UIScreenController::AlignScreens() {
 }
 
 void UIScreenController::HandleBackKey() {
-    GameManager* session = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    GameManager* session = Session::Current();
     for (std::size_t i = 0; i < uiScreens.size(); ++i) {
         UIScreen* screen = uiScreens[i].get();
         if (screen == nullptr || screen->RectT().anchoredPosition().x != 0) {
