@@ -10,6 +10,8 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/PlainFinishPopup.h"
+#include "app/PlainPausePopup.h"
 #include "app/PlainScreen.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
@@ -25,6 +27,7 @@
 #include "board/WordLetterTile.h"
 #include "components/LetterFitter.h"
 #include "components/Sounds.h"
+#include "components/Toast.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/ConfigFile.h"
@@ -35,6 +38,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "platform/Share.h"
 #include "platform/Utf.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/EventSystem.h"
@@ -235,6 +239,65 @@ Prefab GoldIconPrefab() {
                       AddImage(root, "coin");
                       root.AddComponent<GoldIcon>();
                   }};
+}
+
+// A popup's panel centred on the screen, with room for a title and a row of buttons.
+void PopupPanel(SceneObject& root, Vector2 size) {
+    RectTransform& rect = *root.rectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta(size);
+    // Presses on the panel between its buttons stay in the popup.
+    AddImage(root, "panel", Color::White(), true);
+}
+
+// A button of a popup, named after the action it sends.
+template <class P>
+void AddPopupButton(Engine& engine, SceneObject& root, P& popup, const std::string& action,
+                    Vector2 centre, const std::string& caption) {
+    AddButton(engine, root.transform(), action, centre, {220, 130}, "button_orange", caption,
+              [ref = Ref<P>(popup), action] {
+                  if (P* p = ref.get()) {
+                      p->OnClick(action);
+                  }
+              });
+}
+
+Prefab FinishPopupPrefab() {
+    return Prefab{
+        "FinishPopup", true, true, [](SceneObject& root) {
+            Engine& engine = root.engine();
+            PopupPanel(root, {800, 760});
+            auto& popup = root.AddComponent<PlainFinishPopup>();
+            SceneObject& section =
+                Node(engine, "SectionTitle", root.transform(), {540, 700}, {700, 120});
+            SceneObject& level =
+                Node(engine, "CategoryTitle", root.transform(), {540, 830}, {700, 110});
+            SceneObject& gold = Node(engine, "GoldValue", root.transform(), {540, 980}, {500, 120});
+            popup.sectionTitle = &AddLabel(engine, section, "Text", "", 80, Ink);
+            popup.categoryTitle = &AddLabel(engine, level, "Text", "", 64, Ink);
+            popup.goldValue = &AddLabel(engine, gold, "Text", "", 80, Accent);
+            popup.sectionTitle->SetBestFit(true, 32);
+            popup.categoryTitle->SetBestFit(true, 28);
+            AddPopupButton(engine, root, popup, "close", {540 - 160, 1170}, "x");
+            AddPopupButton(engine, root, popup, "continue", {540 + 160, 1170}, "\u25B6");
+            popup.button = root.FindChild("continue");
+        }};
+}
+
+Prefab PausePopupPrefab() {
+    return Prefab{
+        "PausePopup", true, true, [](SceneObject& root) {
+            Engine& engine = root.engine();
+            PopupPanel(root, {800, 620});
+            auto& popup = root.AddComponent<PlainPausePopup>();
+            SceneObject& title = Node(engine, "Title", root.transform(), {540, 780}, {700, 140});
+            popup.title = &AddLabel(engine, title, "Text", "II", 96, Ink);
+            AddPopupButton(engine, root, popup, "exit", {540 - 250, 1080}, "\u2190");
+            AddPopupButton(engine, root, popup, "reset", {540, 1080}, "\u21BB");
+            AddPopupButton(engine, root, popup, "continue", {540 + 250, 1080}, "\u25B6");
+        }};
 }
 
 // Sets `field` from each layer of `config` that holds a usable `key`: a finite JSON number
@@ -580,6 +643,32 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     AddImage(loading, "", Color{0, 0, 0, 0.4f}, true);
     AddLabel(engine, loading, "Spinner", "\u2026", 160, Color::White());
 
+    // --- the toast: short messages above the bottom edge, one after another ---
+    SceneObject& toastObject = Node(engine, "Toast", top, {540, 1855}, {1000, 110});
+    toastObject.AddComponent<ui::CanvasGroup>().SetInteractable(false);
+    SceneObject& toastPlate =
+        Node(engine, "Plate", toastObject.transform(), {540, 960}, {400, 110});
+    AddImage(toastPlate, "panel", Color{0.2f, 0.2f, 0.25f, 0.92f});
+    ui::Text& toastText = AddLabel(engine, toastObject, "Message", "", 46, Color::White());
+    toastText.SetAlignment(ui::TextAnchor::MiddleCenter);
+    toastText.SetBestFit(true, 28);
+    auto& toastAnimator = toastObject.AddComponent<ui::Animator>();
+    toastAnimator.AddState(Clip("Hidden", 0.3f, false,
+                                {{"", AnimationClip::Property::GroupAlpha, {{0, 1}, {0.3f, 0}}}}));
+    toastAnimator.AddState(Clip("Shown", 0.3f, false,
+                                {{"", AnimationClip::Property::GroupAlpha, {{0, 0}, {0.3f, 1}}}}));
+    toastAnimator.AddTransition({"", "Shown", "", "show", true});
+    toastAnimator.AddTransition({"", "Hidden", "", "show", false});
+    auto& toast = toastObject.AddComponent<Toast>();
+    toast.backgroundTransform = toastPlate.rectTransform();
+    toast.messageTransform = toastText.gameObject().rectTransform();
+    // The desktop share copies its text and keeps its picture; the toast says so.
+    Share::SetNotifier([](const std::string& message) {
+        if (Toast* t = Toast::instance()) {
+            t->ShowMessage(message, 3);
+        }
+    });
+
     // --- the screen controller ---
     auto& controller = root.AddComponent<UIScreenController>();
     controller.animationSpeed = values.animationSpeed;
@@ -603,6 +692,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     session.goldPanel = &goldPanel;
     session.gameScreen = &game;
     session.topBar = &bar;
+    session.popups = {PopupInfo{"Finish", FinishPopupPrefab(), nullptr},
+                      PopupInfo{"Pause", PausePopupPrefab(), nullptr}};
     session.dataDir = dataDir;
     SceneObject& soundObject = *engine.CreateObject("Sounds", nullptr, false, false).get();
     auto& sounds = soundObject.AddComponent<Sounds>();

@@ -24,7 +24,7 @@ void Share::Open(const std::string& subject, const std::string& text,
     shared.copiedToClipboard = s.clipboard && s.clipboard(text);
     std::string message = shared.copiedToClipboard ? "Copied to the clipboard" : "Ready to share";
     if (file) {
-        message += " - picture saved at " + file->string();
+        message += " - picture saved as " + file->filename().string();
     }
     Log::Info("Share: " + subject + " | " + text + (file ? " | " + file->string() : std::string()));
     s.last = std::move(shared);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "SceneHarness.h"
+#include "components/Toast.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
@@ -403,6 +404,17 @@ TEST(GameScreenTest, SharingWritesTheScreenshotAndOverwritesTheLastOne) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.cacheDir()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(GameScreenTest, SharingSaysSoInAToastThatGoesAway) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3\nclick Share\nwait 0.5");
+    Toast* toast = Toast::instance();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isShowing());
+    // Shown for 3 seconds, then hidden within 1 more.
+    h.Run("wait 4");
+    EXPECT_FALSE(toast->isShowing());
 }
 
 TEST(GameScreenTest, ASharingFailureIsLoggedAndHidesTheLoadingIndicator) {
