@@ -148,7 +148,10 @@ TEST(PlayThroughTest, SolveFindsEveryWordAndCompletesTheBoard) {
     EXPECT_TRUE(state["activeBoard"].IsNull());
     EXPECT_FALSE(state["savedBoards"].HasKey("1_2"));
     EXPECT_EQ(h.sounds->Count("Correct"), 4);
-    EXPECT_EQ(state["letterBoard"]["locked"].AsBool(), false);
+    // The finish popup is open over the board and holds it.
+    ASSERT_EQ(h.session().activePopups().size(), 1u);
+    EXPECT_EQ(h.session().activePopups()[0]->name(), "FinishPopup");
+    EXPECT_EQ(state["letterBoard"]["locked"].AsBool(), true);
 }
 
 // Drags `word` along a path of its letters once the board takes input again.
@@ -379,7 +382,8 @@ TEST(PlayThroughTest, TheGameBinaryPlaysALevelFromAScript) {
     TempFolder dir;
     WriteSceneLevels(dir / "assets");
     WriteText(dir / "play.txt",
-              "wait 0.5\nclick tr\nwait 1\nclick Continue\nwait 1\nsolve\nwait 1\n"
+              "wait 0.5\nclick tr\nwait 1\nclick Continue\nwait 1\nsolve\nwait 1\nclick continue\n"
+              "wait 1\n"
               "start 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 1\nscreenshot " +
                   (dir / "shot.png").string() + "\n");
     const std::string cmd = "TILECROSS_ASSETS=" + (dir / "assets").string() + " " +
