@@ -31,19 +31,8 @@ Near NeighbourList(int cell, int n) {
 }
 
 std::vector<int> Neighbours(int cell, int n) {
-    std::vector<int> out;
-    const int r = cell / n;
-    const int c = cell % n;
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            const int rr = r + dr;
-            const int cc = c + dc;
-            if ((dr != 0 || dc != 0) && rr >= 0 && rr < n && cc >= 0 && cc < n) {
-                out.push_back(rr * n + cc);
-            }
-        }
-    }
-    return out;
+    const Near near = NeighbourList(cell, n);
+    return {near.cells.begin(), near.cells.begin() + near.count};
 }
 
 void Extend(const LetterBoard& board, std::u16string_view word, Path& path, std::vector<bool>& used,
