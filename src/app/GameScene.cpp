@@ -30,6 +30,7 @@
 #include "components/Toast.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
+#include "localization/ShareMessage.h"
 #include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/JsonWriter.h"
@@ -663,9 +664,9 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     toast.backgroundTransform = toastPlate.rectTransform();
     toast.messageTransform = toastText.gameObject().rectTransform();
     // The desktop share copies its text and keeps its picture; the toast says so.
-    Share::SetNotifier([](const std::string& message) {
+    Share::SetNotifier([](const Share::Shared& shared) {
         if (Toast* t = Toast::instance()) {
-            t->ShowMessage(message, 3);
+            t->ShowMessage(ShareMessage::Text(shared), 3);
         }
     });
 

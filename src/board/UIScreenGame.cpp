@@ -34,12 +34,6 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
     }
 }
 
-// The text tables are not in the game yet; a key reads as itself, as a missing key of the
-// tables does.
-std::string LocalText(const std::string& key) {
-    return key;
-}
-
 // Ticks (100 ns) from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
 constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFLL;
@@ -446,7 +440,7 @@ Routine UIScreenGame::TakeSSAndShare() {
     try {
         const std::filesystem::path file = SharedImagePath();
         render::ScreenCapture::CaptureToPng(file);
-        Share::Open(LocalText("appName"), LocalText("gameHelp"), file);
+        Share::Open(Language::getText("appName"), Language::getText("gameHelp"), file);
         if (GameManager* session = Session::Current()) {
             if (IAnalytics* analytics = session->analytics.get()) {
                 analytics->Log("ShareUsed", 0, "");
