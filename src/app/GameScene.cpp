@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "app/App.h"
 #include "app/AppOptions.h"
@@ -68,12 +67,16 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         }));
     PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
-    const scene::GameScreenParts game = scene::BuildGameScreen(
-        engine, top, *canvas.canvas, egg,
-        {values.tileSpacing, values.tileTouchOffset, cacheDir, [weak] {
-             const std::shared_ptr<GameScene> s = weak.lock();
-             return s != nullptr && s->gameManager ? s->gameManager->ActiveCategoryId() : 1;
-         }});
+    scene::GameScreenSettings gameSettings;
+    gameSettings.tileSpacing = values.tileSpacing;
+    gameSettings.tileTouchOffset = values.tileTouchOffset;
+    gameSettings.cacheDir = cacheDir;
+    gameSettings.categoryId = [weak] {
+        const std::shared_ptr<GameScene> s = weak.lock();
+        return s != nullptr && s->gameManager ? s->gameManager->ActiveCategoryId() : 1;
+    };
+    const scene::GameScreenParts game =
+        scene::BuildGameScreen(engine, top, *canvas.canvas, egg, gameSettings);
     PlainScreen& language =
         scene::BuildLanguageScreen(engine, top, [weak](const std::string& code) {
             if (std::shared_ptr<GameScene> s = weak.lock()) {

@@ -27,7 +27,7 @@ class Canvas;
 // letter board, word grid, gold panel and praise, the tile, cell, egg and coin templates,
 // the session object, and the values an editor would set on them. Each part is made by its
 // builder in app/scene/ (see SceneKit.h); Build assembles them.
-class GameScene : public std::enable_shared_from_this<GameScene> {
+class GameScene {
 public:
     // The values set on the scene's components.
     struct Values {

@@ -75,9 +75,12 @@ protected:
         const scene::CanvasParts root = scene::BuildCanvas(e);
         canvas = root.canvas;
         Transform& top = root.root->transform();
-        const scene::GameScreenParts game = scene::BuildGameScreen(
-            e, top, *canvas, scene::BuildGoldEggPrefab(),
-            {Values.tileSpacing, Values.tileTouchOffset, dataDir / "cache", [] { return 1; }});
+        scene::GameScreenSettings settings;
+        settings.tileSpacing = Values.tileSpacing;
+        settings.tileTouchOffset = Values.tileTouchOffset;
+        settings.cacheDir = dataDir / "cache";
+        const scene::GameScreenParts game =
+            scene::BuildGameScreen(e, top, *canvas, scene::BuildGoldEggPrefab(), settings);
         game.screen->gameObject().SetActive(true);
         board = game.letterBoard;
         grid = game.wordGrid;

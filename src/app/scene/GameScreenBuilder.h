@@ -26,7 +26,7 @@ struct GameScreenSettings {
     float tileTouchOffset = 0.8f;
     // Where the share button's screenshots go.
     std::filesystem::path cacheDir;
-    // The category whose look the gold panel's mascot takes.
+    // The category whose look the gold panel's mascot takes; empty: category 1.
     std::function<int()> categoryId;
 };
 

@@ -14,10 +14,15 @@
 //     wire to; a template builder returns a Prefab.
 // GameScene::Build (src/app/GameScene.cpp) calls the builders in drawing order, wires their
 // results to one another and wakes the roots at the end; a new part is one new builder
-// file plus a line or two there (a popup is one line in the session's popup list).
+// file plus a line or two there (a popup is one line in the session's popup list):
+//     // MarketPopupBuilder.h / .cpp
+//     Prefab BuildMarketPopupPrefab();
+//     // GameScene::Build
+//     links.popups = {..., PopupInfo{"Market", scene::BuildMarketPopupPrefab(), nullptr}};
 // A test that needs one part alone builds it through its builder, e.g. a canvas from
-// BuildCanvas, then BuildGameScreen under it, then BuildSession linked to what it returned;
-// a test of the whole game builds it through GameScene::Build.
+// BuildCanvas, then BuildGameScreen under it, then BuildSession linked to what it returned
+// (tests/board/BoardTest.h); a test of the whole game builds it through GameScene::Build
+// (tests/screens/SceneHarness.h).
 
 #include <functional>
 #include <string>
