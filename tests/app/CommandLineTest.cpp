@@ -8,21 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "../support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 struct CommandLineTest : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tilecross-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder folder;
+    const fs::path& dir = folder.path();
 
     // Runs the game binary with `args`; returns its exit code.
     int RunGame(const std::string& args) {

@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "BoardScene.h"
+#include "BoardTest.h"
 #include "platform/Log.h"
 
 namespace {

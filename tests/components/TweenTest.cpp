@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameLoop.h"
 #include "components/MaterialColour.h"
 #include "components/Tween.h"
 #include "platform/Engine.h"
@@ -20,12 +21,10 @@ namespace {
 struct TweenTest : ::testing::Test {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     Engine engine{clock};
+    FrameLoop loop{*clock, engine};
 
     // Moves the wall clock by `ms` and runs one frame.
-    void Frame(double ms = 1000.0 / 30) {
-        clock->AdvanceMs(ms);
-        engine.RunFrame();
-    }
+    void Frame(double ms = 1000.0 / 30) { loop.StepMs(ms); }
     // Frames of 1/30 s until `ms` have passed.
     void RunFor(double ms) {
         for (double t = 0; t < ms; t += 1000.0 / 30) {

@@ -329,12 +329,13 @@ TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
     EXPECT_FALSE(game.textbox->activeSelf());
     // M A S: an answer is not complete yet.
     const std::vector<int> masa = {4, 5, 6, 7};
-    h.PointerDown(h.scene->TileDesignCenter(masa[0]));
+    h.PointerDown(ScriptCommands::TileDesignCenter(*h.scene, masa[0]));
     h.RunFrames(1);
     for (std::size_t i = 1; i < masa.size(); ++i) {
         for (int step = 1; step <= 4; ++step) {
-            h.PointerMove(Vector2::Lerp(h.scene->TileDesignCenter(masa[i - 1]),
-                                        h.scene->TileDesignCenter(masa[i]), step / 4.0f));
+            h.PointerMove(Vector2::Lerp(ScriptCommands::TileDesignCenter(*h.scene, masa[i - 1]),
+                                        ScriptCommands::TileDesignCenter(*h.scene, masa[i]),
+                                        step / 4.0f));
             h.RunFrames(1);
         }
         const bool complete = i + 1 == masa.size();
@@ -343,7 +344,7 @@ TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
         EXPECT_EQ(game.textWrong->activeSelf(), !complete);
     }
     EXPECT_EQ(game.selectedWordText->text(), "MASA");
-    h.PointerUp(h.scene->TileDesignCenter(masa.back()));
+    h.PointerUp(ScriptCommands::TileDesignCenter(*h.scene, masa.back()));
     h.RunFrames(1);
     EXPECT_FALSE(game.textbox->activeSelf());
     EXPECT_EQ(game.selectedWordText->text(), "");

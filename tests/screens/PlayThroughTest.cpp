@@ -160,7 +160,7 @@ void DragWord(SceneHarness& h, const std::u16string& word) {
         h.RunFrames(1);
     }
     ASSERT_FALSE(h.scene->letterBoard->locked());
-    const auto path = GameScene::FindPath(*h.session().ActiveBoardState(), word);
+    const auto path = ScriptCommands::FindPath(*h.session().ActiveBoardState(), word);
     ASSERT_TRUE(path.has_value());
     std::string line = "drag-tiles";
     for (int tile : *path) {

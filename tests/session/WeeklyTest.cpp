@@ -69,9 +69,7 @@ TEST_F(WeeklyTest, KnownPuzzlesChangeNothing) {
         EXPECT_EQ(gm.WeeklyLevel(), "");
         EXPECT_TRUE(gm.SavedBoardStates().empty());
         EXPECT_FALSE(badge->activeSelf());
-        engine.reset();
-        engine = std::make_unique<Engine>(clock);
-        engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+        RestartEngine();
     }
 }
 
@@ -149,9 +147,7 @@ TEST_F(WeeklyTest, BadAnswersChangeNothingAndLogOneLine) {
         // A new id whose level cannot be played is remembered, as the loader error leaves it.
         EXPECT_EQ(session.LastWeeklyIndex(), levelKept ? 9 : 4) << c.name;
         EXPECT_EQ(ReadFile(SavePath()), Progress(4)) << c.name;
-        engine.reset();
-        engine = std::make_unique<Engine>(clock);
-        engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+        RestartEngine();
     }
 }
 
