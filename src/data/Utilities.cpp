@@ -414,7 +414,8 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         }
     }
 
-    // A word the grid has no cell for is never shown, so never found by a hint.
+    // A word the grid has no cell for can be neither shown in the crossword nor given by a
+    // hint.
     const std::vector<BoardRules::GridWord> gridWords = BoardRules::GridWords(state);
     for (const std::u16string& word : state.words) {
         const bool placed = std::any_of(gridWords.begin(), gridWords.end(), [&](const auto& g) {
