@@ -26,45 +26,7 @@ Vector2 ScriptCommands::TileDesignCenter(const GameScene& scene, int index) {
 
 std::optional<std::vector<int>> ScriptCommands::FindPath(const BoardState& state,
                                                          const std::u16string& word) {
-    const int n = state.wordBoardSize;
-    const int count = std::min<int>(n * n, static_cast<int>(state.tileLetters.size()));
-    if (word.empty() || n <= 0) {
-        return std::nullopt;
-    }
-    std::vector<int> path;
-    std::vector<bool> used(static_cast<std::size_t>(count), false);
-    std::function<bool(int)> extend = [&](int tile) -> bool {
-        path.push_back(tile);
-        used[tile] = true;
-        if (path.size() == word.size()) {
-            return true;
-        }
-        const char16_t next = word[path.size()];
-        const int row = tile / n;
-        const int column = tile % n;
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int r = row + dr;
-                const int c = column + dc;
-                if ((dr == 0 && dc == 0) || r < 0 || c < 0 || r >= n || c >= n) {
-                    continue;
-                }
-                const int t = r * n + c;
-                if (t < count && !used[t] && state.tileLetters[t] == next && extend(t)) {
-                    return true;
-                }
-            }
-        }
-        used[tile] = false;
-        path.pop_back();
-        return false;
-    };
-    for (int start = 0; start < count; ++start) {
-        if (state.tileLetters[start] == word[0] && extend(start)) {
-            return path;
-        }
-    }
-    return std::nullopt;
+    return BoardRules::FindPath(state.tileLetters, state.wordBoardSize, word);
 }
 
 void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRunner& runner,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "board/LetterTile.h"
 #include "board/UIScreenGame.h"
 #include "components/ObjectPool.h"
+#include "data/BoardRules.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -197,15 +197,9 @@ bool LetterBoard::CheckCanSelectTile(int tileIndex) const {
     if (selectedLetterTiles_.empty()) {
         return true;
     }
-    const int n = currentBoardSize_;
-    if (n <= 0) {
-        return false;
-    }
+    // The last tile itself passes; a selected tile is refused before this rule is asked.
     const int last = selectedLetterTiles_.back()->TileIndex();
-    if (std::abs(last / n - tileIndex / n) > 1) {
-        return false;
-    }
-    return std::abs(last % n - tileIndex % n) < 2;
+    return tileIndex == last || BoardRules::Adjacent(last, tileIndex, currentBoardSize_);
 }
 
 void LetterBoard::AddSelectedLetter(LetterTile& tile) {

@@ -91,6 +91,11 @@ void UIScreenGame::OnShowed() {
         data.Set("callback", std::function<void()>([this] { tutorialCallback(); }));
         session->OpenPopup("Tutorial", &data);
     }
+    // A board restored with every word found completes where the title overlay ends; a
+    // level without the overlay completes it here.
+    if (session != nullptr && !isShowing) {
+        session->CheckBoardComplete();
+    }
 }
 
 void UIScreenGame::OnBackClicked() {

@@ -7,6 +7,7 @@
 #include "board/LetterTile.h"
 #include "board/WordLetterTile.h"
 #include "components/Tween.h"
+#include "data/BoardRules.h"
 #include "data/Utilities.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -33,20 +34,6 @@ void WordGrid::Initialize() {
     letterTilesCopy_.clear();
 }
 
-WordGrid::Entry WordGrid::ParseEntry(const std::string& text) {
-    const auto parts = Utilities::Split(text, ';');
-    if (parts.size() != 3) {
-        throw std::invalid_argument("Puzzle entry \"" + text +
-                                    "\" is not three numbers separated by \";\"");
-    }
-    try {
-        return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
-                Utilities::ParseInt(parts[2])};
-    } catch (const std::invalid_argument& e) {
-        throw std::invalid_argument("Puzzle entry \"" + text + "\": " + e.what());
-    }
-}
-
 Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
                                 const std::vector<std::u16string>& words, int dimension) {
     int columns = -1;
@@ -55,7 +42,7 @@ Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
         throw std::invalid_argument("puzzle dimension " + std::to_string(dimension));
     }
     for (const std::string& text : puzzles) {
-        const Entry e = ParseEntry(text);
+        const Entry e = BoardRules::ParsePuzzleEntry(text);
         if (e.word < 1 || static_cast<std::size_t>(e.word) > words.size()) {
             throw std::out_of_range("Puzzle entry \"" + text + "\" names word " +
                                     std::to_string(e.word) + " of " + std::to_string(words.size()));
@@ -79,7 +66,7 @@ std::vector<WordGrid::Entry> WordGrid::ValidEntries(const BoardState& state) con
     for (const std::string& text : state.puzzles) {
         Entry e;
         try {
-            e = ParseEntry(text);
+            e = BoardRules::ParsePuzzleEntry(text);
         } catch (const std::invalid_argument& error) {
             Log::Error(std::string("[WordGrid] ") + error.what() + "; it is left out.");
             continue;

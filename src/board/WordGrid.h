@@ -11,6 +11,7 @@
 
 #include "components/ObjectPool.h"
 #include "data/BoardState.h"
+#include "data/PuzzleEntry.h"
 #include "platform/Component.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -109,12 +110,7 @@ public:
     std::mt19937& random() { return random_; }
 
 private:
-    struct Entry {
-        int start = 0;
-        int word = 0;
-        int direction = 0;
-    };
-    static Entry ParseEntry(const std::string& text);
+    using Entry = PuzzleEntry;
     // The entries of the board that can be laid out; the others are logged and left out.
     std::vector<Entry> ValidEntries(const BoardState& state) const;
     static void Show(GridTile& cell);

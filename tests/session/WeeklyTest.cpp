@@ -123,6 +123,23 @@ TEST_F(WeeklyTest, BadAnswersChangeNothingAndLogOneLine) {
                              "application/json");
          },
          "GameManager.CheckWeekly refused board weekly_9: tile 0 holds half of a surrogate"},
+        // Boards that would stay in play after every word that can be found is found; a
+        // weekly board left waiting stops the questions for newer puzzles.
+        {"level with an empty word",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,,AC 2 0;1;2,0;3;1"), "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: word 2 is empty"},
+        {"level with a word that has no cells",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,AC 2 0;1;2"), "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: word \"AC\" has no cells in the grid"},
+        {"level with a word that cannot be traced",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,AA 2 0;1;2,0;2;1"), "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: word \"AA\" cannot be traced"},
         {"answer that is not an object",
          [](httplib::Response& res) { res.set_content("[9]", "application/json"); },
          "GameManager.CheckWeekly Exception : the answer is not a JSON object"},
