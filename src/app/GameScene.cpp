@@ -16,7 +16,6 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
 #include "board/GoldEgg.h"
-#include "board/GoldIcon.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/LetterTile.h"
@@ -52,6 +51,7 @@
 #include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
+#include "screens/GoldIcon.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
@@ -571,6 +571,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     game.hand = &handObject.transform();
     game.messageButton = &message.gameObject();
     game.wordGrid = &wordGrid;
+    game.goldPanel = &goldPanel;
 
     // --- the top bar ---
     SceneObject& barObject = *engine.CreateObject("TopBar", &top, true).get();
