@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
 #include "board/LetterBoard.h"
+#include "data/BoardRules.h"
 #include "data/BoardState.h"
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"

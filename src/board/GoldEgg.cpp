@@ -11,6 +11,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 void GoldEgg::Awake() {
     if (ui::Text* label = text.get()) {
@@ -40,9 +41,9 @@ void GoldEgg::Opened() {
     if (ui::Text* label = text.get()) {
         label->SetText("+" + std::to_string(amount));
     }
-    if (GameManager::Exists()) {
+    if (GameManager* session = Session::Current()) {
         const Vector3 from = midPoint ? midPoint->position() : transform().position();
-        GameManager::Instance()->AddGold(amount, from);
+        session->AddGold(amount, from);
     } else {
         Log::Error("[GoldEgg] There is no session to pay the gold to.");
     }

@@ -13,18 +13,20 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 namespace {
 
 void CheckBoardComplete() {
-    if (GameManager::Exists()) {
-        GameManager::Instance()->CheckBoardComplete();
+    if (GameManager* session = Session::Current()) {
+        session->CheckBoardComplete();
     }
 }
 
 // A popup that opened meanwhile keeps the board locked; its closing unlocks it.
 void UnlockUnlessPopup(LetterBoard* board) {
-    if (board != nullptr && !(GameManager::Exists() && GameManager::Instance()->HasPopup())) {
+    GameManager* session = Session::Current();
+    if (board != nullptr && !(session != nullptr && session->HasPopup())) {
         board->Unlock();
     }
 }

@@ -54,7 +54,7 @@ public:
     // most as many eggs as eggPositions has.
     void BringGoldEgg(const std::vector<Ref<WordLetterTile>>& tiles);
     // Opens `egg` at the panel, or queues it while another egg is opening.
-    void OpenEgg(SceneObject& egg);
+    void OpenEgg(SceneObject& egg) override;
     // Shows or hides the panel.
     void Activate(bool isActive);
     bool IsPanelActive() const { return panelActive_; }

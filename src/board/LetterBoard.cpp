@@ -7,7 +7,6 @@
 
 #include "board/InputUtilities.h"
 #include "board/LetterTile.h"
-#include "board/UIScreenGame.h"
 #include "components/ObjectPool.h"
 #include "data/BoardRules.h"
 #include "platform/Engine.h"
@@ -18,21 +17,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayoutGroup.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
-
-namespace {
-
-UIScreenGame* GameScreen() {
-    if (!UIScreenController::Exists()) {
-        return nullptr;
-    }
-    return dynamic_cast<UIScreenGame*>(
-        UIScreenController::Instance()->GetScreenInfo(UIScreenController::GameScreenId));
-}
-
-}  // namespace
 
 LetterBoard::LetterBoard() {
     OnSelectedWordChanged.push_back(
@@ -361,20 +347,17 @@ void LetterBoard::RaiseSelectedWordChanged(bool isCorrect) {
     }
 }
 
-void LetterBoard::StopTutorialHand() const {
-    if (UIScreenGame* screen = GameScreen()) {
-        screen->StopAnimate();
-    }
-}
-
-void LetterBoard::CheckTutorialHint() const {
-    if (UIScreenGame* screen = GameScreen()) {
-        screen->CheckTutorialHint();
+void LetterBoard::Raise(const std::vector<BoardHandler>& handlers) {
+    // A handler may subscribe another; the new one hears the next event.
+    for (const BoardHandler& handler : std::vector<BoardHandler>(handlers)) {
+        if (handler) {
+            handler();
+        }
     }
 }
 
 void LetterBoard::OnBeginDrag(ui::PointerEventData& eventData) {
-    StopTutorialHand();
+    Raise(OnDragStarted);
     UpdateSelectedTiles(eventData.position);
 }
 
@@ -406,7 +389,7 @@ void LetterBoard::Update() {
     }
     if (CheckSelectedTiles()) {
         TrySelectWord();
-        CheckTutorialHint();
+        Raise(OnWordAccepted);
         return;
     }
     if (locked_) {

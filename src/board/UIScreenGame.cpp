@@ -67,6 +67,10 @@ void UIScreenGame::Initialize() {
         board->OnSelectedWordChanged.push_back([this](const std::u16string& word, bool isCorrect) {
             OnSelectedWordChanged(word, isCorrect);
         });
+        // The tutorial hand gives way to the player's finger and then points out the next
+        // word.
+        board->OnDragStarted.push_back([this] { StopAnimate(); });
+        board->OnWordAccepted.push_back([this] { CheckTutorialHint(); });
     }
 }
 

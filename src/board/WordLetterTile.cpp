@@ -5,13 +5,13 @@
 #include <string>
 
 #include "board/GoldEgg.h"
-#include "board/GoldPanel.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 ui::Text* WordLetterTile::LetterLabel() const {
     SceneObject* letter = gameObject().FindChild("Letter");
@@ -78,10 +78,8 @@ void WordLetterTile::OpenEgg() {
         return;
     }
     timer = 0;
-    GoldPanel* panel = nullptr;
-    if (GameManager::Exists()) {
-        panel = dynamic_cast<GoldPanel*>(GameManager::Instance()->goldPanel.get());
-    }
+    GameManager* session = Session::Current();
+    IGoldPanel* panel = session != nullptr ? session->goldPanel.get() : nullptr;
     if (panel == nullptr) {
         Log::Error("[WordLetterTile] There is no gold panel to open the egg.");
         return;

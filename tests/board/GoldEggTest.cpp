@@ -1,7 +1,7 @@
 #include <set>
 
 #include "BoardTest.h"
-#include "board/GoldIcon.h"
+#include "screens/GoldIcon.h"
 
 namespace {
 

@@ -198,6 +198,21 @@ TEST(GameScreenTest, TutorialHandFollowsThePathsOfTheFirstTwoLevels) {
     }
 }
 
+TEST(GameScreenTest, TutorialHandStopsForADragAndForLeavingThroughPause) {
+    // Two tiles of the first path spell no answer, so their release starts no new path.
+    for (const std::string script : {"drag-tiles 0 1", "click Pause\nclick exit\nwait 1"}) {
+        SCOPED_TRACE(script);
+        SceneHarness h(SceneHarness::With([](auto& o) { o.lang = "en"; }));
+        h.Run("wait 0.1\nstart 1 1\nwait 3");
+        UIScreenGame& game = Game(h);
+        ASSERT_TRUE(game.animating);
+        h.Run(script);
+        EXPECT_FALSE(h.session().ActiveBoardState()->foundWords.at(0));
+        EXPECT_FALSE(game.animating);
+        EXPECT_FALSE(game.hand->gameObject().activeSelf());
+    }
+}
+
 TEST(GameScreenTest, TutorialHandGlidesToEachTileAndGoesBackUnseen) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 1\nwait 3");

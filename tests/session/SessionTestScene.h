@@ -121,7 +121,9 @@ struct FakeTopBar : Component, ITopBar {
 
 struct FakeGoldPanel : Component, IGoldPanel {
     bool panelActive() const override { return busy; }
+    void OpenEgg(SceneObject&) override { ++eggsOpened; }
     bool busy = false;
+    int eggsOpened = 0;
 };
 
 struct FakeSuccessWord : Component, ISuccessWord {

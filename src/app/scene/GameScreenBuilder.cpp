@@ -115,6 +115,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     game.hand = &handObject.transform();
     game.messageButton = &message.gameObject();
     game.wordGrid = &wordGrid;
+    game.goldPanel = &goldPanel;
 
     GameScreenParts parts;
     parts.screen = &game;

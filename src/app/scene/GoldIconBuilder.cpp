@@ -1,9 +1,9 @@
 #include "app/scene/GoldIconBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "board/GoldIcon.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+#include "screens/GoldIcon.h"
 
 namespace scene {
 
