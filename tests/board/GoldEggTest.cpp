@@ -39,7 +39,7 @@ protected:
     static constexpr double OneFrame = 1.0 / 30;
 };
 
-TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePanelHasGone) {
+TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndThePanelGoesWhenTheLastHasLanded) {
     Play(ThreeWords());
     board->Lock(true);  // as the title overlay leaves it
     std::vector<Ref<WordLetterTile>> cells{&Cell(u"KEDİ", 1), &Cell(u"AŞK", 2), &Cell(u"KAR", 0)};
@@ -60,16 +60,14 @@ TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePane
         const double t = SecondsUntil([&] { return cell->HasEgg(); });
         ASSERT_GE(t, 0);
         landed.push_back(engine->time().time - came);
-        if (landed.size() < cells.size()) {
-            EXPECT_TRUE(board->locked());
-        }
+        EXPECT_TRUE(board->locked());
     }
     // 2.0 s to the first departure, 0.2 s between departures, 0.5 s of flight each.
     EXPECT_NEAR(landed[0], 2.5, 2 * OneFrame);
     EXPECT_NEAR(landed[1], 2.7, 2 * OneFrame);
     EXPECT_NEAR(landed[2], 2.9, 2 * OneFrame);
-    // "Go" ends as the last egg lands.
-    EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }, 2 * OneFrame), 0);
+    // "Go" starts once the last egg has landed.
+    EXPECT_NEAR(SecondsUntil([&] { return !panel->panelActive(); }), ClipSeconds, 2 * OneFrame);
     EXPECT_FALSE(board->locked());
     EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition(),
               (Vector2{home.x, GoldPanel::HiddenY}));
@@ -228,7 +226,7 @@ TEST_F(GoldEggTest, ThePayoutIsOneToNine) {
     Ref<SceneObject> object = engine->Instantiate(EggPrefab(), &panel->transform());
     GoldEgg& egg = *object->GetComponent<GoldEgg>();
     EXPECT_EQ(egg.text->text(), "");
-    egg.random().seed(7);
+    engine->random().Seed(7);
     std::set<int> amounts;
     int before = session->CurrentGolds();
     for (int i = 0; i < 400; ++i) {
