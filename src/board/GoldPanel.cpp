@@ -123,11 +123,6 @@ void GoldPanel::FinishWhenIdle() {
     CheckBoardComplete();
 }
 
-std::size_t GoldPanel::landingEggs() const {
-    return static_cast<std::size_t>(std::count_if(landingEggs_.begin(), landingEggs_.end(),
-                                                  [](const Ref<GoldEgg>& e) { return e.get(); }));
-}
-
 void GoldPanel::Landed(GoldEgg& landed) {
     std::erase_if(landingEggs_, [&](const Ref<GoldEgg>& e) { return e.get() == &landed; });
     LeaveWhenDone();

@@ -73,11 +73,7 @@ public:
     SceneObject* openingEgg() const;
     std::size_t queuedEggs() const { return eggPool_.size(); }
     std::size_t incomingEggs() const { return flyingEggs_.size(); }
-    // Eggs sent and still on their way to their cells.
-    std::size_t landingEggs() const;
     bool flying() const { return flying_; }
-    // From BringGoldEgg until the end of the "Go" animation.
-    bool bringing() const { return bringing_; }
     bool animate() const { return animate_; }
     Vector2 initialPosition() const { return initialPosition_; }
 
@@ -107,7 +103,9 @@ private:
     Vector2 initialPosition_;
     std::vector<Ref<GoldEgg>> flyingEggs_;
     std::vector<Ref<WordLetterTile>> flyingTiles_;
+    // From BringGoldEgg until the end of "Go"; "Go" has been triggered.
     bool bringing_ = false;
     bool leaving_ = false;
+    // Eggs sent and still on their way to their cells.
     std::vector<Ref<GoldEgg>> landingEggs_;
 };
