@@ -6,6 +6,7 @@
 #include "board/WordLetterTile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Animator.h"
@@ -37,7 +38,7 @@ void GoldEgg::SetPanel(GoldPanel* panel) {
 
 void GoldEgg::Opened() {
     // 1 to 9: the upper bound is exclusive.
-    const int amount = std::uniform_int_distribution<int>(1, 9)(random_);
+    const int amount = engine().random().Range(1, 10);
     if (ui::Text* label = text.get()) {
         label->SetText("+" + std::to_string(amount));
     }
@@ -68,10 +69,21 @@ void GoldEgg::Update() {
         if (timer <= 0) {
             timer = -1;
             going = false;
-            if (WordLetterTile* cell = tile.get()) {
+            WordLetterTile* cell = tile.get();
+            GoldPanel* panel = panel_.get();
+            if (cell != nullptr && !cell->LetterShown()) {
                 cell->AddGoldEgg();
+                Object::Destroy(&gameObject());
+            } else if (panel != nullptr && cell != nullptr) {
+                // Its letter was revealed during the flight: an egg in a shown cell would
+                // never open, so it opens now.
+                panel->OpenEgg(gameObject());
+            } else {
+                Object::Destroy(&gameObject());
             }
-            Object::Destroy(&gameObject());
+            if (panel != nullptr) {
+                panel->Landed(*this);
+            }
         }
     }
     if (disabling) {

@@ -192,10 +192,10 @@ void UIScreenGame::StartMessageTimer() {
     }
     const Clock& clock = engine().clock();
     const double deltaMs = clock.NowMs() - StampToUtcMs(stamp, clock.LocalOffsetSeconds());
-    // The hours part of the time since then, not the total hours.
-    const auto totalHours = static_cast<std::int64_t>(deltaMs / 3600000.0);
-    const std::int64_t hours = totalHours % 24;
-    if (std::llabs(hours) >= 2) {
+    // The whole hours since then: a message a day and an hour ago is long past. Either way
+    // round, so that a clock set back does not hide the button for good.
+    const double hours = std::trunc(deltaMs / 3600000.0);
+    if (std::abs(hours) >= 2) {
         messageTimer = 30;
     }
 }

@@ -1,6 +1,7 @@
 #include "board/WordGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "board/LetterBoard.h"
@@ -16,6 +17,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -102,7 +104,14 @@ void WordGrid::Show(GridTile& cell) {
     if (WordLetterTile* component = CellComponent(cell)) {
         component->SetLetterText(Utf::ToUtf8(std::u16string(1, cell.letter)));
     }
+    MarkDisplayed(cell);
+}
+
+void WordGrid::MarkDisplayed(GridTile& cell) {
     cell.displayed = true;
+    if (WordLetterTile* component = CellComponent(cell)) {
+        component->SetLetterShown(true);
+    }
 }
 
 WordLetterTile* WordGrid::CellComponent(const GridTile& cell) {
@@ -300,14 +309,14 @@ void WordGrid::FoundWord(const std::u16string& word,
     bool callbackGiven = false;
     for (std::size_t k = 0; k < count; ++k) {
         GridTile& cell = *(*list)[k];
-        cell.displayed = true;
+        MarkDisplayed(cell);
         SceneObject* cellObject = cell.gridTileObject.get();
         LetterTile* tile = letterTiles[k].get();
         if (cellObject != nullptr && tile != nullptr && cellObject->rectTransform() != nullptr) {
             try {
                 RectTransform& copy = tile->Copy();
                 letterTilesCopy_.emplace_back(&copy.gameObject());
-                copy.SetSizeDelta(cellObject->rectTransform()->sizeDelta());
+                FitCopyToCell(copy, cellObject->rectTransform()->sizeDelta());
                 TransitionAnimateOver(copy, *cellObject->rectTransform(),
                                       callbackGiven ? nullptr : onFirstLetterArrived);
                 callbackGiven = true;
@@ -321,6 +330,24 @@ void WordGrid::FoundWord(const std::u16string& word,
     }
     if (!callbackGiven) {
         LandNextFrame(std::move(onFirstLetterArrived));
+    }
+}
+
+void WordGrid::FitCopyToCell(RectTransform& copy, Vector2 cellSize) {
+    const Rect before = copy.rect();
+    copy.SetSizeDelta(cellSize);
+    const Rect after = copy.rect();
+    // The letter keeps its share of the tile: the board's font would overflow a small cell
+    // and run into the next letter.
+    LetterTile* tile = copy.gameObject().GetComponent<LetterTile>();
+    ui::Text* label = tile != nullptr ? tile->LetterText() : nullptr;
+    if (label == nullptr || !(before.width > 0) || !(before.height > 0)) {
+        return;
+    }
+    const float ratio = std::min(after.width / before.width, after.height / before.height);
+    if (ratio > 0 && std::isfinite(ratio)) {
+        label->SetFontSize(std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(label->fontSize()) * ratio))));
     }
 }
 
@@ -458,11 +485,8 @@ std::vector<WordGrid::EggPick> WordGrid::GetRandomWordLetterTile(int count) {
     const std::size_t picks =
         count < 1 ? 0 : std::min(static_cast<std::size_t>(count), candidates.size());
     for (std::size_t p = 0; p < picks; ++p) {
-        // The draw leaves out the last remaining candidate while two or more remain.
-        std::size_t r = 0;
-        if (candidates.size() > 1) {
-            r = std::uniform_int_distribution<std::size_t>(0, candidates.size() - 2)(random_);
-        }
+        // Over every remaining candidate: the last one can be drawn too.
+        const std::size_t r = engine().random().Index(candidates.size());
         result.push_back(candidates[r]);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(r));
     }

@@ -32,7 +32,7 @@ protected:
     static constexpr double OneFrame = FrameLoop::FrameSeconds;
 };
 
-TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePanelHasGone) {
+TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndThePanelGoesWhenTheLastHasLanded) {
     Play(ThreeWords());
     board->Lock(true);  // as the title overlay leaves it
     std::vector<Ref<WordLetterTile>> cells{&Cell(u"KEDİ", 1), &Cell(u"AŞK", 2), &Cell(u"KAR", 0)};
@@ -72,8 +72,8 @@ TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePane
     EXPECT_NEAR(landed[0], 2.5, 2 * OneFrame);
     EXPECT_NEAR(landed[1], 2.7, 2 * OneFrame);
     EXPECT_NEAR(landed[2], 2.9, 2 * OneFrame);
-    // "Go" starts as the last egg leaves; the board stays locked until it has ended.
-    EXPECT_NEAR(gone, 2.4 + scene::GoldPanelGoSeconds, 2 * OneFrame);
+    // "Go" starts once the last egg has landed; the board stays locked until it has ended.
+    EXPECT_NEAR(gone, landed.back() + scene::GoldPanelGoSeconds, 2 * OneFrame);
     EXPECT_TRUE(lockedWhileActive);
     EXPECT_FALSE(board->locked());
     EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition(),
@@ -235,7 +235,7 @@ TEST_F(GoldEggTest, ThePayoutIsOneToNine) {
     Ref<SceneObject> object = engine->Instantiate(scene::BuildGoldEggPrefab(), &panel->transform());
     GoldEgg& egg = *object->GetComponent<GoldEgg>();
     EXPECT_EQ(egg.text->text(), "");
-    egg.random().seed(7);
+    engine->random().Seed(7);
     std::set<int> amounts;
     int before = session->CurrentGolds();
     for (int i = 0; i < 400; ++i) {

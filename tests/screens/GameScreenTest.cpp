@@ -113,7 +113,7 @@ TEST(GameScreenTest, TitleOverlayHoldsThenFades) {
     EXPECT_FALSE(h.scene->letterBoard->locked());
 }
 
-TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOfTheClockOld) {
+TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOld) {
     struct Case {
         std::string name;
         std::optional<double> agoMs;  // none: no value stored
@@ -123,9 +123,15 @@ TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOfTheC
     };
     constexpr double Hour = 3600000.0;
     const std::vector<Case> cases = {
-        {"no value", std::nullopt, "", true},      {"zero", std::nullopt, "0", true},
-        {"3 hours ago", 3 * Hour, "", true},       {"1 day 1 hour ago", 25 * Hour, "", false},
-        {"30 minutes ago", 0.5 * Hour, "", false}, {"damaged", std::nullopt, "12ab", true},
+        {"no value", std::nullopt, "", true},
+        {"zero", std::nullopt, "0", true},
+        {"3 hours ago", 3 * Hour, "", true},
+        {"1 day 1 hour ago", 25 * Hour, "", true},
+        {"2 days ago", 48 * Hour, "", true},
+        {"1 hour 59 minutes ago", 1.99 * Hour, "", false},
+        {"30 minutes ago", 0.5 * Hour, "", false},
+        {"3 hours ahead (the clock was set back)", -3 * Hour, "", true},
+        {"damaged", std::nullopt, "12ab", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,16 +452,17 @@ TEST(GameScreenTest, ASharingFailureIsLoggedAndHidesTheLoadingIndicator) {
     EXPECT_FALSE(h.session().loading->activeSelf());
 }
 
-TEST(GameScreenTest, PraiseNeverShowsTheLastPictureOfALongerList) {
+TEST(GameScreenTest, PraiseShowsEveryPictureOfItsLanguage) {
     struct Case {
         std::vector<std::string> sprites;
         std::set<std::string> possible;
     };
     const std::vector<Case> cases = {
         {{"praise_great_en", "praise_harika_tr"}, {"praise_great_en"}},
-        {{"praise_great_en", "praise_super_en", "praise_harika_tr"}, {"praise_great_en"}},
-        {{"praise_great_en", "praise_super_en", "praise_awesome_en"},
+        {{"praise_great_en", "praise_super_en", "praise_harika_tr"},
          {"praise_great_en", "praise_super_en"}},
+        {{"praise_great_en", "praise_super_en", "praise_awesome_en"},
+         {"praise_great_en", "praise_super_en", "praise_awesome_en"}},
         {{"praise_harika_tr"}, {}},
     };
     for (const Case& c : cases) {
@@ -467,7 +474,7 @@ TEST(GameScreenTest, PraiseNeverShowsTheLastPictureOfALongerList) {
         for (const std::string& name : c.sprites) {
             praise.images.emplace_back(name);
         }
-        praise.random().seed(7);
+        h.engine.random().Seed(7);
         std::set<std::string> shown;
         int shows = 0;
         for (int i = 0; i < 200; ++i) {
