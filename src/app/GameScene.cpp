@@ -21,6 +21,7 @@
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenControllerBuilder.h"
 #include "app/scene/SessionBuilder.h"
+#include "app/scene/SettingsPopupBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
 #include "board/GoldPanel.h"
@@ -102,7 +103,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
-                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr}};
+                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr}};
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

@@ -1,9 +1,11 @@
 #include "app/scene/SceneKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
+#include "localization/LanguageController.h"
 #include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -130,6 +132,22 @@ void PopupPanel(SceneObject& root, Vector2 size) {
     rect.SetSizeDelta(size);
     // Presses on the panel between its buttons stay in the popup.
     AddImage(root, "panel", Color::White(), true);
+}
+
+void Localize(ui::Text& label, const std::string& key) {
+    auto& controller = label.gameObject().AddComponent<LanguageController>();
+    controller.languageTag = key;
+    label.SetBestFit(true, std::max(1, label.fontSize() / 2));
+}
+
+void AddCaption(Engine& engine, ui::Button& button, const std::string& key) {
+    const Vector2 size = button.gameObject().rectTransform()->sizeDelta();
+    SceneObject& caption = Node(engine, "Caption", button.transform(),
+                                {DesignWidth / 2, DesignHeight / 2}, {size.x - 40, size.y});
+    auto& label = caption.AddComponent<ui::Text>();
+    label.SetFontSize(static_cast<int>(size.y * 0.42f));
+    label.SetColor(Color::White());
+    Localize(label, key);
 }
 
 void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {

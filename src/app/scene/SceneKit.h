@@ -104,6 +104,31 @@ void AddPopupButton(Engine& engine, SceneObject& root, P& popup, const std::stri
               });
 }
 
+// Shows the text of `key` from the text tables on `label`, in the current language, also
+// after a change of language; text too wide for the label is drawn smaller.
+void Localize(ui::Text& label, const std::string& key);
+
+// A caption showing the text of `key` on `button`.
+void AddCaption(Engine& engine, ui::Button& button, const std::string& key);
+
+// A button of a popup, named after the action it sends, with the text of `key` as its
+// caption (none when `key` is empty).
+template <class P>
+ui::Button& AddActionButton(Engine& engine, SceneObject& root, P& popup, const std::string& action,
+                            Vector2 centre, Vector2 size, const std::string& sprite,
+                            const std::string& key) {
+    ui::Button& button = AddButton(engine, root.transform(), action, centre, size, sprite, "",
+                                   [ref = Ref<P>(popup), action] {
+                                       if (P* p = ref.get()) {
+                                           p->OnClick(action);
+                                       }
+                                   });
+    if (!key.empty()) {
+        AddCaption(engine, button, key);
+    }
+    return button;
+}
+
 // Sets `field` from each layer of `config` that holds a usable `key`: a finite JSON number
 // that fits the field (a whole one for an integer), 0 or more (above 0 when `aboveZero`).
 // Anything else is refused with a warning and leaves the field as it was.
