@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -9,11 +10,6 @@
 #include "session/Session.h"
 
 namespace {
-
-// Until the text tables are in the game a key reads as itself.
-std::string LocalText(const std::string& key) {
-    return key;
-}
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) {
@@ -87,6 +83,6 @@ void ProgressRing::OnClick() {
         return;
     }
     PopupData data;
-    data.Set("title", LocalText("upgradeToImprove"));
+    data.Set("title", Language::getText("upgradeToImprove"));
     Session::OpenPopup("Warning", &data);
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "localization/Language.h"
 #include "localization/LanguageController.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -15,11 +16,6 @@
 #include "session/Session.h"
 
 namespace {
-
-// Until the text tables are in the game a key reads as itself.
-std::string LocalText(const std::string& key) {
-    return key;
-}
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) {
@@ -35,7 +31,7 @@ void SetText(const Ref<ui::Text>& label, const std::string& text) {
 
 void OpenWarning(const std::string& key) {
     PopupData data;
-    data.Set("title", LocalText(key));
+    data.Set("title", Language::getText(key));
     Session::OpenPopup("Warning", &data);
 }
 
