@@ -121,7 +121,7 @@ void ExpectPopupPictures(bool window, const std::filesystem::path& keep) {
             // Left of a caption or of the cross; on a switch, its middle, between the mark
             // and the knob.
             const bool onOff = name == "EFFECT" || name == "NOTIFICATION";
-            const float dx = onOff ? 0.0f : (name == "close" ? -0.38f : -0.42f) * w;
+            const float dx = onOff ? 0.0f : (name == "close" ? -0.38f : -0.43f) * w;
             EXPECT_TRUE(Is(paint, at(*button, dx, 0))) << name;
         }
         for (const std::string& name : c.captions) {

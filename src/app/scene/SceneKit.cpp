@@ -144,7 +144,7 @@ void Localize(ui::Text& label, const std::string& key) {
 void AddCaption(Engine& engine, ui::Button& button, const std::string& key) {
     const Vector2 size = button.gameObject().rectTransform()->sizeDelta();
     SceneObject& caption = Node(engine, "Caption", button.transform(),
-                                {DesignWidth / 2, DesignHeight / 2}, {size.x - 40, size.y});
+                                {DesignWidth / 2, DesignHeight / 2}, {size.x * 0.8f, size.y});
     auto& label = caption.AddComponent<ui::Text>();
     label.SetFontSize(static_cast<int>(size.y * 0.42f));
     label.SetColor(Color::White());
