@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
@@ -53,6 +54,21 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 void SetShown(const Ref<ui::Text>& label, bool shown) {
     if (ui::Text* t = label.get()) {
         t->gameObject().SetActive(shown);
+    }
+}
+
+// The mascot, when it is one, takes the look of the finished category.
+void PoseCharacter(const Ref<SceneObject>& character, int categoryId) {
+    SceneObject* object = character.get();
+    ui::Skeleton* skeleton = object != nullptr ? object->GetComponent<ui::Skeleton>() : nullptr;
+    if (skeleton == nullptr) {
+        return;
+    }
+    try {
+        skeleton->SetAnimation(0, "Character_" + std::to_string(categoryId) + "_Idle", true);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("FinishPopup: the mascot has no look for category ") +
+                     std::to_string(categoryId) + ": " + e.what());
     }
 }
 
@@ -129,48 +145,56 @@ void FinishPopup::PrepareWeekly() {
 void FinishPopup::PrepareLevel(int activeCategoryId, int activeLevelIndex, int startCategoryId,
                                int startLevelIndex) {
     GameManager& session = RunningSession();
+    isWeekly_ = false;
     const CategoryInfo* category = session.GetCategoryInfo(startCategoryId);
-    if (category == nullptr) {
-        throw std::out_of_range("FinishPopup: there is no category " +
-                                std::to_string(startCategoryId));
-    }
     // Levels are played by their position in the category, as StartLevel finds them.
-    if (startLevelIndex < 0 ||
+    if (category == nullptr || startLevelIndex < 0 ||
         static_cast<std::size_t>(startLevelIndex) >= category->levelInfos.size()) {
-        throw std::out_of_range("FinishPopup: category " + std::to_string(startCategoryId) +
-                                " has no level " + std::to_string(startLevelIndex));
+        // No level of the game was finished: nothing is paid and the progress stays.
+        Log::Error("FinishPopup.Prepare Exception : there is no level " +
+                   std::to_string(startLevelIndex) + " in category " +
+                   std::to_string(startCategoryId));
+        SetText(sectionTitle, category != nullptr ? category->name : std::string());
+        SetShown(categoryTitle, false);
+        PrepareReplay(startCategoryId);
+        return;
     }
     SetText(sectionTitle, category->name);
     SetText(categoryTitle, category->levelInfos[startLevelIndex].name);
     SetShown(categoryTitle, true);
-    isWeekly_ = false;
-
-    if (activeCategoryId == startCategoryId && activeLevelIndex == startLevelIndex) {
-        const int n = static_cast<int>(category->levelInfos.size());
-        const int i = startLevelIndex;
-        toBack_ = false;
-        SetRing(ring, static_cast<float>(i) / static_cast<float>(n));
-        nextPogress_ = static_cast<float>(i + 1) / static_cast<float>(n);
-        gold_ = std::min(GoldPerCategory * activeCategoryId, MaxLevelGold);
-        SetText(goldValue, std::to_string(gold_));
-        changeCategory_ = i + 1 >= n;
-        SetShown(goldTitle, true);
-        SetShown(goldBar, true);
-        SetShown(upgradeIcon, true);
-        SetShown(character, true);
-        SetShown(gift, false);
-        session.OnCompleteScreenShown();
-    } else {
-        gold_ = 0;
-        SetShown(goldTitle, false);
-        SetShown(goldBar, false);
-        toBack_ = true;
-        SetRing(ring, 0);
-        nextPogress_ = 0;
-        SetShown(character, true);
-        SetShown(gift, false);
-        SetShown(upgradeIcon, false);
+    if (activeCategoryId != startCategoryId || activeLevelIndex != startLevelIndex) {
+        PrepareReplay(startCategoryId);
+        return;
     }
+
+    const int n = static_cast<int>(category->levelInfos.size());
+    const int i = startLevelIndex;
+    toBack_ = false;
+    SetRing(ring, static_cast<float>(i) / static_cast<float>(n));
+    nextPogress_ = static_cast<float>(i + 1) / static_cast<float>(n);
+    gold_ = std::min(GoldPerCategory * activeCategoryId, MaxLevelGold);
+    SetText(goldValue, std::to_string(gold_));
+    changeCategory_ = i + 1 >= n;
+    SetShown(goldTitle, true);
+    SetShown(goldBar, true);
+    SetShown(upgradeIcon, true);
+    SetShown(character, true);
+    PoseCharacter(character, startCategoryId);
+    SetShown(gift, false);
+    session.OnCompleteScreenShown();
+}
+
+void FinishPopup::PrepareReplay(int startCategoryId) {
+    gold_ = 0;
+    SetShown(goldTitle, false);
+    SetShown(goldBar, false);
+    toBack_ = true;
+    SetRing(ring, 0);
+    nextPogress_ = 0;
+    SetShown(character, true);
+    PoseCharacter(character, startCategoryId);
+    SetShown(gift, false);
+    SetShown(upgradeIcon, false);
 }
 
 void FinishPopup::OnEnable() {

@@ -44,8 +44,9 @@ public:
 
     // Reads the completion data ("ActiveCategoryId", "ActiveLevelIndex", "startCategoryId",
     // "startLevelIndex") and sets the popup up for its case; throws std::invalid_argument when
-    // one is missing and std::out_of_range when the finished level is unknown. In the current
-    // level's case the progress moves on at once; the weekly puzzle is used up at once.
+    // one is missing. A level the session does not know is logged and shown as a replay. In
+    // the current level's case the progress moves on at once; the weekly puzzle is used up at
+    // once.
     void Prepare(const PopupData* data) override;
     // "close" closes the popup; "continue" pays the reward and goes on to the next level, the
     // categories or the main screen. Every action clicks.
@@ -66,6 +67,8 @@ private:
     void PrepareWeekly();
     void PrepareLevel(int activeCategoryId, int activeLevelIndex, int startCategoryId,
                       int startLevelIndex);
+    // An earlier level again: nothing paid, back to the categories.
+    void PrepareReplay(int startCategoryId);
     // Goes on after "continue": the next level, or the main screen when there is none.
     void GoOn();
 

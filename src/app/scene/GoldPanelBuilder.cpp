@@ -3,35 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "app/scene/MascotBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
-#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 
 namespace scene {
-
-namespace {
-
-// The most categories any language ships (looked for up to 64): the mascot needs a look
-// for each of them.
-int ShippedCategoryCount() {
-    int count = 0;
-    for (int id = 1; id <= 64; ++id) {
-        const std::string tail = "/" + std::to_string(id) + "/0";
-        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
-            break;
-        }
-        count = id;
-    }
-    return std::max(count, 1);
-}
-
-}  // namespace
 
 using ui::AnimationClip;
 
@@ -40,10 +21,8 @@ GoldPanel& BuildGoldPanel(Engine& engine, Transform& parent, LetterBoard& letter
     SceneObject& panelObject = Node(engine, "GoldPanel", parent, {540, 570}, {760, 560});
     ui::Image& panelImage = AddImage(panelObject, "panel");
     auto& panelAnimator = panelObject.AddComponent<ui::Animator>();
-    SceneObject& mascot =
-        Node(engine, "Mascot", panelObject.transform(), {540 - 230, 960 + 40}, {240, 320});
-    auto& skeleton = mascot.AddComponent<ui::Skeleton>();
-    skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
+    ui::Skeleton& skeleton =
+        BuildMascot(engine, panelObject.transform(), "Mascot", {540 - 230, 960 + 40}, {240, 320});
     SceneObject& eggPlace =
         Node(engine, "EggPlace", panelObject.transform(), {540 + 60, 960}, {10, 10});
     auto& goldPanel = panelObject.AddComponent<GoldPanel>();
