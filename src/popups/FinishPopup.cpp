@@ -12,14 +12,10 @@
 #include "platform/Transform.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
+#include "screens/ProgressRing.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
-
-#if __has_include("screens/ProgressRing.h")
-#include "screens/ProgressRing.h"
-#define TILECROSS_HAS_PROGRESS_RING 1
-#endif
 
 namespace {
 
@@ -80,26 +76,16 @@ void ShowScreen(const char* id) {
 
 // The ring jumps to `fill` at once.
 void SetRing(const Ref<ProgressRing>& ring, float fill) {
-#ifdef TILECROSS_HAS_PROGRESS_RING
     if (ProgressRing* r = ring.get()) {
         r->SetProgress(fill);
     }
-#else
-    (void)ring;
-    (void)fill;
-#endif
 }
 
 // The ring glides to `fill`.
 void GlideRing(const Ref<ProgressRing>& ring, float fill) {
-#ifdef TILECROSS_HAS_PROGRESS_RING
     if (ProgressRing* r = ring.get()) {
         r->ChangeProgress(fill);
     }
-#else
-    (void)ring;
-    (void)fill;
-#endif
 }
 
 }  // namespace

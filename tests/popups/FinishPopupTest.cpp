@@ -12,11 +12,7 @@
 #include "platform/ui/Text.h"
 #include "popups/FinishPopup.h"
 #include "screens/GoldIcon.h"
-
-#if __has_include("screens/ProgressRing.h")
 #include "screens/ProgressRing.h"
-#define TILECROSS_HAS_PROGRESS_RING 1
-#endif
 
 namespace {
 
@@ -68,14 +64,12 @@ FinishPopup& Finish(SceneHarness& h, int category, int level) {
     return *popup;
 }
 
-#ifdef TILECROSS_HAS_PROGRESS_RING
 const ProgressRing& RingOf(const FinishPopup& popup) {
     if (popup.ring.get() == nullptr) {
         throw std::runtime_error("the finish popup has no ring");
     }
     return *popup.ring;
 }
-#endif
 
 }  // namespace
 
@@ -101,7 +95,6 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
         EXPECT_FALSE(popup.toBack() || popup.isWeekly() || popup.changeCategory());
         // The progress moved on as the popup opened.
         EXPECT_EQ(h.session().ActiveLevelIndex(), 5);
-#ifdef TILECROSS_HAS_PROGRESS_RING
         const ProgressRing& ring = RingOf(popup);
         EXPECT_GE(ring.percent, 4.0f / LevelsPerCategory);
         EXPECT_LT(ring.percent, 5.0f / LevelsPerCategory);
@@ -110,7 +103,6 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
         EXPECT_FLOAT_EQ(ring.percent, 5.0f / LevelsPerCategory);
         EXPECT_FLOAT_EQ(ring.levelBar->fillAmount(), 5.0f / LevelsPerCategory);
         EXPECT_EQ(ring.upgrade->sprite(), ring.upgradeGrey);
-#endif
         EXPECT_EQ(popup.nextPogress(), FinishPopup::NoProgress);
 
         const int golds = h.session().CurrentGolds();
@@ -142,21 +134,30 @@ TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
     EXPECT_TRUE(popup.changeCategory());
     EXPECT_EQ(popup.gold(), 5);
     EXPECT_EQ(h.session().ActiveLevelIndex(), LevelsPerCategory);
-#ifdef TILECROSS_HAS_PROGRESS_RING
     const ProgressRing& ring = RingOf(popup);
     EXPECT_EQ(ring.upgrade->sprite(), ring.upgradeGrey);
     h.Seconds(0.5f);
     EXPECT_FLOAT_EQ(ring.percent, 1);
     EXPECT_EQ(ring.upgrade->sprite(), ring.upgradeBlue);
-#endif
     const int golds = h.session().CurrentGolds();
-    h.Run("click continue\nwait 1");
-    const JsonNode state = h.State();
+    h.Run("click continue");
+    EXPECT_EQ(h.session().CurrentGolds(), golds + 5);
+    EXPECT_TRUE(h.session().activePopups().empty());
+    EXPECT_FALSE(h.session().ActiveBoardState());
+    h.Run("wait 0.5");
+    EXPECT_EQ(h.State()["screen"].Value(), "main");
+
+    // The main screen moves the finished category on, and the second category asks for a
+    // vote.
+    h.Run("wait 3");
+    JsonNode state = h.State();
+    EXPECT_EQ(state["activeCategoryId"].AsInt(), 2);
+    EXPECT_EQ(state["activeLevelIndex"].AsInt(), 0);
+    ASSERT_EQ(OpenPopups(state), std::vector<std::string>{"Vote"});
+    h.Run("click close\nwait 0.5");
+    state = h.State();
     EXPECT_TRUE(OpenPopups(state).empty());
     EXPECT_EQ(state["screen"].Value(), "main");
-    EXPECT_EQ(state["currentGolds"].AsInt(), golds + 5);
-    EXPECT_EQ(state["activeLevelIndex"].AsInt(), LevelsPerCategory);
-    EXPECT_FALSE(h.session().ActiveBoardState());
 }
 
 TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
@@ -168,11 +169,9 @@ TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
     EXPECT_FALSE(Shown(popup.upgradeIcon) || Shown(popup.gift));
     EXPECT_TRUE(Shown(popup.character));
     EXPECT_EQ(popup.categoryTitle->text(), h.session().GetCategoryInfo(2)->levelInfos[2].name);
-#ifdef TILECROSS_HAS_PROGRESS_RING
     h.Seconds(0.5f);
     EXPECT_EQ(RingOf(popup).percent, 0);
     EXPECT_EQ(RingOf(popup).target, 0);
-#endif
     const int golds = h.session().CurrentGolds();
     h.Run("click continue\nwait 1");
     const JsonNode state = h.State();
@@ -207,9 +206,7 @@ TEST(FinishPopupTest, WeeklyPuzzlePaysFiftyWithAGiftAndIsUsedUpAtOnce) {
     // Used up as soon as it is shown; the player's progress stays where it was.
     EXPECT_EQ(h.session().WeeklyLevel(), "");
     EXPECT_EQ(h.session().ActiveLevelIndex(), 3);
-#ifdef TILECROSS_HAS_PROGRESS_RING
     EXPECT_EQ(RingOf(popup).percent, 0);
-#endif
     const int golds = h.session().CurrentGolds();
     h.Run("click continue\nwait 1");
     const JsonNode state = h.State();
@@ -267,25 +264,4 @@ TEST(FinishPopupTest, MissingDataIsRefusedAndUnknownLevelsPayNothing) {
     EXPECT_TRUE(popup->toBack());
     EXPECT_EQ(popup->gold(), 0);
     EXPECT_EQ(h.session().ActiveLevelIndex(), 0);
-}
-
-// The ring component comes with the main screen; until it is in the build the popup shows
-// the ring's track and icon without their glide, and this says so.
-TEST(FinishPopupTest, RingIsWired) {
-#ifndef TILECROSS_HAS_PROGRESS_RING
-    GTEST_SKIP() << "screens/ProgressRing.h is not in this build";
-#else
-    SceneHarness h(Shipped(SaveAt(1, 3)));
-    h.RunFrames(1);
-    PopupData data;
-    data.Set("ActiveCategoryId", 1);
-    data.Set("ActiveLevelIndex", 3);
-    data.Set("startCategoryId", 1);
-    data.Set("startLevelIndex", 0);
-    h.session().OpenPopup("Finish", &data);
-    const auto* popup = h.session().activePopups().back()->GetComponent<FinishPopup>();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_NE(popup->ring.get(), nullptr);
-    EXPECT_EQ(RingOf(*popup).target, 0);
-#endif
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scene/MascotBuilder.h"
+#include "app/scene/ProgressRingBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -10,38 +11,11 @@
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 #include "popups/FinishPopup.h"
-
-#if __has_include("screens/ProgressRing.h")
 #include "screens/ProgressRing.h"
-#define TILECROSS_HAS_PROGRESS_RING 1
-#endif
 
 namespace scene {
 
 namespace {
-
-// The ring of the category's levels: the track, the fill that glides, and the upgrade icon
-// in its middle.
-void BuildRing(Engine& engine, SceneObject& root, FinishPopup& popup) {
-    SceneObject& ringObject = Node(engine, "Ring", root.transform(), {400, 820}, {340, 340});
-    AddImage(Stretched(engine, "Track", ringObject.transform()), "ring_track");
-    ui::Image& bar = AddImage(Stretched(engine, "LevelBar", ringObject.transform()), "ring");
-    bar.SetFillMethod(ui::Image::FillMethod::Radial360);
-    bar.SetFillAmount(0);
-    SceneObject& icon = Node(engine, "UpgradeIcon", ringObject.transform(), {540, 960}, {150, 150});
-    ui::Image& upgrade = AddImage(icon, "upgrade_grey");
-    popup.upgradeIcon = &icon;
-#ifdef TILECROSS_HAS_PROGRESS_RING
-    auto& ring = ringObject.AddComponent<ProgressRing>();
-    ring.levelBar = &bar;
-    ring.upgrade = &upgrade;
-    ring.upgradeGrey = ui::Sprite("upgrade_grey");
-    ring.upgradeBlue = ui::Sprite("upgrade_blue");
-    popup.ring = &ring;
-#else
-    (void)upgrade;
-#endif
-}
 
 // The reward: its title, and the bar with the coin and the amount.
 void BuildReward(Engine& engine, SceneObject& root, FinishPopup& popup) {
@@ -85,7 +59,10 @@ Prefab BuildFinishPopupPrefab() {
             popup.categoryTitle = &AddLabel(engine, level, "Text", "", 56, Ink);
             popup.categoryTitle->SetBestFit(true, 28);
 
-            BuildRing(engine, root, popup);
+            ProgressRing& ring =
+                BuildProgressRing(engine, root.transform(), {400, 820}, 340, false);
+            popup.ring = &ring;
+            popup.upgradeIcon = &ring.upgrade->gameObject();
             ui::Skeleton& mascot =
                 BuildMascot(engine, root.transform(), "Character", {730, 850}, {250, 330});
             popup.character = &mascot.gameObject();
