@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,8 @@ struct PopupScene {
         : h(SceneHarness::With([&](SceneHarness::Options& o) {
               o.lang = lang;
               o.window = window;
+              o.textTables = true;
           })) {
-        const std::filesystem::path tables = h.cacheDir().parent_path() / "assets" / "XML";
-        std::filesystem::create_directories(tables);
-        for (const char* code : {"tr", "en"}) {
-            const std::string file = std::string("Language_") + code + ".xml";
-            std::filesystem::copy_file(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file,
-                                       tables / file);
-        }
         Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
         analytics = &h.engine.CreateObject("Analytics")->AddComponent<FakeAnalytics>();
         h.session().analytics = analytics;

@@ -15,7 +15,7 @@ Prefab BuildPausePopupPrefab() {
             PopupPanel(root, {820, 1080});
             auto& popup = root.AddComponent<PausePopup>();
             SceneObject& title = Node(engine, "Title", root.transform(), {540, 545}, {600, 130});
-            Localize(AddLabel(engine, title, "Text", "", 84, Ink), "pauseTitle");
+            AddLocalizedLabel(engine, title, "Text", "pauseTitle", 84, Ink).SetBestFit(true, 42);
             AddActionButton(engine, root, popup, "close", {880, 490}, {100, 100}, "cross", "");
             constexpr Vector2 Wide{600, 150};
             AddActionButton(engine, root, popup, "continue", {540, 745}, Wide, "button_green",

@@ -97,6 +97,13 @@ ui::Text& AddLabel(Engine& engine, SceneObject& parent, const std::string& name,
     return label;
 }
 
+ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
+                            const std::string& key, int fontSize, Color color) {
+    ui::Text& label = AddLabel(engine, parent, name, "", fontSize, color);
+    label.gameObject().AddComponent<LanguageController>().languageTag = key;
+    return label;
+}
+
 ui::Button& AddButton(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
                       Vector2 size, const std::string& sprite, const std::string& caption,
                       std::function<void()> onClick, bool active) {
@@ -135,20 +142,15 @@ void PopupPanel(SceneObject& root, Vector2 size) {
     AddImage(root, "panel", Color::White(), true);
 }
 
-void Localize(ui::Text& label, const std::string& key) {
-    auto& controller = label.gameObject().AddComponent<LanguageController>();
-    controller.languageTag = key;
-    label.SetBestFit(true, std::max(1, label.fontSize() / 2));
-}
-
-void AddCaption(Engine& engine, ui::Button& button, const std::string& key) {
+ui::Text& AddCaption(Engine& engine, ui::Button& button, const std::string& key) {
     const Vector2 size = button.gameObject().rectTransform()->sizeDelta();
-    SceneObject& caption = Node(engine, "Caption", button.transform(),
-                                {DesignWidth / 2, DesignHeight / 2}, {size.x * 0.8f, size.y});
-    auto& label = caption.AddComponent<ui::Text>();
-    label.SetFontSize(static_cast<int>(size.y * 0.42f));
-    label.SetColor(Color::White());
-    Localize(label, key);
+    const int fontSize = static_cast<int>(size.y * 0.42f);
+    ui::Text& label =
+        AddLocalizedLabel(engine, button.gameObject(), "Caption", key, fontSize, Color::White());
+    // A margin on either side, so that a long caption keeps clear of the button's rim.
+    label.gameObject().rectTransform()->SetSizeDelta({-0.2f * size.x, 0});
+    label.SetBestFit(true, std::max(1, fontSize / 2));
+    return label;
 }
 
 void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {

@@ -70,6 +70,11 @@ ui::Image& AddImage(SceneObject& object, const std::string& sprite, Color color 
 ui::Text& AddLabel(Engine& engine, SceneObject& parent, const std::string& name,
                    const std::string& text, int fontSize, Color color);
 
+// A label showing the text of `key` from the text tables, in the current language and again
+// at every language change.
+ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
+                            const std::string& key, int fontSize, Color color);
+
 // A button whose object is named after what it does, with a picture and a caption.
 ui::Button& AddButton(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
                       Vector2 size, const std::string& sprite, const std::string& caption,
@@ -104,12 +109,8 @@ void AddPopupButton(Engine& engine, SceneObject& root, P& popup, const std::stri
               });
 }
 
-// Shows the text of `key` from the text tables on `label`, in the current language, also
-// after a change of language; text too wide for the label is drawn smaller.
-void Localize(ui::Text& label, const std::string& key);
-
-// A caption showing the text of `key` on `button`.
-void AddCaption(Engine& engine, ui::Button& button, const std::string& key);
+// A caption showing the text of `key` on `button`, drawn smaller when it is too wide for it.
+ui::Text& AddCaption(Engine& engine, ui::Button& button, const std::string& key);
 
 // A button of a popup, named after the action it sends, with the text of `key` as its
 // caption (none when `key` is empty).

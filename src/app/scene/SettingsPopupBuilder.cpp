@@ -17,9 +17,9 @@ namespace {
 void RowCaption(Engine& engine, SceneObject& root, const std::string& name, float y,
                 const std::string& key) {
     SceneObject& row = Node(engine, name, root.transform(), {395, y}, {450, 110});
-    ui::Text& label = AddLabel(engine, row, "Text", "", 60, Ink);
+    ui::Text& label = AddLocalizedLabel(engine, row, "Text", key, 60, Ink);
     label.SetAlignment(ui::TextAnchor::MiddleLeft);
-    Localize(label, key);
+    label.SetBestFit(true, 30);
 }
 
 // A thin line between two rows.
@@ -50,7 +50,7 @@ Prefab BuildSettingsPopupPrefab() {
             PopupPanel(root, {820, 1080});
             auto& popup = root.AddComponent<SettingsPopup>();
             SceneObject& title = Node(engine, "Title", root.transform(), {540, 545}, {600, 130});
-            Localize(AddLabel(engine, title, "Text", "", 84, Ink), "settingsTitle");
+            AddLocalizedLabel(engine, title, "Text", "settingsTitle", 84, Ink).SetBestFit(true, 42);
             AddActionButton(engine, root, popup, "close", {880, 490}, {100, 100}, "cross", "");
             RowCaption(engine, root, "SoundRow", 740, "settingsSound");
             Switch(engine, root, "EFFECT", 740);
