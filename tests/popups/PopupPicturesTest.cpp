@@ -91,7 +91,7 @@ void ExpectPopupPictures(bool window, const std::filesystem::path& keep) {
                                  shot.height() - 1 - static_cast<int>(world.y - dy * scale));
         };
         auto count = [&](const SceneObject& object, auto test) {
-            const Vector2 size = object.rectTransform()->sizeDelta();
+            const Vector2 size = object.rectTransform()->rect().size();
             int n = 0;
             for (float dy = -size.y / 2; dy < size.y / 2; dy += 2) {
                 for (float dx = -size.x / 2; dx < size.x / 2; dx += 2) {
@@ -117,7 +117,7 @@ void ExpectPopupPictures(bool window, const std::filesystem::path& keep) {
         for (const auto& [name, paint] : c.paints) {
             const SceneObject* button = popup.Find(name);
             ASSERT_NE(button, nullptr) << name;
-            const float w = button->rectTransform()->sizeDelta().x;
+            const float w = button->rectTransform()->rect().width;
             // Left of a caption or of the cross; on a switch, its middle, between the mark
             // and the knob.
             const bool onOff = name == "EFFECT" || name == "NOTIFICATION";
