@@ -10,6 +10,7 @@
 #include "app/StateDump.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
+#include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
@@ -102,7 +103,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
-                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr}};
+                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr}};
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/FrameLoop.h"
@@ -104,6 +105,9 @@ public:
         int width = 540;
         int height = 960;
         GameScene::Values values{};
+        // More asset files, written before the scene is built: (path under the assets
+        // folder, text), e.g. {"Dictionary/tr.txt", "MASA\tBir mobilya.\n"}.
+        std::vector<std::pair<std::string, std::string>> assets;
     };
 
     explicit SceneHarness(Options options) : SceneHarness(options, nullptr) {}
@@ -126,6 +130,9 @@ public:
           runner(*this) {
         Input::Reset();
         WriteSceneLevels(folder_.path() / "assets");
+        for (const auto& [file, text] : options.assets) {
+            WriteText(folder_.path() / "assets" / file, text);
+        }
         Resources::SetRoot(folder_.path() / "assets");
         Language::SetLanguage(options.lang);
         std::filesystem::create_directories(dataDir_);
