@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,23 +39,12 @@ constexpr const char* DragMasa = "drag-tiles 4 5 6 7";
 // MASA's banner: its first 43 letters and "...".
 constexpr const char* MasaBanner = "MASA : Üstünde yemek yenen, yazı yazılan dü...";
 
-std::string ShippedTable(const std::string& code) {
-    std::ifstream in(
-        std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / ("Language_" + code + ".xml"),
-        std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The scene's levels with the shipped text tables and the descriptions above.
 SceneHarness::Options WithDictionaries(std::string lang = "tr") {
     return SceneHarness::With([&](SceneHarness::Options& o) {
         o.lang = lang;
-        o.assets = {{"Dictionary/tr.txt", TrDictionary},
-                    {"Dictionary/en.txt", EnDictionary},
-                    {"XML/Language_tr.xml", ShippedTable("tr")},
-                    {"XML/Language_en.xml", ShippedTable("en")}};
+        o.assets = {{"Dictionary/tr.txt", TrDictionary}, {"Dictionary/en.txt", EnDictionary}};
+        o.textTables = true;
     });
 }
 

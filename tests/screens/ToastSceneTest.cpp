@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -19,23 +16,13 @@
 
 namespace {
 
-std::string ShippedTable(const std::string& code) {
-    std::ifstream in(
-        std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / ("Language_" + code + ".xml"),
-        std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game with the shipped text tables, on a window of `height` pixels for 540 across.
 struct ToastScene {
     explicit ToastScene(const std::string& lang, int height = 960)
         : h(SceneHarness::With([&](SceneHarness::Options& o) {
               o.lang = lang;
               o.height = height;
-              o.assets = {{"XML/Language_tr.xml", ShippedTable("tr")},
-                          {"XML/Language_en.xml", ShippedTable("en")}};
+              o.textTables = true;
           })) {
         Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
     }
