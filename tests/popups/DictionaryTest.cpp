@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
+#include "board/DictionaryPanel.h"
 #include "components/Toast.h"
 #include "components/TweenStyle.h"
 #include "platform/RectTransform.h"
@@ -18,7 +19,6 @@
 #include "platform/render/Bitmap.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "popups/DictionaryPanel.h"
 #include "popups/DictionaryPopup.h"
 
 namespace {

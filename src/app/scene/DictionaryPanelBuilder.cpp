@@ -1,12 +1,12 @@
 #include "app/scene/DictionaryPanelBuilder.h"
 
 #include "app/scene/SceneKit.h"
+#include "board/DictionaryPanel.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "popups/DictionaryPanel.h"
 
 namespace scene {
 

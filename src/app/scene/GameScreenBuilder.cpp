@@ -5,6 +5,7 @@
 #include "app/scene/SceneKit.h"
 #include "app/scene/SuccessWordBuilder.h"
 #include "app/scene/WordCellBuilder.h"
+#include "board/DictionaryPanel.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "popups/DictionaryPanel.h"
 #include "screens/UIScreenController.h"
 
 namespace scene {

@@ -1,4 +1,4 @@
-#include "popups/DictionaryPanel.h"
+#include "board/DictionaryPanel.h"
 
 #include <exception>
 
