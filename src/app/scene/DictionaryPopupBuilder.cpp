@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/scene/SceneKit.h"
-#include "localization/LanguageController.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -11,18 +10,6 @@
 #include "popups/DictionaryPopup.h"
 
 namespace scene {
-
-namespace {
-
-// A label whose text is the caption `key` of the text tables, in the current language.
-ui::Text& AddCaption(Engine& engine, SceneObject& parent, const std::string& key, int fontSize,
-                     Color color) {
-    ui::Text& label = AddLabel(engine, parent, "Text", "", fontSize, color);
-    label.gameObject().AddComponent<LanguageController>().languageTag = key;
-    return label;
-}
-
-}  // namespace
 
 Prefab BuildDictionaryPopupPrefab() {
     return Prefab{
@@ -33,7 +20,8 @@ Prefab BuildDictionaryPopupPrefab() {
             Transform& rootT = root.transform();
 
             SceneObject& heading = Node(engine, "Heading", rootT, {540, 550}, {640, 110});
-            AddCaption(engine, heading, "dictionaryTitle", 72, Accent).SetBestFit(true, 40);
+            AddLocalizedLabel(engine, heading, "Text", "dictionaryTitle", 72, Accent)
+                .SetBestFit(true, 40);
             AddButton(engine, rootT, "close", {915, 535}, {110, 110}, "button_round", "x",
                       [ref = Ref<DictionaryPopup>(popup)] {
                           if (DictionaryPopup* p = ref.get()) {
@@ -66,7 +54,7 @@ Prefab BuildDictionaryPopupPrefab() {
             AddLabel(engine, badge, "Text", "i", 110, Color::White());
             SceneObject& note = Node(engine, "Note", noWords.transform(), {540, 1130}, {780, 300});
             AddImage(note, "panel", Cream);
-            ui::Text& empty = AddCaption(engine, note, "dictionaryEmpty", 54, Ink);
+            ui::Text& empty = AddLocalizedLabel(engine, note, "Text", "dictionaryEmpty", 54, Ink);
             empty.SetWrap(true);
             empty.rectTransform().SetOffsetMin({48, 36});
             empty.rectTransform().SetOffsetMax({-48, -36});
