@@ -10,6 +10,7 @@
 #include "app/StateDump.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
+#include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
@@ -104,7 +105,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
-                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr}};
+                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr},
+                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr}};
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 
