@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/GoldIcon.h"
 #include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/GoldIcon.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/PopupData.h"

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "../components/ComponentScene.h"
-#include "../platform/TempFolder.h"
+#include "../support/ScopedEnv.h"
+#include "../support/TempFolder.h"
 #include "localization/Language.h"
 #include "platform/Resources.h"
 

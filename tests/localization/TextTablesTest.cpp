@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "../components/ComponentScene.h"
-#include "../platform/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "localization/Language.h"
 #include "localization/ShareMessage.h"
 #include "platform/Log.h"

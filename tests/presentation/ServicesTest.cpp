@@ -5,7 +5,8 @@
 #include <memory>
 #include <set>
 
-#include "../platform/TempFolder.h"
+#include "../support/ScopedEnv.h"
+#include "../support/TempFolder.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
