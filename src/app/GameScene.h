@@ -60,8 +60,6 @@ public:
     bool PlayLevel(int categoryId, int levelIndex);
     // The player's current level, as the main screen's continue button plays it.
     bool PlayCurrentLevel();
-    // The language screen's choice.
-    void ChooseLanguage(const std::string& code);
 
     Engine* engine = nullptr;
     Ref<ui::Canvas> canvas;

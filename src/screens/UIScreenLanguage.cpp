@@ -14,8 +14,12 @@ void UIScreenLanguage::SelectLanguage() {
     Language::SaveLanguage();
     if (UIScreenController::Exists()) {
         UIScreenController& controller = *UIScreenController::Instance();
-        // MERGE: the main screen's OnLevelChanged() and the categories screen's isSet = false
-        // go here once UIScreenMain and UIScreenCategories are on main.
+        // TO ADD WITH UIScreenMain AND UIScreenCategories (screens/UIScreenMain.h,
+        // screens/UIScreenCategories.h), before the Show:
+        //   if (auto* main = dynamic_cast<UIScreenMain*>(controller.GetScreenInfo(
+        //           UIScreenController::MainScreenId))) main->OnLevelChanged();
+        //   if (auto* categories = dynamic_cast<UIScreenCategories*>(controller.GetScreenInfo(
+        //           UIScreenController::CategoriesScreenId))) categories->isSet = false;
         controller.Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);
     }
     if (session != nullptr) {

@@ -87,6 +87,17 @@ inline void WriteSceneLevels(const std::filesystem::path& root) {
     WriteText(levels / "en/1/2.txt", "Dog_Days D,O,G,L DOG,LOG 3 2;1;1,6;2;2");
 }
 
+// The game's own text tables, so that the scene shows the captions a player sees.
+inline void CopyShippedTextTables(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "XML");
+    for (const char* code : {"tr", "en"}) {
+        const std::string file = std::string("Language_") + code + ".xml";
+        std::filesystem::copy_file(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file,
+                                   root / "XML" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 static_assert(FrameLoop::FramesPerSecond == ScriptRunner::FramesPerSecond);
 
 // The game's scene on a fake clock with a headless display, driven by the script runner
@@ -94,6 +105,8 @@ static_assert(FrameLoop::FramesPerSecond == ScriptRunner::FramesPerSecond);
 class SceneHarness : public ScriptTarget {
 public:
     struct Options {
+        // The language the game starts in; empty: none chosen yet, so that the first lookup
+        // takes the stored choice, else the system's language, as a fresh process does.
         std::string lang = "tr";
         // Write a save file first, so that the game starts on the main screen.
         bool existingPlayer = true;
@@ -126,7 +139,9 @@ public:
           runner(*this) {
         Input::Reset();
         WriteSceneLevels(folder_.path() / "assets");
+        CopyShippedTextTables(folder_.path() / "assets");
         Resources::SetRoot(folder_.path() / "assets");
+        Language::ResetForTesting();
         Language::SetLanguage(options.lang);
         std::filesystem::create_directories(dataDir_);
         engine.SetSettings(std::make_unique<Settings>(dataDir_ / Settings::FileName));
