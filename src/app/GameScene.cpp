@@ -37,6 +37,7 @@
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
+#include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
 
 std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesystem::path& dataDir,
@@ -59,12 +60,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     Transform& top = canvas.root->transform();
     self->canvas = canvas.canvas;
 
-    const scene::MainScreenParts main = scene::BuildMainScreen(
-        engine, top, with([](GameScene& s) { s.PlayCurrentLevel(); }), with([](GameScene& s) {
-            if (GameManager* session = s.gameManager.get()) {
-                s.PlayLevel(-1, session->LastWeeklyIndex());
-            }
-        }));
+    const scene::MainScreenParts main = scene::BuildMainScreen(engine, top);
     PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
     scene::GameScreenSettings gameSettings;
@@ -176,19 +172,4 @@ bool GameScene::PlayLevel(int categoryId, int levelIndex) {
         controller->Show(UIScreenController::GameScreenId, false, true, false, TweenStyle::EaseOut);
     }
     return true;
-}
-
-bool GameScene::PlayCurrentLevel() {
-    GameManager* session = gameManager.get();
-    if (session == nullptr) {
-        return false;
-    }
-    session->PlayEffect("Click");
-    const CategoryInfo* category = session->ActiveCategory();
-    const LevelInfo* level = session->ActiveLevel();
-    if (category == nullptr || level == nullptr) {
-        Log::Warning("GameScene.PlayCurrentLevel: every level of the current category is done");
-        return false;
-    }
-    return PlayLevel(category->id, level->index);
 }

@@ -2,6 +2,7 @@
 
 #include "localization/Language.h"
 #include "screens/UIScreenController.h"
+#include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
 #include "session/IAnalytics.h"
 #include "session/Session.h"
@@ -14,10 +15,11 @@ void UIScreenLanguage::SelectLanguage() {
     Language::SaveLanguage();
     if (UIScreenController::Exists()) {
         UIScreenController& controller = *UIScreenController::Instance();
-        // TO ADD WITH UIScreenMain AND UIScreenCategories (screens/UIScreenMain.h,
-        // screens/UIScreenCategories.h), before the Show:
-        //   if (auto* main = dynamic_cast<UIScreenMain*>(controller.GetScreenInfo(
-        //           UIScreenController::MainScreenId))) main->OnLevelChanged();
+        if (auto* main = dynamic_cast<UIScreenMain*>(
+                controller.GetScreenInfo(UIScreenController::MainScreenId))) {
+            main->OnLevelChanged();
+        }
+        // TO ADD WITH UIScreenCategories (screens/UIScreenCategories.h), before the Show:
         //   if (auto* categories = dynamic_cast<UIScreenCategories*>(controller.GetScreenInfo(
         //           UIScreenController::CategoriesScreenId))) categories->isSet = false;
         controller.Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);

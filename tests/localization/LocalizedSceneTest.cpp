@@ -14,7 +14,10 @@ namespace {
 // The game's scene (with the shipped text tables) on a desktop without a clipboard.
 struct LocalizedScene {
     explicit LocalizedScene(const std::string& lang)
-        : h(SceneHarness::With([&](SceneHarness::Options& o) { o.lang = lang; })) {
+        : h(SceneHarness::With([&](SceneHarness::Options& o) {
+              o.lang = lang;
+              o.textTables = true;
+          })) {
         Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
     }
     std::string ToastText() const {

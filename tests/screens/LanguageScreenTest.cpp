@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "screens/UIScreenLanguage.h"
+#include "screens/UIScreenMain.h"
 #include "session/IAnalytics.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct LanguageScene {
                            SceneHarness::Options options = SceneHarness::With([](auto& o) {
                                o.lang.clear();
                                o.existingPlayer = false;
+                               o.textTables = true;
                            }))
         : language("LANGUAGE", std::nullopt),
           all("LC_ALL", std::nullopt),
@@ -164,7 +166,10 @@ TEST(LanguageScreenTest, SwitchingFromMainAndBackKeepsEachLanguagesProgress) {
                ",\"activeCategory\":1,\"activeLevelIndex\":" + std::to_string(level) +
                ",\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
     };
-    LanguageScene s("en_US.UTF-8", SceneHarness::With([&](auto& o) { o.saveText = save(250, 3); }));
+    LanguageScene s("en_US.UTF-8", SceneHarness::With([&](auto& o) {
+                        o.saveText = save(250, 3);
+                        o.textTables = true;
+                    }));
     WriteText(GameManager::SaveDataPath(s.h.dataDir(), "en"), save(40, 1));
     GameManager& session = s.h.session();
     s.h.Run("wait 0.5");
@@ -177,10 +182,11 @@ TEST(LanguageScreenTest, SwitchingFromMainAndBackKeepsEachLanguagesProgress) {
         int golds;
         int level;
         const char* title;
+        const char* category;
     };
-    for (const Step& step :
-         {Step{"en", "en", 40, 1, "Choose your language"}, Step{"tr", "tr", 250, 3, "Dilini seç"},
-          Step{nullptr, "tr", 250, 3, "Dilini seç"}}) {
+    for (const Step& step : {Step{"en", "en", 40, 1, "Choose your language", "Animals"},
+                             Step{"tr", "tr", 250, 3, "Dilini seç", "Başlangıç"},
+                             Step{nullptr, "tr", 250, 3, "Dilini seç", "Başlangıç"}}) {
         SCOPED_TRACE(step.press != nullptr ? step.press : "the same");
         const std::string before = Language::GetLanguage();
         s.h.Run("click Language\nwait 1.2");
@@ -200,6 +206,10 @@ TEST(LanguageScreenTest, SwitchingFromMainAndBackKeepsEachLanguagesProgress) {
         EXPECT_EQ(session.CurrentGolds(), step.golds);
         EXPECT_EQ(session.ActiveLevelIndex(), step.level);
         EXPECT_EQ(s.h.scene->topBar->goldText->text(), std::to_string(step.golds));
+        // The main screen shows the place of that language's player.
+        const UIScreenMain& main = *s.h.scene->mainScreen;
+        EXPECT_EQ(main.categoryTitle->text(), step.category);
+        EXPECT_EQ(main.levelTitle->text(), session.ActiveLevel()->name);
     }
     // Each language's file still holds its own progress.
     for (const auto& [code, golds] : {std::pair{"tr", 250}, std::pair{"en", 40}}) {

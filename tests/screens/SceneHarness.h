@@ -87,17 +87,6 @@ inline void WriteSceneLevels(const std::filesystem::path& root) {
     WriteText(levels / "en/1/2.txt", "Dog_Days D,O,G,L DOG,LOG 3 2;1;1,6;2;2");
 }
 
-// The game's own text tables, so that the scene shows the captions a player sees.
-inline void CopyShippedTextTables(const std::filesystem::path& root) {
-    std::filesystem::create_directories(root / "XML");
-    for (const char* code : {"tr", "en"}) {
-        const std::string file = std::string("Language_") + code + ".xml";
-        std::filesystem::copy_file(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file,
-                                   root / "XML" / file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-}
-
 static_assert(FrameLoop::FramesPerSecond == ScriptRunner::FramesPerSecond);
 
 // The game's scene on a fake clock with a headless display, driven by the script runner
@@ -114,6 +103,8 @@ public:
         std::string saveText;
         // A real window instead of the headless display.
         bool window = false;
+        // The shipped text tables next to the levels (else a key reads as itself).
+        bool textTables = false;
         int width = 540;
         int height = 960;
         GameScene::Values values{};
@@ -139,7 +130,14 @@ public:
           runner(*this) {
         Input::Reset();
         WriteSceneLevels(folder_.path() / "assets");
-        CopyShippedTextTables(folder_.path() / "assets");
+        if (options.textTables) {
+            const std::filesystem::path tables = folder_.path() / "assets" / "XML";
+            std::filesystem::create_directories(tables);
+            for (const char* file : {"Language_tr.xml", "Language_en.xml"}) {
+                std::filesystem::copy_file(
+                    std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file, tables / file);
+            }
+        }
         Resources::SetRoot(folder_.path() / "assets");
         Language::ResetForTesting();
         Language::SetLanguage(options.lang);
