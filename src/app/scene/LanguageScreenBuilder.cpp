@@ -5,7 +5,6 @@
 #include "app/scene/SceneKit.h"
 #include "localization/Language.h"
 #include "localization/LanguageButton.h"
-#include "localization/LanguageController.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
@@ -29,15 +28,7 @@ constexpr float ChoiceGap = 250;
 constexpr Vector2 ChoiceSize{640, 190};
 constexpr float ArrowX = 170;
 constexpr float ConfirmY = 1580;
-
-// Keeps `label` showing the text of `key` in the current language.
-void Localize(ui::Text& label, const std::string& key) {
-    label.gameObject().AddComponent<LanguageController>().languageTag = key;
-}
-
-ui::Text& CaptionOf(ui::Button& button) {
-    return *button.gameObject().GetComponentInChildren<ui::Text>(true);
-}
+constexpr int CaptionSize = 80;
 
 // The game's name spelled in letter tiles, as the board shows letters.
 void BuildLogo(Engine& engine, Transform& parent) {
@@ -71,10 +62,7 @@ UIScreenLanguage& BuildLanguageScreen(Engine& engine, Transform& parent) {
     BuildLogo(engine, t);
 
     SceneObject& title = Node(engine, "Title", t, {DesignWidth / 2, TitleY}, {960, 120});
-    ui::Text& titleText =
-        AddLabel(engine, title, "Text", Language::getText("languageTitle"), 76, Ink);
-    titleText.SetBestFit(true, 44);
-    Localize(titleText, "languageTitle");
+    AddLocalizedLabel(engine, title, "Text", "languageTitle", 76, Ink).SetBestFit(true, 44);
 
     // Starts by the first choice; each button's first frame slides it to the selected one.
     SceneObject& arrow = Node(engine, "Arrow", t, {ArrowX, FirstChoiceY}, {130, 130});
@@ -87,14 +75,11 @@ UIScreenLanguage& BuildLanguageScreen(Engine& engine, Transform& parent) {
     float y = FirstChoiceY;
     for (const Choice& choice :
          {Choice{"tr", "languageTurkish"}, Choice{"en", "languageEnglish"}}) {
-        const std::string name = Language::getText(choice.key);
         ui::Button& button =
-            AddButton(engine, t, choice.code, {ChoiceX, y}, ChoiceSize, "panel", name, nullptr);
-        ui::Text& caption = CaptionOf(button);
-        caption.SetColor(Ink);
-        Localize(caption, choice.key);
+            AddButton(engine, t, choice.code, {ChoiceX, y}, ChoiceSize, "panel", "", nullptr);
+        AddLocalizedLabel(engine, button.gameObject(), "Caption", choice.key, CaptionSize, Ink);
         auto& languageButton = button.gameObject().AddComponent<LanguageButton>();
-        languageButton.title = name;
+        languageButton.title = Language::getText(choice.key);
         languageButton.tag = choice.code;
         languageButton.arrow = arrow.rectTransform();
         button.onClick.AddListener(
@@ -103,10 +88,10 @@ UIScreenLanguage& BuildLanguageScreen(Engine& engine, Transform& parent) {
     }
 
     ui::Button& confirm =
-        AddButton(engine, t, "Confirm", {DesignWidth / 2, ConfirmY}, {560, 190}, "button_green",
-                  Language::getText("languageConfirm"),
+        AddButton(engine, t, "Confirm", {DesignWidth / 2, ConfirmY}, {560, 190}, "button_green", "",
                   Call(Ref<UIScreenLanguage>(screen), &UIScreenLanguage::SelectLanguage));
-    Localize(CaptionOf(confirm), "languageConfirm");
+    AddLocalizedLabel(engine, confirm.gameObject(), "Caption", "languageConfirm", CaptionSize,
+                      Color::White());
     return screen;
 }
 
