@@ -5,7 +5,7 @@
 #include "screens/UIScreen.h"
 
 // A screen whose only behaviour of its own is what the scene gives its back key: the
-// categories and language screens until they get their own classes.
+// categories screen until it gets its own class.
 class PlainScreen : public UIScreen {
 public:
     // Run when the back key is pressed while the screen is seen; may be empty.
