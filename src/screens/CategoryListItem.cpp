@@ -209,11 +209,44 @@ void CategoryListItem::OnEnable() {
     }
 }
 
+void CategoryListItem::LayoutList(RectTransform& container) {
+    float y = 0;
+    const SceneObject& list = container.gameObject();
+    for (std::size_t i = 0; i < list.childCount(); ++i) {
+        const SceneObject& child = list.child(i);
+        RectTransform* rect = child.rectTransform();
+        if (!child.activeSelf() || rect == nullptr ||
+            child.GetComponent<CategoryListItem>() == nullptr) {
+            continue;
+        }
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, -y});
+        y += rect->rect().height;
+    }
+    container.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, y);
+}
+
 void CategoryListItem::SetOpenPart(float h) {
     if (RectTransform* mask = lineMask.get()) {
         SetHeight(*mask, h);
     }
     SetHeight(*gameObject().rectTransform(), h + currentHeight);
+    if (RectTransform* container = categoriesListContainer.get()) {
+        LayoutList(*container);
+    }
+}
+
+bool CategoryListItem::OthersClosing() const {
+    const RectTransform* container = categoriesListContainer.get();
+    if (container == nullptr) {
+        return false;
+    }
+    for (const CategoryListItem* entry :
+         container->gameObject().GetComponentsInChildren<CategoryListItem>()) {
+        if (entry != this && entry->closing) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CategoryListItem::Update() {
@@ -247,7 +280,8 @@ void CategoryListItem::Update() {
         const Vector2 at = container->anchoredPosition();
         if (std::abs(target - at.y) < step) {
             container->SetAnchoredPosition({at.x, target});
-            scrolling = false;
+            // An entry above that is still closing moves the target on: follow it.
+            scrolling = OthersClosing();
         } else {
             container->SetAnchoredPosition({at.x, at.y + (target > at.y ? step : -step)});
         }

@@ -79,6 +79,10 @@ public:
     // The header: opens this entry and closes the others.
     void OnSelect();
 
+    // Places the entries under `container` one below the other from its top, in sibling
+    // order, and makes it as tall as they are.
+    static void LayoutList(RectTransform& container);
+
     // The player's current level, or nullptr when every level of the current category is
     // done (asked without the session's error line, as that is an ordinary state here).
     static const LevelInfo* ActiveLevelOf(GameManager& session);
@@ -88,8 +92,10 @@ protected:
     void Update() override;
 
 private:
-    // Sets the unfolded part's height and the entry's with it.
+    // Sets the unfolded part's height and the entry's with it, and lays the list out anew.
     void SetOpenPart(float h);
+    // Another entry of the list is still closing, which moves this one.
+    bool OthersClosing() const;
 
     bool setUp_ = false;
 };

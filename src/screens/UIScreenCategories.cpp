@@ -96,17 +96,9 @@ void UIScreenCategories::Refresh() {
 }
 
 void UIScreenCategories::LayoutEntries() {
-    RectTransform* container = categoriesListContainer.get();
-    if (container == nullptr) {
-        return;
+    if (RectTransform* container = categoriesListContainer.get()) {
+        CategoryListItem::LayoutList(*container);
     }
-    float y = 0;
-    for (CategoryListItem* entry : Entries(categoryItemObjectPool)) {
-        RectTransform& rect = *entry->gameObject().rectTransform();
-        rect.SetAnchoredPosition({0, -y});
-        y += rect.rect().height;
-    }
-    container->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, y);
 }
 
 void UIScreenCategories::OnBackClicked() {
@@ -115,8 +107,4 @@ void UIScreenCategories::OnBackClicked() {
         UIScreenController::Instance()->Show(UIScreenController::MainScreenId, true, true, false,
                                              TweenStyle::EaseOut);
     }
-}
-
-void UIScreenCategories::Update() {
-    LayoutEntries();
 }

@@ -34,12 +34,8 @@ public:
     void OnShowing(const std::any& data) override;
     void OnBackClicked() override;
 
-    // Places the entries one below the other from the container's top and makes the
-    // container as tall as they are.
+    // Places the entries one below the other from the container's top.
     void LayoutEntries();
-
-protected:
-    void Update() override;
 
 private:
     void Build();
