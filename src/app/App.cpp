@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <csignal>
+#include <cstdint>
+#include <string>
 
 #include "app/GameScene.h"
 #include "platform/Display.h"
@@ -8,6 +10,7 @@
 #include "platform/FileIO.h"
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/input/Input.h"
 
@@ -36,6 +39,11 @@ App::App(AppOptions options)
     engine_ = std::make_unique<Engine>(clock);
     engine_->SetSettings(std::make_unique<Settings>(paths_.DataDir() / Settings::FileName));
     Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
+    const std::uint64_t seed = options_.seed.value_or(Random::FreshSeed());
+    engine_->random().Seed(seed);
+    Log::Info(
+        "Random seed " + std::to_string(seed) +
+        (options_.seed ? " (--seed)" : "; --seed " + std::to_string(seed) + " replays this run"));
     display_ = std::make_unique<Display>(
         DisplayOptions{options_.headless, options_.windowWidth, options_.windowHeight});
     engine_->SetFrameHooks(display_.get());

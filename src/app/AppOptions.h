@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> lang;
     bool headless = false;
+    // Seed of every random draw; none: a fresh one, written to the log.
+    std::optional<std::uint64_t> seed;
     // Run this many frames, then exit; negative: until the player quits.
     long frames = -1;
     std::optional<std::filesystem::path> script;

@@ -2,24 +2,17 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/Ref.h"
-#include "platform/Vector2.h"
 
 class App;
 struct AppOptions;
 class ConfigFile;
-struct BoardState;
 class Engine;
 class GameManager;
 class GoldPanel;
-class JsonWriter;
 class LetterBoard;
-class ScriptRunner;
-class ScriptTarget;
 class SuccessWord;
 class TopBarController;
 class UIScreen;
@@ -32,9 +25,9 @@ class Canvas;
 
 // The game's scene: the canvas with the four screens, the top bar, the game screen with its
 // letter board, word grid, gold panel and praise, the tile, cell, egg and coin templates,
-// the session object, and the values an editor would set on them. Also the script commands
-// and state-dump sections that reach into the scene.
-class GameScene : public std::enable_shared_from_this<GameScene> {
+// the session object, and the values an editor would set on them. Each part is made by its
+// builder in app/scene/ (see SceneKit.h); Build assembles them.
+class GameScene {
 public:
     // The values set on the scene's components.
     struct Values {
@@ -59,14 +52,8 @@ public:
                                             const std::filesystem::path& cacheDir,
                                             const Values& values);
     // Builds the scene into the app's engine as its options say, and adds the script
-    // commands and state-dump sections. The one call App makes.
+    // commands (ScriptCommands) and state-dump sections (StateDump). The one call App makes.
     static std::shared_ptr<GameScene> Attach(App& app, const AppOptions& options);
-
-    // Adds the commands start, find, drag-tiles, solve and click to `runner`.
-    void RegisterScripts(ScriptRunner& runner, ScriptTarget& target);
-    // Writes the session's state, "screen", "letterBoard", "wordGrid", "goldPanelActive"
-    // and "topBar" into an open JSON object.
-    void WriteDump(JsonWriter& json) const;
 
     // The main screen's play: starts (categoryId, levelIndex) and shows the game screen
     // when the game screen is not already seen. False when the level could not be started.
@@ -75,14 +62,6 @@ public:
     bool PlayCurrentLevel();
     // The language screen's choice.
     void ChooseLanguage(const std::string& code);
-
-    // The centre of letter-board tile `index` in design pixels; throws std::out_of_range
-    // for a tile that does not exist.
-    Vector2 TileDesignCenter(int index) const;
-    // A path of adjacent, distinct tiles of `state`'s letter board that spells `word`, or
-    // nullopt when there is none.
-    static std::optional<std::vector<int>> FindPath(const BoardState& state,
-                                                    const std::u16string& word);
 
     Engine* engine = nullptr;
     Ref<ui::Canvas> canvas;

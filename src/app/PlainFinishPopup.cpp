@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void PlainFinishPopup::Prepare(const PopupData* data) {
     const int activeLevelIndex = Required(data, "ActiveLevelIndex");
     const int startCategoryId = Required(data, "startCategoryId");
     const int startLevelIndex = Required(data, "startLevelIndex");
-    GameManager* session = GameManager::Exists() ? GameManager::Instance() : nullptr;
+    GameManager* session = Session::Current();
 
     if (startCategoryId == -1) {
         std::string name;
@@ -100,10 +101,11 @@ void PlainFinishPopup::Prepare(const PopupData* data) {
 
 void PlainFinishPopup::OnClick(const std::string& action) {
     Popup::OnClick(action);
-    if (action != "continue" || !GameManager::Exists()) {
+    GameManager* current = Session::Current();
+    if (action != "continue" || current == nullptr) {
         return;
     }
-    GameManager& session = *GameManager::Instance();
+    GameManager& session = *current;
     session.ClosePopup();
     UIScreenController* controller =
         UIScreenController::Exists() ? UIScreenController::Instance() : nullptr;

@@ -2,29 +2,27 @@
 
 #include <exception>
 
-#include "board/UIScreenGame.h"
 #include "components/TweenStyle.h"
 #include "platform/Log.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 void PlainPausePopup::OnClick(const std::string& action) {
     Popup::OnClick(action);
-    if (!GameManager::Exists()) {
+    GameManager* current = Session::Current();
+    if (current == nullptr) {
         return;
     }
-    GameManager& session = *GameManager::Instance();
+    GameManager& session = *current;
     if (action == "continue") {
         session.ClosePopup();
     } else if (action == "exit") {
         UIScreenController* controller =
             UIScreenController::Exists() ? UIScreenController::Instance() : nullptr;
         try {
-            if (controller != nullptr) {
-                if (auto* game = dynamic_cast<UIScreenGame*>(
-                        controller->GetScreenInfo(UIScreenController::GameScreenId))) {
-                    game->StopAnimate();
-                }
+            if (IGameScreen* game = session.gameScreen.get()) {
+                game->StopAnimate();
             }
         } catch (const std::exception& e) {
             Log::Error(std::string("PausePopup.OnClick Exception : ") + e.what());

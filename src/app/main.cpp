@@ -1,5 +1,8 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -15,8 +18,11 @@ int main(int argc, char** argv) {
     std::string dump;
     std::string screenshot;
     std::string window;
+    std::string seed;
     cli.add_option("--data-dir", dataDir, "Folder for progress, settings and cache");
     cli.add_option("--lang", lang, "Preselect a language")->check(CLI::IsMember({"tr", "en"}));
+    CLI::Option* seedOption = cli.add_option(
+        "--seed", seed, "Seed every random draw (default: random, written to the log)");
     cli.add_flag("--headless", options.headless, "No window and no sound; same frame loop");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit")
         ->check(CLI::NonNegativeNumber);
@@ -38,6 +44,18 @@ int main(int argc, char** argv) {
     set(options.screenshot, screenshot);
     if (!lang.empty()) {
         options.lang = lang;
+    }
+    if (seedOption->count() > 0) {
+        // Digits only: a sign or an overflow would quietly wrap into another seed.
+        std::uint64_t value = 0;
+        const char* end = seed.data() + seed.size();
+        const auto [stop, error] = std::from_chars(seed.data(), end, value);
+        if (error != std::errc{} || stop != end) {
+            std::fprintf(stderr, "--seed: expected a whole number from 0 to %ju, got '%s'\n",
+                         static_cast<std::uintmax_t>(UINT64_MAX), seed.c_str());
+            return 2;
+        }
+        options.seed = value;
     }
     if (!window.empty()) {
         int w = 0;

@@ -6,11 +6,13 @@
 #include "board/WordLetterTile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 void GoldEgg::Awake() {
     if (ui::Text* label = text.get()) {
@@ -36,13 +38,13 @@ void GoldEgg::SetPanel(GoldPanel* panel) {
 
 void GoldEgg::Opened() {
     // 1 to 9: the upper bound is exclusive.
-    const int amount = std::uniform_int_distribution<int>(1, 9)(random_);
+    const int amount = engine().random().Range(1, 10);
     if (ui::Text* label = text.get()) {
         label->SetText("+" + std::to_string(amount));
     }
-    if (GameManager::Exists()) {
+    if (GameManager* session = Session::Current()) {
         const Vector3 from = midPoint ? midPoint->position() : transform().position();
-        GameManager::Instance()->AddGold(amount, from);
+        session->AddGold(amount, from);
     } else {
         Log::Error("[GoldEgg] There is no session to pay the gold to.");
     }
@@ -67,10 +69,21 @@ void GoldEgg::Update() {
         if (timer <= 0) {
             timer = -1;
             going = false;
-            if (WordLetterTile* cell = tile.get()) {
+            WordLetterTile* cell = tile.get();
+            GoldPanel* panel = panel_.get();
+            if (cell != nullptr && !cell->LetterShown()) {
                 cell->AddGoldEgg();
+                Object::Destroy(&gameObject());
+            } else if (panel != nullptr && cell != nullptr) {
+                // Its letter was revealed during the flight: an egg in a shown cell would
+                // never open, so it opens now.
+                panel->OpenEgg(gameObject());
+            } else {
+                Object::Destroy(&gameObject());
             }
-            Object::Destroy(&gameObject());
+            if (panel != nullptr) {
+                panel->Landed(*this);
+            }
         }
     }
     if (disabling) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <random>
-
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Vector3.h"
@@ -51,13 +49,12 @@ public:
     // The end of the opening animation: pays the gold.
     void Opened();
     // Starts the flight into `tile`'s cell; on landing the cell gets its own egg and this one
-    // goes.
+    // goes. When the cell's letter was shown meanwhile (a hint), the egg goes back to its
+    // panel instead and opens there at once, as it would have in the cell.
     void go(WordLetterTile& tile);
 
-    // The panel that opens this egg; set by GoldPanel::OpenEgg.
+    // The panel that sent or opens this egg; set by GoldPanel.
     void SetPanel(GoldPanel* panel);
-    // The random source of the payout; tests seed it.
-    std::mt19937& random() { return random_; }
 
 protected:
     void Awake() override;
@@ -65,5 +62,4 @@ protected:
 
 private:
     Ref<GoldPanel> panel_;
-    std::mt19937 random_{std::random_device{}()};
 };

@@ -13,18 +13,20 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 namespace {
 
 void CheckBoardComplete() {
-    if (GameManager::Exists()) {
-        GameManager::Instance()->CheckBoardComplete();
+    if (GameManager* session = Session::Current()) {
+        session->CheckBoardComplete();
     }
 }
 
 // A popup that opened meanwhile keeps the board locked; its closing unlocks it.
 void UnlockUnlessPopup(LetterBoard* board) {
-    if (board != nullptr && !(GameManager::Exists() && GameManager::Instance()->HasPopup())) {
+    GameManager* session = Session::Current();
+    if (board != nullptr && !(session != nullptr && session->HasPopup())) {
         board->Unlock();
     }
 }
@@ -69,6 +71,8 @@ void GoldPanel::BringGoldEgg(const std::vector<Ref<WordLetterTile>>& tiles) {
         return;
     }
     Activate(true);
+    bringing_ = true;
+    leaving_ = false;
     if (tiles.size() > eggPositions.size()) {
         Log::Error("[GoldPanel] " + std::to_string(tiles.size()) + " eggs asked for; only " +
                    std::to_string(eggPositions.size()) + " are brought.");
@@ -107,9 +111,38 @@ void GoldPanel::Came() {
 }
 
 void GoldPanel::Gone() {
+    bringing_ = false;
+    leaving_ = false;
+    FinishWhenIdle();
+}
+
+void GoldPanel::FinishWhenIdle() {
+    if (egg_ || !eggPool_.empty()) {
+        return;  // the opening's Next() finishes
+    }
     Activate(false);
     UnlockUnlessPopup(letterBoard.get());
     CheckBoardComplete();
+}
+
+void GoldPanel::Landed(GoldEgg& landed) {
+    std::erase_if(landingEggs_, [&](const Ref<GoldEgg>& e) { return e.get() == &landed; });
+    LeaveWhenDone();
+}
+
+void GoldPanel::LeaveWhenDone() {
+    // An egg destroyed on its way (its board torn down) will not land.
+    std::erase_if(landingEggs_, [](const Ref<GoldEgg>& e) { return !e; });
+    if (!bringing_ || leaving_ || flying_ || !flyingEggs_.empty() || !landingEggs_.empty() ||
+        egg_ || !eggPool_.empty()) {
+        return;
+    }
+    leaving_ = true;
+    if (ui::Animator* a = animator.get()) {
+        a->SetTrigger("Go");
+    } else {
+        Gone();
+    }
 }
 
 void GoldPanel::OpenEgg(SceneObject& egg) {
@@ -140,9 +173,12 @@ void GoldPanel::Next() {
         eggPool_.pop_front();
     }
     if (eggPool_.empty()) {
-        Activate(false);
-        UnlockUnlessPopup(letterBoard.get());
-        CheckBoardComplete();
+        // While eggs are still being brought, the panel's "Go" ends its work.
+        if (bringing_) {
+            LeaveWhenDone();
+        } else {
+            FinishWhenIdle();
+        }
         return;
     }
     SceneObject& next = *eggPool_.front();
@@ -190,20 +226,23 @@ void GoldPanel::DispatchEggs(float dt) {
         flyingEggs_.erase(flyingEggs_.begin());
         flyingTiles_.erase(flyingTiles_.begin());
         if (GoldEgg* e = leaving.get()) {
-            if (WordLetterTile* c = cell.get()) {
-                e->go(*c);
-            } else {
+            WordLetterTile* c = cell.get();
+            if (c == nullptr) {
                 Object::Destroy(&e->gameObject());
+            } else if (c->LetterShown()) {
+                // A hint showed the cell's letter before the egg left: it opens here and
+                // pays, as it would have in its cell.
+                OpenEgg(e->gameObject());
+            } else {
+                e->SetPanel(this);
+                e->go(*c);
+                landingEggs_.push_back(leaving);
             }
         }
     }
     if (flyingEggs_.empty()) {
         flying_ = false;
-        if (ui::Animator* a = animator.get()) {
-            a->SetTrigger("Go");
-        } else {
-            Gone();
-        }
+        LeaveWhenDone();
     }
 }
 
@@ -213,5 +252,7 @@ void GoldPanel::Update() {
         MoveOpeningEgg(dt);
     } else if (flying_) {
         DispatchEggs(dt);
+    } else if (bringing_ && !leaving_) {
+        LeaveWhenDone();
     }
 }

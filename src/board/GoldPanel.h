@@ -24,7 +24,8 @@ class Image;
 // which eggs open when their letters are revealed. While it is busy the letter board is
 // locked and the session holds back the completion of the board. Idle, it waits far below
 // the screen. Its animator has the triggers "Come" and "Go"; the ends of those animations
-// call Came() and Gone().
+// call Came() and Gone(). The panel goes ("Go") only once every egg it sent has landed and
+// no egg is opening, whatever the lengths of the clips.
 class GoldPanel : public Component, public IGoldPanel {
 public:
     // --- set by the scene ---
@@ -54,7 +55,7 @@ public:
     // most as many eggs as eggPositions has.
     void BringGoldEgg(const std::vector<Ref<WordLetterTile>>& tiles);
     // Opens `egg` at the panel, or queues it while another egg is opening.
-    void OpenEgg(SceneObject& egg);
+    void OpenEgg(SceneObject& egg) override;
     // Shows or hides the panel.
     void Activate(bool isActive);
     bool IsPanelActive() const { return panelActive_; }
@@ -65,6 +66,8 @@ public:
     // The ends of the "Come" and "Go" animations.
     void Came();
     void Gone();
+    // An egg sent by this panel has ended its flight (in its cell, or back here to open).
+    void Landed(GoldEgg& egg);
 
     // --- state, for tests and the state dump ---
     SceneObject* openingEgg() const;
@@ -82,6 +85,11 @@ protected:
 private:
     void MoveOpeningEgg(float dt);
     void DispatchEggs(float dt);
+    // Triggers "Go" once the eggs brought are all sent and landed and none is opening.
+    void LeaveWhenDone();
+    // Idle again when no egg is opening or queued: hidden, the board unlocked, and a board
+    // completed meanwhile finished.
+    void FinishWhenIdle();
 
     Ref<SceneObject> egg_;
     std::deque<Ref<SceneObject>> eggPool_;
@@ -95,4 +103,9 @@ private:
     Vector2 initialPosition_;
     std::vector<Ref<GoldEgg>> flyingEggs_;
     std::vector<Ref<WordLetterTile>> flyingTiles_;
+    // From BringGoldEgg until the end of "Go"; "Go" has been triggered.
+    bool bringing_ = false;
+    bool leaving_ = false;
+    // Eggs sent and still on their way to their cells.
+    std::vector<Ref<GoldEgg>> landingEggs_;
 };

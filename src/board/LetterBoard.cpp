@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "board/InputUtilities.h"
 #include "board/LetterTile.h"
-#include "board/UIScreenGame.h"
 #include "components/ObjectPool.h"
+#include "data/BoardRules.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -18,21 +17,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayoutGroup.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
-
-namespace {
-
-UIScreenGame* GameScreen() {
-    if (!UIScreenController::Exists()) {
-        return nullptr;
-    }
-    return dynamic_cast<UIScreenGame*>(
-        UIScreenController::Instance()->GetScreenInfo(UIScreenController::GameScreenId));
-}
-
-}  // namespace
 
 LetterBoard::LetterBoard() {
     OnSelectedWordChanged.push_back(
@@ -197,15 +183,9 @@ bool LetterBoard::CheckCanSelectTile(int tileIndex) const {
     if (selectedLetterTiles_.empty()) {
         return true;
     }
-    const int n = currentBoardSize_;
-    if (n <= 0) {
-        return false;
-    }
+    // The last tile itself passes; a selected tile is refused before this rule is asked.
     const int last = selectedLetterTiles_.back()->TileIndex();
-    if (std::abs(last / n - tileIndex / n) > 1) {
-        return false;
-    }
-    return std::abs(last % n - tileIndex % n) < 2;
+    return tileIndex == last || BoardRules::Adjacent(last, tileIndex, currentBoardSize_);
 }
 
 void LetterBoard::AddSelectedLetter(LetterTile& tile) {
@@ -367,20 +347,17 @@ void LetterBoard::RaiseSelectedWordChanged(bool isCorrect) {
     }
 }
 
-void LetterBoard::StopTutorialHand() const {
-    if (UIScreenGame* screen = GameScreen()) {
-        screen->StopAnimate();
-    }
-}
-
-void LetterBoard::CheckTutorialHint() const {
-    if (UIScreenGame* screen = GameScreen()) {
-        screen->CheckTutorialHint();
+void LetterBoard::Raise(const std::vector<BoardHandler>& handlers) {
+    // A handler may subscribe another; the new one hears the next event.
+    for (const BoardHandler& handler : std::vector<BoardHandler>(handlers)) {
+        if (handler) {
+            handler();
+        }
     }
 }
 
 void LetterBoard::OnBeginDrag(ui::PointerEventData& eventData) {
-    StopTutorialHand();
+    Raise(OnDragStarted);
     UpdateSelectedTiles(eventData.position);
 }
 
@@ -412,7 +389,7 @@ void LetterBoard::Update() {
     }
     if (CheckSelectedTiles()) {
         TrySelectWord();
-        CheckTutorialHint();
+        Raise(OnWordAccepted);
         return;
     }
     if (locked_) {

@@ -36,6 +36,7 @@ class LetterBoard : public Component,
 public:
     using SelectedWordChangedHandler =
         std::function<void(const std::u16string& word, bool isCorrect)>;
+    using BoardHandler = std::function<void()>;
 
     // --- set by the scene ---
     // Its scale factor converts canvas units into screen pixels.
@@ -53,6 +54,11 @@ public:
     // Raised after every change of the selection: the selected letters and whether they
     // spell an answer not yet found.
     std::vector<SelectedWordChangedHandler> OnSelectedWordChanged;
+    // Raised when a drag over the board begins.
+    std::vector<BoardHandler> OnDragStarted;
+    // Raised when a released selection was accepted as an answer, after OnWordFound and
+    // once the selection is cleared.
+    std::vector<BoardHandler> OnWordAccepted;
 
     LetterBoard();
 
@@ -130,8 +136,7 @@ private:
     void RefreshReminder() const;
     void DeselectAll();
     void CutSelectionAt(const LetterTile& tile);
-    void StopTutorialHand() const;
-    void CheckTutorialHint() const;
+    static void Raise(const std::vector<BoardHandler>& handlers);
 
     std::vector<Ref<LetterTile>> letterTiles_;
     std::vector<Ref<LetterTile>> selectedLetterTiles_;

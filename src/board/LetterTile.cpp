@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 void LetterTile::SetSelected(bool selected) {
     selected_ = selected;
@@ -19,8 +20,8 @@ void LetterTile::SetSelected(bool selected) {
     if (ui::Text* label = letterText.get()) {
         label->SetColor(selected ? letterSelectedColor : letterNormalColor);
     }
-    if (selected && GameManager::Exists()) {
-        GameManager::Instance()->PlayEffect("Letter");
+    if (selected) {
+        Session::PlayEffect("Letter");
     }
 }
 
@@ -41,7 +42,8 @@ void LetterTile::SetLetter(char16_t letter) {
 }
 
 RectTransform& LetterTile::Copy() {
-    if (!GameManager::Exists()) {
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
         throw std::runtime_error("LetterTile.Copy: there is no session with the tile template");
     }
     RectTransform* own = gameObject().rectTransform();
@@ -50,8 +52,7 @@ RectTransform& LetterTile::Copy() {
     }
     // The tile was made from the session's template; a fresh copy of it, given this tile's
     // state, is the duplicate.
-    Ref<SceneObject> copy =
-        engine().Instantiate(GameManager::Instance()->letterTilePrefab, own->parent());
+    Ref<SceneObject> copy = engine().Instantiate(session->letterTilePrefab, own->parent());
     RectTransform* rect = copy->rectTransform();
     LetterTile* tile = copy->GetComponent<LetterTile>();
     if (rect == nullptr || tile == nullptr) {

@@ -1,6 +1,8 @@
 #include "board/SuccessWord.h"
 
 #include "localization/Language.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -20,7 +22,8 @@ void SuccessWord::Load() {
 
 void SuccessWord::Animate() {
     Load();
-    if (std::uniform_int_distribution<int>(0, 1)(random_) == 1) {
+    Random& random = engine().random();
+    if (random.Range(0, 2) == 1) {
         return;
     }
     if (gameObject().activeSelf()) {
@@ -31,11 +34,8 @@ void SuccessWord::Animate() {
         return;
     }
     const std::vector<ui::Sprite>& sprites = it->second;
-    std::size_t s = 0;
-    if (sprites.size() > 1) {
-        // The last picture of the list is never drawn.
-        s = std::uniform_int_distribution<std::size_t>(0, sprites.size() - 2)(random_);
-    }
+    // Over every picture of the list: the last one shows too.
+    const std::size_t s = random.Index(sprites.size());
     if (ui::Image* picture = image.get()) {
         picture->SetSprite(sprites.at(s));
     }

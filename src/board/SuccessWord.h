@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,4 @@ public:
     void Animate() override;
     // The end of the praise animation.
     void AnimationFinished();
-
-    // The random source of the praise; tests seed it.
-    std::mt19937& random() { return random_; }
-
-private:
-    std::mt19937 random_{std::random_device{}()};
 };

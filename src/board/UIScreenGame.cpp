@@ -34,12 +34,6 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
     }
 }
 
-// The text tables are not in the game yet; a key reads as itself, as a missing key of the
-// tables does.
-std::string LocalText(const std::string& key) {
-    return key;
-}
-
 // Ticks (100 ns) from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
 constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFLL;
@@ -73,6 +67,10 @@ void UIScreenGame::Initialize() {
         board->OnSelectedWordChanged.push_back([this](const std::u16string& word, bool isCorrect) {
             OnSelectedWordChanged(word, isCorrect);
         });
+        // The tutorial hand gives way to the player's finger and then points out the next
+        // word.
+        board->OnDragStarted.push_back([this] { StopAnimate(); });
+        board->OnWordAccepted.push_back([this] { CheckTutorialHint(); });
     }
 }
 
@@ -96,6 +94,11 @@ void UIScreenGame::OnShowed() {
         PopupData data;
         data.Set("callback", std::function<void()>([this] { tutorialCallback(); }));
         session->OpenPopup("Tutorial", &data);
+    }
+    // A board restored with every word found completes where the title overlay ends; a
+    // level without the overlay completes it here.
+    if (session != nullptr && !isShowing) {
+        session->CheckBoardComplete();
     }
 }
 
@@ -189,10 +192,10 @@ void UIScreenGame::StartMessageTimer() {
     }
     const Clock& clock = engine().clock();
     const double deltaMs = clock.NowMs() - StampToUtcMs(stamp, clock.LocalOffsetSeconds());
-    // The hours part of the time since then, not the total hours.
-    const auto totalHours = static_cast<std::int64_t>(deltaMs / 3600000.0);
-    const std::int64_t hours = totalHours % 24;
-    if (std::llabs(hours) >= 2) {
+    // The whole hours since then: a message a day and an hour ago is long past. Either way
+    // round, so that a clock set back does not hide the button for good.
+    const double hours = std::trunc(deltaMs / 3600000.0);
+    if (std::abs(hours) >= 2) {
         messageTimer = 30;
     }
 }
@@ -446,7 +449,7 @@ Routine UIScreenGame::TakeSSAndShare() {
     try {
         const std::filesystem::path file = SharedImagePath();
         render::ScreenCapture::CaptureToPng(file);
-        Share::Open(LocalText("appName"), LocalText("gameHelp"), file);
+        Share::Open(Language::getText("appName"), Language::getText("gameHelp"), file);
         if (GameManager* session = Session::Current()) {
             if (IAnalytics* analytics = session->analytics.get()) {
                 analytics->Log("ShareUsed", 0, "");

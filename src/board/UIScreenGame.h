@@ -12,6 +12,7 @@
 #include "screens/UIScreen.h"
 #include "session/IGameScreen.h"
 
+class GoldPanel;
 class LetterBoard;
 class SceneObject;
 class Transform;
@@ -44,6 +45,8 @@ public:
     Ref<Transform> hand;
     Ref<SceneObject> messageButton;
     Ref<WordGrid> wordGrid;
+    // Brings a level's new gold eggs; without it the board is unlocked at once.
+    Ref<GoldPanel> goldPanel;
     // The temporary cache folder, where the screenshot to share is written.
     std::filesystem::path cacheDir;
 

@@ -1,12 +1,14 @@
 #include "board/WordGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "board/LetterBoard.h"
 #include "board/LetterTile.h"
 #include "board/WordLetterTile.h"
 #include "components/Tween.h"
+#include "data/BoardRules.h"
 #include "data/Utilities.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -15,6 +17,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -33,20 +36,6 @@ void WordGrid::Initialize() {
     letterTilesCopy_.clear();
 }
 
-WordGrid::Entry WordGrid::ParseEntry(const std::string& text) {
-    const auto parts = Utilities::Split(text, ';');
-    if (parts.size() != 3) {
-        throw std::invalid_argument("Puzzle entry \"" + text +
-                                    "\" is not three numbers separated by \";\"");
-    }
-    try {
-        return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
-                Utilities::ParseInt(parts[2])};
-    } catch (const std::invalid_argument& e) {
-        throw std::invalid_argument("Puzzle entry \"" + text + "\": " + e.what());
-    }
-}
-
 Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
                                 const std::vector<std::u16string>& words, int dimension) {
     int columns = -1;
@@ -55,7 +44,7 @@ Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
         throw std::invalid_argument("puzzle dimension " + std::to_string(dimension));
     }
     for (const std::string& text : puzzles) {
-        const Entry e = ParseEntry(text);
+        const Entry e = BoardRules::ParsePuzzleEntry(text);
         if (e.word < 1 || static_cast<std::size_t>(e.word) > words.size()) {
             throw std::out_of_range("Puzzle entry \"" + text + "\" names word " +
                                     std::to_string(e.word) + " of " + std::to_string(words.size()));
@@ -79,7 +68,7 @@ std::vector<WordGrid::Entry> WordGrid::ValidEntries(const BoardState& state) con
     for (const std::string& text : state.puzzles) {
         Entry e;
         try {
-            e = ParseEntry(text);
+            e = BoardRules::ParsePuzzleEntry(text);
         } catch (const std::invalid_argument& error) {
             Log::Error(std::string("[WordGrid] ") + error.what() + "; it is left out.");
             continue;
@@ -115,7 +104,14 @@ void WordGrid::Show(GridTile& cell) {
     if (WordLetterTile* component = CellComponent(cell)) {
         component->SetLetterText(Utf::ToUtf8(std::u16string(1, cell.letter)));
     }
+    MarkDisplayed(cell);
+}
+
+void WordGrid::MarkDisplayed(GridTile& cell) {
     cell.displayed = true;
+    if (WordLetterTile* component = CellComponent(cell)) {
+        component->SetLetterShown(true);
+    }
 }
 
 WordLetterTile* WordGrid::CellComponent(const GridTile& cell) {
@@ -313,14 +309,14 @@ void WordGrid::FoundWord(const std::u16string& word,
     bool callbackGiven = false;
     for (std::size_t k = 0; k < count; ++k) {
         GridTile& cell = *(*list)[k];
-        cell.displayed = true;
+        MarkDisplayed(cell);
         SceneObject* cellObject = cell.gridTileObject.get();
         LetterTile* tile = letterTiles[k].get();
         if (cellObject != nullptr && tile != nullptr && cellObject->rectTransform() != nullptr) {
             try {
                 RectTransform& copy = tile->Copy();
                 letterTilesCopy_.emplace_back(&copy.gameObject());
-                copy.SetSizeDelta(cellObject->rectTransform()->sizeDelta());
+                FitCopyToCell(copy, cellObject->rectTransform()->sizeDelta());
                 TransitionAnimateOver(copy, *cellObject->rectTransform(),
                                       callbackGiven ? nullptr : onFirstLetterArrived);
                 callbackGiven = true;
@@ -334,6 +330,24 @@ void WordGrid::FoundWord(const std::u16string& word,
     }
     if (!callbackGiven) {
         LandNextFrame(std::move(onFirstLetterArrived));
+    }
+}
+
+void WordGrid::FitCopyToCell(RectTransform& copy, Vector2 cellSize) {
+    const Rect before = copy.rect();
+    copy.SetSizeDelta(cellSize);
+    const Rect after = copy.rect();
+    // The letter keeps its share of the tile: the board's font would overflow a small cell
+    // and run into the next letter.
+    LetterTile* tile = copy.gameObject().GetComponent<LetterTile>();
+    ui::Text* label = tile != nullptr ? tile->LetterText() : nullptr;
+    if (label == nullptr || !(before.width > 0) || !(before.height > 0)) {
+        return;
+    }
+    const float ratio = std::min(after.width / before.width, after.height / before.height);
+    if (ratio > 0 && std::isfinite(ratio)) {
+        label->SetFontSize(std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(label->fontSize()) * ratio))));
     }
 }
 
@@ -471,11 +485,8 @@ std::vector<WordGrid::EggPick> WordGrid::GetRandomWordLetterTile(int count) {
     const std::size_t picks =
         count < 1 ? 0 : std::min(static_cast<std::size_t>(count), candidates.size());
     for (std::size_t p = 0; p < picks; ++p) {
-        // The draw leaves out the last remaining candidate while two or more remain.
-        std::size_t r = 0;
-        if (candidates.size() > 1) {
-            r = std::uniform_int_distribution<std::size_t>(0, candidates.size() - 2)(random_);
-        }
+        // Over every remaining candidate: the last one can be drawn too.
+        const std::size_t r = engine().random().Index(candidates.size());
         result.push_back(candidates[r]);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(r));
     }

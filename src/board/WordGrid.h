@@ -4,13 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "components/ObjectPool.h"
 #include "data/BoardState.h"
+#include "data/PuzzleEntry.h"
 #include "platform/Component.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -105,22 +105,19 @@ public:
     const std::vector<Ref<SceneObject>>& rowObjects() const { return rowObjects_; }
     const std::vector<Ref<SceneObject>>& letterTilesCopy() const { return letterTilesCopy_; }
     const std::shared_ptr<BoardState>& boardState() const { return boardState_; }
-    // The random source of the egg picks; tests seed it.
-    std::mt19937& random() { return random_; }
 
 private:
-    struct Entry {
-        int start = 0;
-        int word = 0;
-        int direction = 0;
-    };
-    static Entry ParseEntry(const std::string& text);
+    using Entry = PuzzleEntry;
     // The entries of the board that can be laid out; the others are logged and left out.
     std::vector<Entry> ValidEntries(const BoardState& state) const;
     static void Show(GridTile& cell);
+    // The cell and its WordLetterTile know that the letter is shown.
+    static void MarkDisplayed(GridTile& cell);
     // The cell of (word in grid order, letter), or nullptr with an error line.
     GridTile* CellAt(int wordIndex, int letterIndex, const char* what) const;
     static WordLetterTile* CellComponent(const GridTile& cell);
+    // Gives a flying copy the cell's size, its letter scaled with it.
+    static void FitCopyToCell(RectTransform& copy, Vector2 cellSize);
     // Runs `onLanded` on the next frame: for a word of which no letter can fly.
     void LandNextFrame(std::function<void()> onLanded);
 
@@ -134,5 +131,4 @@ private:
     int rows_ = 0;
     std::vector<Ref<SceneObject>> letterTilesCopy_;
     std::shared_ptr<BoardState> boardState_;
-    std::mt19937 random_{std::random_device{}()};
 };

@@ -1,17 +1,17 @@
 #include "board/WordLetterTile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "board/GoldEgg.h"
-#include "board/GoldPanel.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
+#include "session/Session.h"
 
 ui::Text* WordLetterTile::LetterLabel() const {
     SceneObject* letter = gameObject().FindChild("Letter");
@@ -26,6 +26,7 @@ void WordLetterTile::SetLetterText(const std::string& text) {
 
 void WordLetterTile::Reset(float height) {
     tileHeight = height;
+    letterShown_ = false;
     SetLetterText("");
     if (SceneObject* old = egg.get()) {
         // An egg handed to the gold panel belongs to the panel now: destroying it mid-opening
@@ -40,12 +41,11 @@ void WordLetterTile::Reset(float height) {
 }
 
 float WordLetterTile::NextWaveTime() {
-    return std::uniform_real_distribution<float>(
-        MinWaveSeconds, std::nextafter(MaxWaveSeconds, MaxWaveSeconds + 1))(random_);
+    return engine().random().Range(MinWaveSeconds, MaxWaveSeconds);
 }
 
 void WordLetterTile::AddGoldEgg() {
-    if (egg) {
+    if (egg || letterShown_) {
         return;
     }
     if (!goldEgg.build) {
@@ -78,10 +78,8 @@ void WordLetterTile::OpenEgg() {
         return;
     }
     timer = 0;
-    GoldPanel* panel = nullptr;
-    if (GameManager::Exists()) {
-        panel = dynamic_cast<GoldPanel*>(GameManager::Instance()->goldPanel.get());
-    }
+    GameManager* session = Session::Current();
+    IGoldPanel* panel = session != nullptr ? session->goldPanel.get() : nullptr;
     if (panel == nullptr) {
         Log::Error("[WordLetterTile] There is no gold panel to open the egg.");
         return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <random>
-
 #include "platform/Component.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -34,7 +32,8 @@ public:
 
     // Readies a cell taken from the pool: no letter shown and no egg.
     void Reset(float tileHeight);
-    // Puts an egg into the cell, three quarters of the cell in size; nothing if it has one.
+    // Puts an egg into the cell, three quarters of the cell in size; nothing if it has one
+    // or if its letter is shown (such an egg could never open).
     void AddGoldEgg();
     // Hands the cell's egg, if any, to the gold panel to be opened.
     void OpenEgg();
@@ -44,9 +43,10 @@ public:
     ui::Text* LetterLabel() const;
     // True when an egg is in the cell.
     bool HasEgg() const { return egg.get() != nullptr; }
-
-    // The random source of the wiggle pauses; tests seed it.
-    std::mt19937& random() { return random_; }
+    // The cell's letter is known (found, hinted or covered by a flying copy); the word grid
+    // marks it. An egg lands only in a cell whose letter is still hidden.
+    bool LetterShown() const { return letterShown_; }
+    void SetLetterShown(bool shown) { letterShown_ = shown; }
 
 protected:
     void Update() override;
@@ -54,5 +54,5 @@ protected:
 private:
     float NextWaveTime();
 
-    std::mt19937 random_{std::random_device{}()};
+    bool letterShown_ = false;
 };

@@ -208,6 +208,7 @@ void Tween::RemoveTween(const SceneObject* obj, TweenType tweenType) {
 // --- operations ---
 
 void Tween::SetFinishCallback(OnTweenFinished callback, Bundle bundle) {
+    ++callbackSets_;
     finishCallback = std::move(callback);
     bundleObjects = std::move(bundle);
 }
@@ -313,20 +314,21 @@ void Tween::Update() {
         return;
     }
     if (finishCallback) {
-        // The callback may replace itself or its bundle while it runs; it runs from a local
-        // (moved, not copied: no allocation) and is put back unless it was replaced, also
-        // when it throws.
+        // The callback may set or clear itself or its bundle while it runs; it runs from a
+        // local (moved, not copied: no allocation) and is put back unless SetFinishCallback
+        // was called meanwhile (also with none), also when it throws.
         struct Restore {
             Tween& tween;
             OnTweenFinished callback;
             Bundle bundle;
+            std::uint64_t setsBefore;
             ~Restore() {
-                if (!tween.finishCallback) {
+                if (tween.callbackSets_ == setsBefore && !tween.finishCallback) {
                     tween.finishCallback = std::move(callback);
                     tween.bundleObjects = std::move(bundle);
                 }
             }
-        } running{*this, std::move(finishCallback), std::move(bundleObjects)};
+        } running{*this, std::move(finishCallback), std::move(bundleObjects), callbackSets_};
         finishCallback = nullptr;
         running.callback(gameObject(), running.bundle);
     }

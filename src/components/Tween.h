@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -156,4 +157,8 @@ private:
     void UpdateColour(Color c);
     // Turns the object about the rotation's centre.
     void Rotate(float degrees);
+
+    // Counts SetFinishCallback calls, so that a callback cleared from inside the callback
+    // stays cleared.
+    std::uint64_t callbackSets_ = 0;
 };

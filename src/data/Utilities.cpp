@@ -1,10 +1,12 @@
 #include "data/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
 #include "components/WallClock.h"
+#include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "localization/Language.h"
 #include "platform/JsonWriter.h"
@@ -34,20 +36,9 @@ std::string_view WithoutLineEnd(std::string_view text) {
     return text;
 }
 
-struct PuzzleEntry {
-    int start = 0;
-    int word = 0;
-    int direction = 0;
-};
-
-PuzzleEntry ParsePuzzleEntry(std::string_view entry) {
-    const auto parts = Utilities::Split(entry, ';');
-    if (parts.size() != 3) {
-        throw std::invalid_argument("it does not have three numbers separated by \";\"");
-    }
-    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
-            Utilities::ParseInt(parts[2])};
-}
+// Tile visits allowed for tracing all the words of one board from outside: far more than any
+// real level needs, and a bound on a board made to make the search take exponential time.
+constexpr std::size_t kTraceSteps = 200000;
 
 void WriteJson(std::string& out, const JsonValue& data, bool standard) {
     struct Writer {
@@ -353,6 +344,12 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
     if (state.words.size() > static_cast<std::size_t>(MaxWords)) {
         return to_string(state.words.size()) + " words, more than " + to_string(MaxWords);
     }
+    for (std::size_t i = 0; i < state.words.size(); ++i) {
+        // An empty word can be neither spelled nor shown: the board would never complete.
+        if (state.words[i].empty()) {
+            return "word " + to_string(i + 1) + " is empty";
+        }
+    }
     if (state.foundWords.size() != state.words.size()) {
         return to_string(state.foundWords.size()) + " found-word flags for " +
                to_string(state.words.size()) + " words";
@@ -372,9 +369,9 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
     for (const std::string& text : state.puzzles) {
         PuzzleEntry entry;
         try {
-            entry = ParsePuzzleEntry(text);
+            entry = BoardRules::ParsePuzzleEntry(text);
         } catch (const std::invalid_argument& e) {
-            return "puzzle entry \"" + text + "\": " + e.what();
+            return e.what();
         }
         if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size()) {
             return "puzzle entry \"" + text + "\" names word " + to_string(entry.word) + " of " +
@@ -417,6 +414,18 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         }
     }
 
+    // A word the grid has no cell for can be neither shown in the crossword nor given by a
+    // hint.
+    const std::vector<BoardRules::GridWord> gridWords = BoardRules::GridWords(state);
+    for (const std::u16string& word : state.words) {
+        const bool placed = std::any_of(gridWords.begin(), gridWords.end(), [&](const auto& g) {
+            return state.words[g.word] == word && !g.cells.empty();
+        });
+        if (!placed) {
+            return "word \"" + Utf::ToUtf8(word) + "\" has no cells in the grid";
+        }
+    }
+
     auto cellCount = [&](int wordPosition) {
         const PuzzleEntry& e = entries[wordPosition];
         if (e.direction != 1 && e.direction != 2) {
@@ -445,6 +454,14 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         (!entries.empty() && static_cast<std::size_t>(state.nextHintIndex) >= entries.size())) {
         return "nextHintIndex " + to_string(state.nextHintIndex) + " is outside the " +
                to_string(entries.size()) + " grid words";
+    }
+    // Last, as it is the costly check: every word can be spelled on the letter board.
+    std::size_t steps = kTraceSteps;
+    for (const std::u16string& word : state.words) {
+        if (!BoardRules::FindPath(state.tileLetters, side, word, steps)) {
+            return "word \"" + Utf::ToUtf8(word) + "\" cannot be traced on the letter board" +
+                   (steps == 0 ? " within " + to_string(kTraceSteps) + " steps" : "");
+        }
     }
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Prefab.h"
+#include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
@@ -64,6 +65,10 @@ public:
     bool HasSettings() const { return settings_ != nullptr; }
     void SetSettings(std::unique_ptr<Settings> settings);
 
+    // The one source of every random draw of the game; seeded from the system until the
+    // game seeds it (--seed), so that a scripted run replays exactly.
+    Random& random() { return random_; }
+
     // Routines (see Component::StartRoutine).
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -98,6 +103,7 @@ private:
     bool quitRequested_ = false;
     FrameHooks* hooks_ = nullptr;
     std::unique_ptr<Settings> settings_;
+    Random random_;
     std::shared_ptr<SceneObject> root_;
     std::vector<Component*> updateList_;
     std::vector<std::unique_ptr<RoutineState>> routines_;

@@ -7,7 +7,7 @@ namespace {
 struct ShareState {
     std::optional<Share::Shared> last;
     std::function<bool(const std::string&)> clipboard;
-    std::function<void(const std::string&)> notifier;
+    std::function<void(const Share::Shared&)> notifier;
 };
 
 ShareState& State() {
@@ -22,14 +22,10 @@ void Share::Open(const std::string& subject, const std::string& text,
     ShareState& s = State();
     Shared shared{subject, text, file, false};
     shared.copiedToClipboard = s.clipboard && s.clipboard(text);
-    std::string message = shared.copiedToClipboard ? "Copied to the clipboard" : "Ready to share";
-    if (file) {
-        message += " - picture saved as " + file->filename().string();
-    }
     Log::Info("Share: " + subject + " | " + text + (file ? " | " + file->string() : std::string()));
-    s.last = std::move(shared);
+    s.last = shared;
     if (s.notifier) {
-        s.notifier(message);
+        s.notifier(shared);
     }
 }
 
@@ -41,6 +37,6 @@ void Share::SetClipboard(std::function<bool(const std::string&)> clipboard) {
     State().clipboard = std::move(clipboard);
 }
 
-void Share::SetNotifier(std::function<void(const std::string&)> notifier) {
+void Share::SetNotifier(std::function<void(const Shared&)> notifier) {
     State().notifier = std::move(notifier);
 }

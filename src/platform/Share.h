@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-// The share sheet, in its desktop form: the text goes to the clipboard, an attached file
-// stays where it is, and a short message says so (the game shows it as a toast).
+// The share sheet, in its desktop form: the text goes to the clipboard and an attached file
+// stays where it is. The notifier hears what was done; the game words it for the player.
 class Share {
 public:
     struct Shared {
@@ -24,6 +24,6 @@ public:
 
     // Puts text on the clipboard; the window installs the desktop's clipboard.
     static void SetClipboard(std::function<bool(const std::string&)> clipboard);
-    // Hears the message to show the player after a share.
-    static void SetNotifier(std::function<void(const std::string&)> notifier);
+    // Hears every share once it is done (whether the text reached the clipboard, the file).
+    static void SetNotifier(std::function<void(const Shared&)> notifier);
 };

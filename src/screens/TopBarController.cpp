@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/GoldIcon.h"
+#include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/GoldIcon.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/PopupData.h"
@@ -23,12 +24,6 @@ void ShowScreen(const std::string& id, bool fromLeft) {
     if (UIScreenController::Exists()) {
         UIScreenController::Instance()->Show(id, fromLeft, true, false, TweenStyle::EaseOut);
     }
-}
-
-// The text tables are not in the game yet; a key reads as itself, as a missing key of the
-// tables does.
-std::string LocalText(const std::string& key) {
-    return key;
 }
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
@@ -153,12 +148,12 @@ void TopBarController::OnGoldClicked() {
 void TopBarController::OnWeeklyClicked() {
     Session::PlayEffect("Click");
     PopupData data;
-    data.Set("title", LocalText("weeklyWarning"));
+    data.Set("title", Language::getText("weeklyWarning"));
     Session::OpenPopup("Warning", &data);
 }
 
 void TopBarController::OnShareClicked() {
     Session::PlayEffect("Click");
     // No referral service runs on the desktop, so the gift popup is never the answer here.
-    Share::Open(LocalText("appName"), LocalText("downloadApp"));
+    Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
 #include "data/WeeklyPuzzle.h"
@@ -224,6 +225,8 @@ bool GameManager::StartLevel(int categoryId, int levelIndex, bool createEgg) {
     }
     try {
         activeBoardState_ = savedBoardStates_.at(id);
+        // A board saved before hints completed words this way gets them found now.
+        MarkShownWords();
         Save();
         SetupActiveBoard();
         if (!(startCategoryId_ == 1 && startLevelIndex_ == 0)) {
@@ -264,6 +267,7 @@ void GameManager::RestartBoard() {
         return;
     }
     std::fill(activeBoardState_->foundWords.begin(), activeBoardState_->foundWords.end(), false);
+    MarkShownWords();
     Save();
     SetupActiveBoard();
 }
@@ -379,6 +383,14 @@ void GameManager::MarkFound(const std::u16string& word) {
     }
 }
 
+bool GameManager::MarkShownWords() {
+    const std::vector<std::size_t> shown = BoardRules::ShownOpenWords(*activeBoardState_);
+    for (std::size_t position : shown) {
+        activeBoardState_->foundWords.at(position) = true;
+    }
+    return !shown.empty();
+}
+
 void GameManager::OnWordFound(const std::u16string& word,
                               const std::vector<Ref<LetterTile>>& letterTile,
                               bool /*foundAllWords*/) {
@@ -449,12 +461,17 @@ void GameManager::DisplayNextHint() {
         bar->RemoveGoldAnimation(kHintPrice);
     }
     activeBoardState_->hintLettersShown.emplace_back(wordIndex, letterIndex);
+    bool completed = false;
     if (static_cast<int>(displayedWord.size()) == letterIndex + 1) {
         MarkFound(displayedWord);
-        Save();
+        completed = true;
+    }
+    // The revealed cell may also be the last hidden one of a word crossing it, or the hinted
+    // word's last hidden cell while its last letter was shown before by a crossing word.
+    completed = MarkShownWords() || completed;
+    Save();
+    if (completed) {
         CheckBoardComplete();
-    } else {
-        Save();
     }
 }
 
@@ -784,6 +801,13 @@ void GameManager::ApplySave(const JsonNode& root) {
 // ---------------------------------------------------------------- popups
 
 void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
+    const bool known = std::any_of(popups.begin(), popups.end(),
+                                   [&](const PopupInfo& info) { return info.name == popupId; });
+    if (!known) {
+        // Closing first would unlock the letter board with nothing opened over it.
+        Log::Warning("GameManager.OpenPopup: there is no popup \"" + popupId + "\"");
+        return;
+    }
     ClosePopup(popupId);
     for (PopupInfo& info : popups) {
         if (info.name != popupId) {

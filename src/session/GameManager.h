@@ -146,7 +146,8 @@ public:
 
     // --- popups ---
 
-    // Opens (or reopens on top) the popup `popupId` with `data` (nullptr: none).
+    // Opens (or reopens on top) the popup `popupId` with `data` (nullptr: none); an id that
+    // names no popup logs one line and changes nothing.
     void OpenPopup(const std::string& popupId, const PopupData* data = nullptr);
     // Closes the first open popup whose name contains `popupId`.
     void ClosePopup(const std::string& popupId);
@@ -232,6 +233,9 @@ private:
     Routine CheckWeekly();
     void SetBadge(bool active);
     void MarkFound(const std::u16string& word);
+    // Marks found every open word of the board in play whose cells are all shown, whichever
+    // way they were revealed; true when it marked one.
+    bool MarkShownWords();
     std::string PopupIdOf(const SceneObject& popup) const;
 
     std::vector<CategoryInfo> categoryInfos_;

@@ -5,8 +5,8 @@
 #include "session/GameManager.h"
 #include "session/PopupData.h"
 
-// Calls into the running session from the board and the screens, which go on quietly
-// (no "null instance" warning) while there is none, as in tests of a part alone.
+// The one way components reach the running session. They go on quietly (no "null instance"
+// warning) while there is none, as in tests of a part alone.
 class Session {
 public:
     // The session, or nullptr.

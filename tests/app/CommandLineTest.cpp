@@ -8,21 +8,17 @@
 #include <sstream>
 #include <string>
 
+#include "../support/TempFolder.h"
+
+#include "platform/JsonNode.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 struct CommandLineTest : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tilecross-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder folder;
+    const fs::path& dir = folder.path();
 
     // Runs the game binary with `args`; returns its exit code.
     int RunGame(const std::string& args) {
@@ -108,6 +104,77 @@ TEST_F(CommandLineTest, TheChosenLanguageIsKeptForTheNextStart) {
     const std::string state = Read(dir / "second.json");
     EXPECT_NE(state.find("\"language\":\"en\""), std::string::npos) << state.substr(0, 200);
     EXPECT_NE(state.find("\"screen\":\"main\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A player at category 3, level index 3: that level hides three gold eggs.
+constexpr const char* EggLevelSave =
+    "{\"currentGolds\":100,\"activeCategory\":3,\"activeLevelIndex\":3,"
+    "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+
+TEST_F(CommandLineTest, TheSameSeedReplaysALevelWithEggsExactly) {
+    // Eggs are picked and brought in, hints open some of them (some while they fly), the
+    // level is solved: egg cells, payouts, wiggles and praise all draw.
+    struct Run {
+        std::string mid;
+        std::string end;
+        std::string log;
+    };
+    auto play = [&](const std::string& name, const std::string& seedArgs) {
+        const fs::path data = dir / name;
+        fs::create_directories(data);
+        WriteFile(data / "save.dat", EggLevelSave);
+        const fs::path mid = dir / (name + "-mid.json");
+        WriteFile(dir / (name + ".txt"),
+                  "click tr\nwait 1\nstart 3 3\nwait 5.5\nclick Hint\n"
+                  "click Hint\nclick Hint\nwait 4\ndump " +
+                      mid.string() + "\nsolve\nwait 4\n");
+        EXPECT_EQ(RunGame("--headless " + seedArgs + " --data-dir " + data.string() + " --script " +
+                          (dir / (name + ".txt")).string() + " --dump-state " +
+                          (dir / (name + "-end.json")).string()),
+                  0);
+        return Run{Read(mid), Read(dir / (name + "-end.json")), Read(dir / "stderr.txt")};
+    };
+
+    const Run a = play("a", "--seed 42");
+    const Run b = play("b", "--seed 42");
+    ASSERT_FALSE(a.mid.empty());
+    EXPECT_EQ(a.mid, b.mid);
+    EXPECT_EQ(a.end, b.end);
+    EXPECT_NE(a.log.find("Random seed 42"), std::string::npos);
+    const JsonNode mid = JsonNode::Parse(a.mid);
+    EXPECT_EQ(mid["activeBoard"]["eggIndexes"].Count(), 3u);
+    EXPECT_TRUE(JsonNode::Parse(a.end)["activeBoard"].IsNull()) << "the level was solved";
+
+    // Without --seed the seed is a fresh one, and the log tells it: with it the run replays.
+    const Run fresh = play("fresh", "");
+    const std::string marker = "Random seed ";
+    const std::size_t at = fresh.log.find(marker);
+    ASSERT_NE(at, std::string::npos) << fresh.log;
+    const std::string seed = fresh.log.substr(
+        at + marker.size(),
+        fresh.log.find_first_not_of("0123456789", at + marker.size()) - (at + marker.size()));
+    ASSERT_FALSE(seed.empty());
+    const Run replay = play("replay", "--seed " + seed);
+    EXPECT_EQ(fresh.mid, replay.mid);
+    EXPECT_EQ(fresh.end, replay.end);
+}
+
+TEST_F(CommandLineTest, ASeedMustBeAWholeNumberThatFits) {
+    for (const char* bad : {"-1", "abc", "12x", "18446744073709551616", "''"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(RunGame(std::string("--headless --frames 1 --data-dir ") + dir.string() +
+                          " --seed " + bad),
+                  2);
+        EXPECT_NE(Read(dir / "stderr.txt").find("--seed: expected a whole number"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir.string() +
+                      " --seed 18446744073709551615"),
+              0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "app/GameScene.h"
 #include "platform/ConfigFile.h"
 #include "platform/Log.h"

@@ -1,7 +1,7 @@
 #include <set>
 
-#include "BoardScene.h"
-#include "board/GoldIcon.h"
+#include "BoardTest.h"
+#include "screens/GoldIcon.h"
 
 namespace {
 
@@ -27,19 +27,12 @@ protected:
     }
     // Runs frames until `done` holds; the seconds that took, or -1 after `limit` seconds.
     double SecondsUntil(const std::function<bool()>& done, double limit = 10) {
-        const double start = engine->time().time;
-        while (!done()) {
-            if (engine->time().time - start > limit) {
-                return -1;
-            }
-            Frame();
-        }
-        return engine->time().time - start;
+        return loop->SecondsUntil(done, limit);
     }
-    static constexpr double OneFrame = 1.0 / 30;
+    static constexpr double OneFrame = FrameLoop::FrameSeconds;
 };
 
-TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePanelHasGone) {
+TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndThePanelGoesWhenTheLastHasLanded) {
     Play(ThreeWords());
     board->Lock(true);  // as the title overlay leaves it
     std::vector<Ref<WordLetterTile>> cells{&Cell(u"KEDİ", 1), &Cell(u"AŞK", 2), &Cell(u"KAR", 0)};
@@ -53,23 +46,35 @@ TEST_F(GoldEggTest, IncomingEggsLeaveOneAfterAnotherAndUnlockTheBoardWhenThePane
     Frame();
     EXPECT_EQ(panel->animator->currentState(), "Come");
 
-    ASSERT_GT(SecondsUntil([&] { return panel->flying(); }), 0);  // "Come" has ended
-    std::vector<double> landed;
+    // "Come" has ended.
+    EXPECT_NEAR(SecondsUntil([&] { return panel->flying(); }), scene::GoldPanelComeSeconds,
+                2 * OneFrame);
+    std::vector<double> landed(cells.size(), -1);
+    double gone = -1;
+    bool lockedWhileActive = true;
     const double came = engine->time().time;
-    for (const auto& cell : cells) {
-        const double t = SecondsUntil([&] { return cell->HasEgg(); });
-        ASSERT_GE(t, 0);
-        landed.push_back(engine->time().time - came);
-        if (landed.size() < cells.size()) {
-            EXPECT_TRUE(board->locked());
-        }
-    }
+    ASSERT_GE(SecondsUntil([&] {
+                  const double now = engine->time().time - came;
+                  for (std::size_t i = 0; i < cells.size(); ++i) {
+                      if (landed[i] < 0 && cells[i]->HasEgg()) {
+                          landed[i] = now;
+                      }
+                  }
+                  if (panel->panelActive()) {
+                      lockedWhileActive = lockedWhileActive && board->locked();
+                  } else if (gone < 0) {
+                      gone = now;
+                  }
+                  return gone >= 0 && landed.back() >= 0;
+              }),
+              0);
     // 2.0 s to the first departure, 0.2 s between departures, 0.5 s of flight each.
     EXPECT_NEAR(landed[0], 2.5, 2 * OneFrame);
     EXPECT_NEAR(landed[1], 2.7, 2 * OneFrame);
     EXPECT_NEAR(landed[2], 2.9, 2 * OneFrame);
-    // "Go" ends as the last egg lands.
-    EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }, 2 * OneFrame), 0);
+    // "Go" starts once the last egg has landed; the board stays locked until it has ended.
+    EXPECT_NEAR(gone, landed.back() + scene::GoldPanelGoSeconds, 2 * OneFrame);
+    EXPECT_TRUE(lockedWhileActive);
     EXPECT_FALSE(board->locked());
     EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition(),
               (Vector2{home.x, GoldPanel::HiddenY}));
@@ -84,7 +89,7 @@ TEST_F(GoldEggTest, NoCellsOnlyUnlocksTheBoard) {
     panel->BringGoldEgg({});
     EXPECT_FALSE(board->locked());
     EXPECT_FALSE(panel->panelActive());
-    session->OpenPopup("Finish");
+    session->OpenPopup("Pause");
     panel->BringGoldEgg({});
     EXPECT_TRUE(board->locked());
 }
@@ -97,9 +102,11 @@ TEST_F(GoldEggTest, AnEggIsSizedToItsCellAndWigglesEveryTenToTwentySeconds) {
     ASSERT_NE(egg, nullptr);
     cell.AddGoldEgg();  // a second egg is not added
     EXPECT_EQ(cell.egg.get(), egg);
-    const float s = 0.75f * grid->tileSize() / EggSize.y;  // the taller side decides
+    constexpr Vector2 size = scene::GoldEggSize;
+    static_assert(size.y > size.x);
+    const float s = 0.75f * grid->tileSize() / size.y;  // the taller side decides
     EXPECT_FLOAT_EQ(egg->transform().localScale().x, s);
-    EXPECT_FLOAT_EQ(egg->rectTransform()->anchoredPosition().y, -0.5f * s * EggSize.y);
+    EXPECT_FLOAT_EQ(egg->rectTransform()->anchoredPosition().y, -0.5f * s * size.y);
     EXPECT_GE(cell.timer, 10.0f);
     EXPECT_LE(cell.timer, 20.0f);
     auto* animator = egg->GetComponent<GoldEgg>()->animator.get();
@@ -214,7 +221,7 @@ TEST_F(GoldEggTest, ThePanelDoneUnderAPopupLeavesTheBoardToThePopup) {
         Play(s);
         busy[i]();
         ASSERT_TRUE(panel->panelActive());
-        session->OpenPopup("Finish");
+        session->OpenPopup("Pause");
         EXPECT_GE(SecondsUntil([&] { return !panel->panelActive(); }), 0) << i;
         EXPECT_TRUE(board->locked()) << i;
         Tap(8);  // a press through the popup
@@ -225,10 +232,10 @@ TEST_F(GoldEggTest, ThePanelDoneUnderAPopupLeavesTheBoardToThePopup) {
 }
 
 TEST_F(GoldEggTest, ThePayoutIsOneToNine) {
-    Ref<SceneObject> object = engine->Instantiate(EggPrefab(), &panel->transform());
+    Ref<SceneObject> object = engine->Instantiate(scene::BuildGoldEggPrefab(), &panel->transform());
     GoldEgg& egg = *object->GetComponent<GoldEgg>();
     EXPECT_EQ(egg.text->text(), "");
-    egg.random().seed(7);
+    engine->random().Seed(7);
     std::set<int> amounts;
     int before = session->CurrentGolds();
     for (int i = 0; i < 400; ++i) {

@@ -1,4 +1,4 @@
-#include "BoardScene.h"
+#include "BoardTest.h"
 #include "board/InputUtilities.h"
 #include "platform/Log.h"
 
@@ -42,17 +42,19 @@ TEST_F(LetterBoardTest, SetupLaysTheLettersOutAsScaledTilesFromThePool) {
     PlayDefault();
     ASSERT_EQ(board->letterTiles().size(), 16u);
     EXPECT_EQ(board->currentBoardSize(), 4);
-    EXPECT_FLOAT_EQ(board->currentTileSize(), (BoardSide - 3 * TileSpacing) / 4);
+    const float spacing = Values.tileSpacing;
+    EXPECT_FLOAT_EQ(board->currentTileSize(), (BoardSide() - 3 * spacing) / 4);
     for (int i = 0; i < 16; ++i) {
         const LetterTile& tile = *board->letterTiles()[i];
         EXPECT_EQ(tile.TileIndex(), i);
         EXPECT_EQ(tile.Letter(), kLetters[i]);
         EXPECT_EQ(tile.gameObject().name(), "tile_" + std::to_string(i));
-        EXPECT_FLOAT_EQ(tile.transform().localScale().x, board->currentTileSize() / TileDesign);
+        EXPECT_FLOAT_EQ(tile.transform().localScale().x,
+                        board->currentTileSize() / scene::LetterTileSide);
     }
     EXPECT_EQ(board->letterTiles()[5]->LetterText()->text(), "Ş");
     // Row by row from the top, at the canvas scale of 0.5.
-    const float step = (board->currentTileSize() + TileSpacing) * 0.5f;
+    const float step = (board->currentTileSize() + spacing) * 0.5f;
     EXPECT_NEAR(TileCentre(1).x - TileCentre(0).x, step, 0.01);
     EXPECT_NEAR(TileCentre(0).y - TileCentre(4).y, step, 0.01);
 
@@ -244,9 +246,10 @@ TEST_F(LetterBoardTest, AReleaseAcceptsACompleteSelectionEvenWhenLocked) {
 TEST_F(LetterBoardTest, TouchSquaresFollowTheTouchOffset) {
     PlayDefault();
     const float half = board->currentTileSize() * canvas->scaleFactor() * 0.5f;
-    const float gap = TileSpacing * canvas->scaleFactor();
+    const float gap = Values.tileSpacing * canvas->scaleFactor();
     const Vector2 c0 = TileCentre(0);
-    // Just inside the tile's edge: outside a touch square of 0.9, inside one of 1.0.
+    // Just inside the tile's edge: outside the game's touch square of 0.8, inside one of 1.0.
+    ASSERT_LT(board->tileTouchOffset, 0.95f);
     const Vector2 edge{c0.x + half * 0.95f, c0.y};
     EXPECT_EQ(board->TouchedTile(c0), board->letterTiles()[0].get());
     EXPECT_EQ(board->TouchedTile(edge), nullptr);

@@ -1,6 +1,7 @@
 #include <limits>
+#include <set>
 
-#include "BoardScene.h"
+#include "BoardTest.h"
 #include "platform/Log.h"
 
 namespace {
@@ -243,13 +244,16 @@ TEST_F(WordGridTest, AWordWithoutCellsIsLoggedAndDoesNotHoldTheSessionUp) {
 TEST_F(WordGridTest, EggCellsArePickedFromHiddenLettersOfOpenWords) {
     BoardState s = Crossing();
     Play(s);
-    // Candidates A (AB, 0), B (AB, 1), C (AC, 1): the crossing A counts once, for AB.
-    for (unsigned seed = 0; seed < 20; ++seed) {
-        grid->random().seed(seed);
+    // Candidates A (AB, 0), B (AB, 1), C (AC, 1): the crossing A counts once, for AB; each
+    // can be drawn, the last one too.
+    std::set<std::array<int, 2>> drawn;
+    for (unsigned seed = 0; seed < 60; ++seed) {
+        engine->random().Seed(seed);
         const auto one = grid->GetRandomWordLetterTile(1);
         ASSERT_EQ(one.size(), 1u);
-        EXPECT_NE(one[0].second, (std::array<int, 2>{1, 1})) << "the last is never drawn";
+        drawn.insert(one[0].second);
     }
+    EXPECT_EQ(drawn, (std::set<std::array<int, 2>>{{0, 0}, {0, 1}, {1, 1}}));
     auto all = grid->GetRandomWordLetterTile(5);
     ASSERT_EQ(all.size(), 3u);
     std::vector<std::array<int, 2>> pairs;
@@ -266,7 +270,7 @@ TEST_F(WordGridTest, EggCellsArePickedFromHiddenLettersOfOpenWords) {
     s.hintLettersShown = {{1, 1}};
     Play(s);
     EXPECT_TRUE(grid->GetRandomWordLetterTile(3).empty());
-    // Two candidates and one egg: always the first.
+    // Two candidates and one egg: either of them.
     s.hintLettersShown.clear();
     s.foundWords = {false, false};
     s.words = {u"AB"};
@@ -274,12 +278,14 @@ TEST_F(WordGridTest, EggCellsArePickedFromHiddenLettersOfOpenWords) {
     s.puzzles = {"0;1;2"};
     s.version = 1;
     Play(s);
-    for (unsigned seed = 0; seed < 10; ++seed) {
-        grid->random().seed(seed);
+    drawn.clear();
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        engine->random().Seed(seed);
         const auto one = grid->GetRandomWordLetterTile(1);
         ASSERT_EQ(one.size(), 1u);
-        EXPECT_EQ(one[0].second, (std::array<int, 2>{0, 0}));
+        drawn.insert(one[0].second);
     }
+    EXPECT_EQ(drawn, (std::set<std::array<int, 2>>{{0, 0}, {0, 1}}));
 }
 
 TEST_F(WordGridTest, BrokenPuzzleEntriesAreLoggedAndTheRestIsShown) {

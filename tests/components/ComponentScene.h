@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "../platform/TempFolder.h"
+#include "../support/FrameLoop.h"
+#include "../support/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -13,19 +14,12 @@ struct ComponentScene {
     TempFolder folder;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     Engine engine{clock};
+    FrameLoop loop{*clock, engine};
 
     ComponentScene() { engine.SetSettings(std::make_unique<Settings>(folder / "settings.sqlite")); }
 
-    void Frame() {
-        clock->AdvanceSeconds(1.0 / 30);
-        engine.RunFrame();
-    }
+    void Frame() { loop.Frames(); }
     // Frames until `seconds` of game time have passed.
-    void RunSeconds(double seconds) {
-        const double until = engine.time().time + seconds - 1e-6;
-        while (engine.time().time < until) {
-            Frame();
-        }
-    }
+    void RunSeconds(double seconds) { loop.RunSeconds(seconds); }
     Settings& settings() { return engine.settings(); }
 };

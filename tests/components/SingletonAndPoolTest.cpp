@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/FrameLoop.h"
 #include "components/ObjectPool.h"
 #include "components/SingletonComponent.h"
 #include "platform/Engine.h"
@@ -27,11 +28,9 @@ using singleton_test::Registry;
 struct SingletonAndPoolTest : ::testing::Test {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     Engine engine{clock};
+    FrameLoop loop{*clock, engine};
 
-    void Frame() {
-        clock->AdvanceSeconds(1.0 / 30);
-        engine.RunFrame();
-    }
+    void Frame() { loop.Frames(); }
     static constexpr const char* NullWarning =
         "[SingletonComponent] Returning null instance for component of type ";
     static constexpr const char* AlreadySet = "[SingletonComponent] Instance already set for type ";

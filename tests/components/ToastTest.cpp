@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ComponentScene.h"
+#include "app/scene/CanvasBuilder.h"
+#include "app/scene/ToastBuilder.h"
 #include "components/Toast.h"
 #include "platform/RectTransform.h"
 #include "platform/ui/Animator.h"
@@ -16,20 +18,13 @@ struct ToastTest : ::testing::Test, ComponentScene {
     ui::Animator* animator = nullptr;
 
     ToastTest() {
-        // As the scene makes it: the fields are filled in before the toast wakes.
-        Prefab prefab{"toast", true, true, [this](SceneObject& root) {
-                          background =
-                              &*root.engine().CreateObject("background", &root.transform(), true);
-                          background->AddComponent<ui::Image>();
-                          SceneObject& message =
-                              *root.engine().CreateObject("message", &root.transform(), true);
-                          label = &message.AddComponent<ui::Text>();
-                          animator = &root.AddComponent<ui::Animator>();
-                          toast = &root.AddComponent<Toast>();
-                          toast->backgroundTransform = background->rectTransform();
-                          toast->messageTransform = message.rectTransform();
-                      }};
-        engine.Instantiate(prefab, nullptr);
+        // As the scene builds it, on a canvas of its own.
+        const scene::CanvasParts canvas = scene::BuildCanvas(engine);
+        toast = &scene::BuildToast(engine, canvas.root->transform());
+        background = &toast->backgroundTransform->gameObject();
+        label = toast->messageTransform->gameObject().GetComponent<ui::Text>();
+        animator = toast->gameObject().GetComponent<ui::Animator>();
+        canvas.root->SetActive(true);
     }
     bool Visible() const { return background->activeSelf() && label->gameObject().activeSelf(); }
     float BackgroundWidth() const { return background->rectTransform()->sizeDelta().x; }

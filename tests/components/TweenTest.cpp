@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/FrameLoop.h"
 #include "components/MaterialColour.h"
 #include "components/Tween.h"
 #include "platform/Engine.h"
@@ -20,12 +22,10 @@ namespace {
 struct TweenTest : ::testing::Test {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     Engine engine{clock};
+    FrameLoop loop{*clock, engine};
 
     // Moves the wall clock by `ms` and runs one frame.
-    void Frame(double ms = 1000.0 / 30) {
-        clock->AdvanceMs(ms);
-        engine.RunFrame();
-    }
+    void Frame(double ms = 1000.0 / 30) { loop.StepMs(ms); }
     // Frames of 1/30 s until `ms` have passed.
     void RunFor(double ms) {
         for (double t = 0; t < ms; t += 1000.0 / 30) {
@@ -346,6 +346,56 @@ TEST_F(TweenTest, LoopingCallbackMayReplaceItself) {
     Frame(50);
     Frame(50);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "b"}));
+}
+
+TEST_F(TweenTest, WhatACallbackSetsOnItsOwnTweenStands) {
+    struct Case {
+        const char* name;
+        // What the callback does to its tween at its first call.
+        std::function<void(Tween&, std::vector<std::string>&)> change;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Tween&, std::vector<std::string>&) {}, {"a", "a", "a"}},
+        {"clears itself",
+         [](Tween& t, std::vector<std::string>&) { t.SetFinishCallback(nullptr); },
+         {"a"}},
+        {"clears itself, then sets another",
+         [](Tween& t, std::vector<std::string>& calls) {
+             t.SetFinishCallback(nullptr);
+             t.SetFinishCallback(
+                 [&calls](SceneObject&, const Tween::Bundle&) { calls.push_back("b"); });
+         },
+         {"a", "b", "b"}},
+        {"sets another, then clears it",
+         [](Tween& t, std::vector<std::string>& calls) {
+             t.SetFinishCallback(
+                 [&calls](SceneObject&, const Tween::Bundle&) { calls.push_back("b"); });
+             t.SetFinishCallback(nullptr, {std::string("gone")});
+         },
+         {"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& obj = Make(c.name);
+        std::vector<std::string> calls;
+        Tween* tween =
+            Tween::PositionX(obj.transform(), TweenStyle::Linear, 0, 1, 50, true, LoopType::Reset);
+        bool first = true;
+        tween->SetFinishCallback([&, tween](SceneObject&, const Tween::Bundle&) {
+            calls.push_back("a");
+            if (first) {
+                first = false;
+                c.change(*tween, calls);
+            }
+        });
+        Frame();
+        Frame(50);
+        Frame(50);
+        Frame(50);
+        EXPECT_EQ(calls, c.calls);
+        Object::Destroy(&obj);
+    }
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
              s.hintLettersShown = {{-1, 0}};
          }},
         {"nextHintIndex 2", [](BoardState& s) { s.nextHintIndex = 2; }},
+        // Boards that could never be completed.
+        {"word 2 is empty", [](BoardState& s) { s.words[1].clear(); }},
+        {"word \"AC\" has no cells in the grid", [](BoardState& s) { s.puzzles.pop_back(); }},
+        {"word \"BB\" cannot be traced on the letter board",
+         [](BoardState& s) { s.words[1] = u"BB"; }},
     };
     for (const Case& c : cases) {
         BoardState state = Playable();
@@ -79,13 +84,13 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
             << c.fault << " / " << Utilities::FindBoardStateFault(state);
     }
     // Version 1 keeps the square grid, where the same entry is fine; an unknown direction
-    // places nothing and is no fault.
+    // places nothing, which leaves that word without cells.
     BoardState square = Playable();
     square.version = 1;
     square.puzzles[1] = "3;2;1";
     EXPECT_EQ(Utilities::FindBoardStateFault(square), "");
     square.puzzles[1] = "0;2;7";
-    EXPECT_EQ(Utilities::FindBoardStateFault(square), "");
+    EXPECT_EQ(Utilities::FindBoardStateFault(square), "word \"AC\" has no cells in the grid");
     // Words in one direction only: the word grid falls back to the full square.
     BoardState oneWay = Playable();
     oneWay.puzzles[1] = "6;2;2";

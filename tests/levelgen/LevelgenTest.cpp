@@ -169,9 +169,9 @@ TEST(LevelgenBoard, EightNeighboursWithoutWrapping) {
     // 2, 6 and 7.
     std::vector<int> from5, from3;
     for (int t = 0; t < 16; ++t) {
-        if (Adjacent(5, t, 4))
+        if (BoardRules::Adjacent(5, t, 4))
             from5.push_back(t);
-        if (Adjacent(3, t, 4))
+        if (BoardRules::Adjacent(3, t, 4))
             from3.push_back(t);
     }
     EXPECT_EQ(from5, (std::vector<int>{0, 1, 2, 4, 6, 8, 9, 10}));

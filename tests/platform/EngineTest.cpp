@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameLoop.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
@@ -42,11 +43,9 @@ struct EngineTest : ::testing::Test {
     std::vector<std::string> journal;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     Engine engine{clock};
+    FrameLoop loop{*clock, engine};
 
-    void Frame() {
-        clock->AdvanceSeconds(1.0 / 30);
-        engine.RunFrame();
-    }
+    void Frame() { loop.Frames(); }
 };
 
 TEST_F(EngineTest, LifecycleRunsInOrderFromCreationToDestruction) {

@@ -1,6 +1,6 @@
 #include "platform/FileIO.h"
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
-#include "TempFolder.h"
+#include "../support/ScopedEnv.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

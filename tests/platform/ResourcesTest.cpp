@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
-#include "TempFolder.h"
+#include "../support/ScopedEnv.h"
+#include "../support/TempFolder.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/Settings.h"
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 

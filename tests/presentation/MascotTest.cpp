@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../platform/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
 #include "platform/Log.h"

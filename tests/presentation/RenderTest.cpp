@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "../platform/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
 #include "platform/render/ScreenCapture.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../support/FrameLoop.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -17,12 +18,7 @@ struct SceneRunner {
     }
     ~SceneRunner() { Input::Reset(); }
 
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            clock->AdvanceSeconds(1.0 / 30.0);
-            engine.RunFrame();
-        }
-    }
+    void Frame(int count = 1) { loop.Frames(count); }
     // A press and release at a design point, each in a frame of its own.
     void Tap(float x, float y) {
         Input::InjectPointerDown({x, y});
@@ -34,4 +30,5 @@ struct SceneRunner {
     std::shared_ptr<FakeClock> clock;
     Engine engine;
     Display display;
+    FrameLoop loop{*clock, engine};
 };

@@ -5,7 +5,8 @@
 #include <memory>
 #include <set>
 
-#include "../platform/TempFolder.h"
+#include "../support/ScopedEnv.h"
+#include "../support/TempFolder.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -84,12 +85,12 @@ TEST(Url, OpensOnlyHttpAndHttpsAddresses) {
 TEST(Share, CopiesTheTextKeepsTheFileAndSaysSo) {
     TempFolder tmp;
     std::string clipboard;
-    std::string toast;
+    std::optional<Share::Shared> told;
     Share::SetClipboard([&](const std::string& t) {
         clipboard = t;
         return true;
     });
-    Share::SetNotifier([&](const std::string& m) { toast = m; });
+    Share::SetNotifier([&](const Share::Shared& shared) { told = shared; });
     render::Bitmap(4, 4, Color::White()).WritePng(tmp / "shared img.png");
     Share::Open("Tilecross", "Bu bulmacayı çözebilir misin?", tmp / "shared img.png");
     EXPECT_EQ(clipboard, "Bu bulmacayı çözebilir misin?");
@@ -97,8 +98,9 @@ TEST(Share, CopiesTheTextKeepsTheFileAndSaysSo) {
     EXPECT_EQ(Share::last()->subject, "Tilecross");
     EXPECT_TRUE(Share::last()->copiedToClipboard);
     EXPECT_TRUE(std::filesystem::exists(tmp / "shared img.png")) << "the file stays";
-    EXPECT_NE(toast.find("clipboard"), std::string::npos);
-    EXPECT_NE(toast.find("shared img.png"), std::string::npos);
+    ASSERT_TRUE(told.has_value()) << "the game hears of the share";
+    EXPECT_TRUE(told->copiedToClipboard);
+    EXPECT_EQ(told->file, tmp / "shared img.png");
     Share::SetClipboard(nullptr);
     Share::SetNotifier(nullptr);
 }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "platform/Log.h"
 #include "platform/Utf.h"
 #include "platform/render/FontCache.h"

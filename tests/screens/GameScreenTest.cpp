@@ -113,7 +113,7 @@ TEST(GameScreenTest, TitleOverlayHoldsThenFades) {
     EXPECT_FALSE(h.scene->letterBoard->locked());
 }
 
-TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOfTheClockOld) {
+TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOld) {
     struct Case {
         std::string name;
         std::optional<double> agoMs;  // none: no value stored
@@ -123,9 +123,15 @@ TEST(GameScreenTest, MessageTimerStartsUnlessTheLastMessageIsUnderTwoHoursOfTheC
     };
     constexpr double Hour = 3600000.0;
     const std::vector<Case> cases = {
-        {"no value", std::nullopt, "", true},      {"zero", std::nullopt, "0", true},
-        {"3 hours ago", 3 * Hour, "", true},       {"1 day 1 hour ago", 25 * Hour, "", false},
-        {"30 minutes ago", 0.5 * Hour, "", false}, {"damaged", std::nullopt, "12ab", true},
+        {"no value", std::nullopt, "", true},
+        {"zero", std::nullopt, "0", true},
+        {"3 hours ago", 3 * Hour, "", true},
+        {"1 day 1 hour ago", 25 * Hour, "", true},
+        {"2 days ago", 48 * Hour, "", true},
+        {"1 hour 59 minutes ago", 1.99 * Hour, "", false},
+        {"30 minutes ago", 0.5 * Hour, "", false},
+        {"3 hours ahead (the clock was set back)", -3 * Hour, "", true},
+        {"damaged", std::nullopt, "12ab", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +199,21 @@ TEST(GameScreenTest, TutorialHandFollowsThePathsOfTheFirstTwoLevels) {
 
         // Once the second word is found no new path starts; the drag stopped the hand.
         h.Run("wait 0.5\nsolve\nwait 0.5");
+        EXPECT_FALSE(game.animating);
+        EXPECT_FALSE(game.hand->gameObject().activeSelf());
+    }
+}
+
+TEST(GameScreenTest, TutorialHandStopsForADragAndForLeavingThroughPause) {
+    // Two tiles of the first path spell no answer, so their release starts no new path.
+    for (const std::string script : {"drag-tiles 0 1", "click Pause\nclick exit\nwait 1"}) {
+        SCOPED_TRACE(script);
+        SceneHarness h(SceneHarness::With([](auto& o) { o.lang = "en"; }));
+        h.Run("wait 0.1\nstart 1 1\nwait 3");
+        UIScreenGame& game = Game(h);
+        ASSERT_TRUE(game.animating);
+        h.Run(script);
+        EXPECT_FALSE(h.session().ActiveBoardState()->foundWords.at(0));
         EXPECT_FALSE(game.animating);
         EXPECT_FALSE(game.hand->gameObject().activeSelf());
     }
@@ -329,12 +350,13 @@ TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
     EXPECT_FALSE(game.textbox->activeSelf());
     // M A S: an answer is not complete yet.
     const std::vector<int> masa = {4, 5, 6, 7};
-    h.PointerDown(h.scene->TileDesignCenter(masa[0]));
+    h.PointerDown(ScriptCommands::TileDesignCenter(*h.scene, masa[0]));
     h.RunFrames(1);
     for (std::size_t i = 1; i < masa.size(); ++i) {
         for (int step = 1; step <= 4; ++step) {
-            h.PointerMove(Vector2::Lerp(h.scene->TileDesignCenter(masa[i - 1]),
-                                        h.scene->TileDesignCenter(masa[i]), step / 4.0f));
+            h.PointerMove(Vector2::Lerp(ScriptCommands::TileDesignCenter(*h.scene, masa[i - 1]),
+                                        ScriptCommands::TileDesignCenter(*h.scene, masa[i]),
+                                        step / 4.0f));
             h.RunFrames(1);
         }
         const bool complete = i + 1 == masa.size();
@@ -343,7 +365,7 @@ TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
         EXPECT_EQ(game.textWrong->activeSelf(), !complete);
     }
     EXPECT_EQ(game.selectedWordText->text(), "MASA");
-    h.PointerUp(h.scene->TileDesignCenter(masa.back()));
+    h.PointerUp(ScriptCommands::TileDesignCenter(*h.scene, masa.back()));
     h.RunFrames(1);
     EXPECT_FALSE(game.textbox->activeSelf());
     EXPECT_EQ(game.selectedWordText->text(), "");
@@ -430,16 +452,17 @@ TEST(GameScreenTest, ASharingFailureIsLoggedAndHidesTheLoadingIndicator) {
     EXPECT_FALSE(h.session().loading->activeSelf());
 }
 
-TEST(GameScreenTest, PraiseNeverShowsTheLastPictureOfALongerList) {
+TEST(GameScreenTest, PraiseShowsEveryPictureOfItsLanguage) {
     struct Case {
         std::vector<std::string> sprites;
         std::set<std::string> possible;
     };
     const std::vector<Case> cases = {
         {{"praise_great_en", "praise_harika_tr"}, {"praise_great_en"}},
-        {{"praise_great_en", "praise_super_en", "praise_harika_tr"}, {"praise_great_en"}},
-        {{"praise_great_en", "praise_super_en", "praise_awesome_en"},
+        {{"praise_great_en", "praise_super_en", "praise_harika_tr"},
          {"praise_great_en", "praise_super_en"}},
+        {{"praise_great_en", "praise_super_en", "praise_awesome_en"},
+         {"praise_great_en", "praise_super_en", "praise_awesome_en"}},
         {{"praise_harika_tr"}, {}},
     };
     for (const Case& c : cases) {
@@ -451,7 +474,7 @@ TEST(GameScreenTest, PraiseNeverShowsTheLastPictureOfALongerList) {
         for (const std::string& name : c.sprites) {
             praise.images.emplace_back(name);
         }
-        praise.random().seed(7);
+        h.engine.random().Seed(7);
         std::set<std::string> shown;
         int shows = 0;
         for (int i = 0; i < 200; ++i) {

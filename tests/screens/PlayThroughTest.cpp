@@ -160,7 +160,7 @@ void DragWord(SceneHarness& h, const std::u16string& word) {
         h.RunFrames(1);
     }
     ASSERT_FALSE(h.scene->letterBoard->locked());
-    const auto path = GameScene::FindPath(*h.session().ActiveBoardState(), word);
+    const auto path = ScriptCommands::FindPath(*h.session().ActiveBoardState(), word);
     ASSERT_TRUE(path.has_value());
     std::string line = "drag-tiles";
     for (int tile : *path) {
@@ -191,7 +191,7 @@ TEST(PlayThroughTest, EggsPayOneToNineAndTheBoardWaitsForThePanel) {
     h.RunFrames(1);
     h.session().SetActiveCategoryId(4);
     h.session().SetActiveLevelIndex(3);
-    h.scene->wordGrid->random().seed(3);
+    h.engine.random().Seed(3);
     h.Run("start 4 3\nwait 7");
     ASSERT_EQ(h.session().ActiveBoardState()->eggIndexes.size(), 3u);
     ASSERT_EQ(h.State()["wordGrid"]["cells"].Count(), 10u);
@@ -255,7 +255,7 @@ void ExpectLevelInPlay(SceneHarness& h) {
     h.RunFrames(1);
     h.session().SetActiveCategoryId(1);
     h.session().SetActiveLevelIndex(3);
-    h.scene->wordGrid->random().seed(3);
+    h.engine.random().Seed(3);
     h.Run("start 1 3\nwait 7");
     // A word without an egg is found, and a hint shows a letter that holds none, so that an
     // egg stays in its cell.

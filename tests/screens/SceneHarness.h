@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempFolder.h"
+#include "../support/FrameLoop.h"
+#include "../support/RecordingSounds.h"
+#include "../support/TempFolder.h"
 #include "app/GameScene.h"
+#include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
+#include "app/StateDump.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/LetterTile.h"
@@ -19,7 +23,6 @@
 #include "board/UIScreenGame.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
-#include "components/ISounds.h"
 #include "localization/Language.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -84,14 +87,7 @@ inline void WriteSceneLevels(const std::filesystem::path& root) {
     WriteText(levels / "en/1/2.txt", "Dog_Days D,O,G,L DOG,LOG 3 2;1;1,6;2;2");
 }
 
-// Records the sound effects the scene plays.
-struct RecordingSounds : Component, ISounds {
-    void PlayEffect(const std::string& type) override { played.push_back(type); }
-    int Count(const std::string& type) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), type));
-    }
-    std::vector<std::string> played;
-};
+static_assert(FrameLoop::FramesPerSecond == ScriptRunner::FramesPerSecond);
 
 // The game's scene on a fake clock with a headless display, driven by the script runner
 // as the game's own --script is.
@@ -126,6 +122,7 @@ public:
           clock(std::make_shared<FakeClock>()),
           display(DisplayOptions{!options.window, options.width, options.height}),
           engine(clock),
+          loop(*clock, engine),
           runner(*this) {
         Input::Reset();
         WriteSceneLevels(folder_.path() / "assets");
@@ -141,7 +138,7 @@ public:
         engine.SetFrameHooks(&display);
         scene = GameScene::Build(engine, dataDir_, folder_.path() / "cache", options.values);
         std::filesystem::create_directories(folder_.path() / "cache");
-        scene->RegisterScripts(runner, *this);
+        ScriptCommands::Register(scene, runner, *this);
         SceneObject& soundObject = *engine.CreateObject("Sounds").get();
         sounds = &soundObject.AddComponent<RecordingSounds>();
         session().sounds = sounds;
@@ -158,12 +155,7 @@ public:
     }
 
     // ScriptTarget
-    void RunFrames(int count) override {
-        for (int i = 0; i < count; ++i) {
-            clock->AdvanceSeconds(1.0 / ScriptRunner::FramesPerSecond);
-            engine.RunFrame();
-        }
-    }
+    void RunFrames(int count) override { loop.Frames(count); }
     void PointerDown(Vector2 p) override { Input::InjectPointerDown(p); }
     void PointerMove(Vector2 p) override { Input::InjectPointerMove(p); }
     void PointerUp(Vector2 p) override { Input::InjectPointerUp(p); }
@@ -182,7 +174,7 @@ public:
     std::string StateText() const {
         JsonWriter json;
         json.BeginObject();
-        scene->WriteDump(json);
+        StateDump::Write(*scene, json);
         json.EndObject();
         return json.str();
     }
@@ -203,6 +195,7 @@ public:
     // The engine goes before the display: the scene's last steps may still draw or play.
     Display display;
     Engine engine;
+    FrameLoop loop;
     ScriptRunner runner;
     std::shared_ptr<GameScene> scene;
     RecordingSounds* sounds = nullptr;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "SceneHarness.h"
-#include "board/GoldIcon.h"
 #include "board/UIScreenGame.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/GoldIcon.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "session/Popup.h"

@@ -13,10 +13,10 @@ namespace {
 [[noreturn]] void SaveForever(const std::filesystem::path& dataDir) {
     auto clock = std::make_shared<FakeClock>();
     Engine engine(clock);
-    Ref<SceneObject> object = engine.CreateObject("GameManager", nullptr, false, false);
-    GameManager& gm = object->AddComponent<GameManager>();
-    gm.dataDir = dataDir;
-    object->SetActive(true);
+    // The session alone, linked to nothing.
+    const scene::SessionParts parts = scene::BuildSession(engine, {}, dataDir, 0);
+    GameManager& gm = *parts.session;
+    parts.object->SetActive(true);
     BoardState big;
     big.wordBoardSize = 12;
     big.tileLetters = std::u16string(144, u'Ş');

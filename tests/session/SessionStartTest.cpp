@@ -54,9 +54,7 @@ TEST_F(SessionTest, WeeklyCheckNeedsThreeLevelsDone) {
         });
         UseEndpoint(server.BaseUrl());
         WriteFile(SavePath(), Progress(c.category, c.level));
-        engine.reset();
-        engine = std::make_unique<Engine>(clock);
-        engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+        RestartEngine();
         GameManager& gm = Build();
         gm.LanguageSet();
         FramesUntil([&] { return gm.web().PendingCount() == 0; }, 5);

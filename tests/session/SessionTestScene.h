@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "../support/FrameLoop.h"
+#include "../support/RecordingSounds.h"
+#include "../support/TempFolder.h"
+#include "app/scene/SessionBuilder.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/Clock.h"
@@ -117,17 +121,14 @@ struct FakeTopBar : Component, ITopBar {
 
 struct FakeGoldPanel : Component, IGoldPanel {
     bool panelActive() const override { return busy; }
+    void OpenEgg(SceneObject&) override { ++eggsOpened; }
     bool busy = false;
+    int eggsOpened = 0;
 };
 
 struct FakeSuccessWord : Component, ISuccessWord {
     void Animate() override { ++animations; }
     int animations = 0;
-};
-
-struct FakeSounds : Component, ISounds {
-    void PlayEffect(const std::string& type) override { played.push_back(type); }
-    std::vector<std::string> played;
 };
 
 struct FakeAds : Component, IAds {
@@ -214,89 +215,88 @@ private:
     std::thread thread_;
 };
 
-// A scene with a session and stand-ins for everything it calls, in a data folder of its
-// own, reading levels from the test fixtures.
+// The session built by the scene's own builder, linked to stand-ins for everything it
+// calls, in a data folder of its own, reading levels from the test fixtures.
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot_ = Resources::Root();
         Resources::SetRoot(TILECROSS_TEST_FIXTURES);
         Language::SetLanguage("tr");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tilecross-session-" + std::string(info->test_suite_name()) + "-" +
-                   info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = folder_.path();
         clock = std::make_shared<FakeClock>();
+        RestartEngine();
+    }
+
+    // A fresh engine on the same clock and data folder, as a second start of the game.
+    void RestartEngine() {
+        session = nullptr;
+        loop.reset();
+        engine.reset();
         engine = std::make_unique<Engine>(clock);
         engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+        loop = std::make_unique<FrameLoop>(*clock, *engine);
     }
 
     void TearDown() override {
         session = nullptr;
+        loop.reset();
         engine.reset();
         Resources::SetRoot(previousRoot_);
         Language::SetLanguage("tr");
-        std::filesystem::remove_all(dataDir);
     }
 
     // Builds the scene; `configure` may change the session's fields before it wakes.
     GameManager& Build(const std::function<void(GameManager&)>& configure = {}) {
-        SceneObject& parts = *engine->CreateObject("Parts");
-        board = &parts.AddComponent<FakeLetterBoard>();
-        grid = &parts.AddComponent<FakeWordGrid>();
-        screen = &parts.AddComponent<FakeGameScreen>();
-        topBar = &parts.AddComponent<FakeTopBar>();
-        panel = &parts.AddComponent<FakeGoldPanel>();
-        praise = &parts.AddComponent<FakeSuccessWord>();
-        sounds = &parts.AddComponent<FakeSounds>();
-        ads = &parts.AddComponent<FakeAds>();
-        analytics = &parts.AddComponent<FakeAnalytics>();
+        SceneObject& partsObject = *engine->CreateObject("Parts");
+        board = &partsObject.AddComponent<FakeLetterBoard>();
+        grid = &partsObject.AddComponent<FakeWordGrid>();
+        screen = &partsObject.AddComponent<FakeGameScreen>();
+        topBar = &partsObject.AddComponent<FakeTopBar>();
+        panel = &partsObject.AddComponent<FakeGoldPanel>();
+        praise = &partsObject.AddComponent<FakeSuccessWord>();
+        sounds = &partsObject.AddComponent<RecordingSounds>();
+        ads = &partsObject.AddComponent<FakeAds>();
+        analytics = &partsObject.AddComponent<FakeAnalytics>();
         background = engine->CreateObject("PopupBackground", nullptr, true);
         loading = engine->CreateObject("Loading");
         weeklyButton = engine->CreateObject("WeeklyButton");
         badge = engine->CreateObject("Notification", &weeklyButton->transform());
         badge->SetActive(false);
 
-        Ref<SceneObject> object = engine->CreateObject("GameManager", nullptr, false, false);
-        session = &object->AddComponent<GameManager>();
-        session->startingGolds = 100;
-        session->dataDir = dataDir;
-        session->letterBoard = board;
-        session->wordGrid = grid;
-        session->gameScreen = screen;
-        session->topBar = topBar;
-        session->goldPanel = panel;
-        session->succesWord = praise;
-        session->sounds = sounds;
-        session->ads = ads;
-        session->analytics = analytics;
-        session->popupBackground = background;
-        session->loading = loading;
-        session->weeklyButton = weeklyButton;
-        session->letterTilePrefab = Prefab{"LetterTile", true, true, {}};
+        scene::SessionLinks links;
+        links.letterBoard = board;
+        links.wordGrid = grid;
+        links.gameScreen = screen;
+        links.topBar = topBar;
+        links.goldPanel = panel;
+        links.successWord = praise;
+        links.ads = ads;
+        links.analytics = analytics;
+        links.popupBackground = background;
+        links.loading = loading;
+        links.weeklyButton = weeklyButton;
         for (const char* id : {"Finish", "Pause", "Market", "Warning", "Settings"}) {
-            session->popups.push_back(
+            links.popups.push_back(
                 PopupInfo{id,
                           Prefab{std::string(id) + "Popup", true, true,
                                  [](SceneObject& root) { root.AddComponent<RecordingPopup>(); }},
                           {}});
         }
+        const scene::SessionParts parts =
+            scene::BuildSession(*engine, std::move(links), dataDir, 100);
+        session = parts.session;
+        // The effects are recorded rather than played; the synthesised ones stay asleep.
+        session->sounds = sounds;
         if (configure) {
             configure(*session);
         }
-        object->SetActive(true);
+        parts.object->SetActive(true);
         return *session;
     }
 
-    // Runs one frame of 1/30 s.
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            clock->AdvanceSeconds(1.0 / 30.0);
-            engine->RunFrame();
-        }
-    }
+    // Runs frames of 1/30 s.
+    void Frame(int count = 1) { loop->Frames(count); }
 
     // Runs frames until `done` holds, for at most `seconds` of real time.
     bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {
@@ -344,9 +344,14 @@ protected:
         return ids;
     }
 
+private:
+    TempFolder folder_;
+
+protected:
     std::filesystem::path dataDir;
     std::shared_ptr<FakeClock> clock;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<FrameLoop> loop;
     GameManager* session = nullptr;
     FakeLetterBoard* board = nullptr;
     FakeWordGrid* grid = nullptr;
@@ -354,7 +359,7 @@ protected:
     FakeTopBar* topBar = nullptr;
     FakeGoldPanel* panel = nullptr;
     FakeSuccessWord* praise = nullptr;
-    FakeSounds* sounds = nullptr;
+    RecordingSounds* sounds = nullptr;
     FakeAds* ads = nullptr;
     FakeAnalytics* analytics = nullptr;
     Ref<SceneObject> background, loading, weeklyButton, badge;

@@ -69,9 +69,7 @@ TEST_F(WeeklyTest, KnownPuzzlesChangeNothing) {
         EXPECT_EQ(gm.WeeklyLevel(), "");
         EXPECT_TRUE(gm.SavedBoardStates().empty());
         EXPECT_FALSE(badge->activeSelf());
-        engine.reset();
-        engine = std::make_unique<Engine>(clock);
-        engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+        RestartEngine();
     }
 }
 
@@ -125,6 +123,23 @@ TEST_F(WeeklyTest, BadAnswersChangeNothingAndLogOneLine) {
                              "application/json");
          },
          "GameManager.CheckWeekly refused board weekly_9: tile 0 holds half of a surrogate"},
+        // Boards that would stay in play after every word that can be found is found; a
+        // weekly board left waiting stops the questions for newer puzzles.
+        {"level with an empty word",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,,AC 2 0;1;2,0;3;1"), "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: word 2 is empty"},
+        {"level with a word that has no cells",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,AC 2 0;1;2"), "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: word \"AC\" has no cells in the grid"},
+        {"level with a word that cannot be traced",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,AA 2 0;1;2,0;2;1"), "application/json");
+         },
+         "GameManager.CheckWeekly refused board weekly_9: word \"AA\" cannot be traced"},
         {"answer that is not an object",
          [](httplib::Response& res) { res.set_content("[9]", "application/json"); },
          "GameManager.CheckWeekly Exception : the answer is not a JSON object"},
@@ -149,9 +164,7 @@ TEST_F(WeeklyTest, BadAnswersChangeNothingAndLogOneLine) {
         // A new id whose level cannot be played is remembered, as the loader error leaves it.
         EXPECT_EQ(session.LastWeeklyIndex(), levelKept ? 9 : 4) << c.name;
         EXPECT_EQ(ReadFile(SavePath()), Progress(4)) << c.name;
-        engine.reset();
-        engine = std::make_unique<Engine>(clock);
-        engine->SetSettings(std::make_unique<Settings>(dataDir / "settings.sqlite"));
+        RestartEngine();
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "data/BoardRules.h"
+
 namespace levelgen {
 namespace {
 
@@ -16,44 +18,10 @@ struct Near {
 
 Near NeighbourList(int cell, int n) {
     Near out;
-    const int r = cell / n;
-    const int c = cell % n;
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            const int rr = r + dr;
-            const int cc = c + dc;
-            if ((dr != 0 || dc != 0) && rr >= 0 && rr < n && cc >= 0 && cc < n) {
-                out.cells[static_cast<std::size_t>(out.count++)] = rr * n + cc;
-            }
-        }
+    for (int next : BoardRules::Neighbours(cell, n)) {
+        out.cells[static_cast<std::size_t>(out.count++)] = next;
     }
     return out;
-}
-
-std::vector<int> Neighbours(int cell, int n) {
-    const Near near = NeighbourList(cell, n);
-    return {near.cells.begin(), near.cells.begin() + near.count};
-}
-
-void Extend(const LetterBoard& board, std::u16string_view word, Path& path, std::vector<bool>& used,
-            std::vector<Path>& out, std::size_t limit) {
-    if (out.size() >= limit) {
-        return;
-    }
-    if (path.size() == word.size()) {
-        out.push_back(path);
-        return;
-    }
-    for (int next : Neighbours(path.back(), board.n)) {
-        if (!used[static_cast<std::size_t>(next)] &&
-            board.tiles[static_cast<std::size_t>(next)] == word[path.size()]) {
-            used[static_cast<std::size_t>(next)] = true;
-            path.push_back(next);
-            Extend(board, word, path, used, out, limit);
-            path.pop_back();
-            used[static_cast<std::size_t>(next)] = false;
-        }
-    }
 }
 
 // Depth-first embedding of the words, longest first, with a step budget.
@@ -227,26 +195,11 @@ bool Cover(const std::vector<std::vector<std::uint32_t>>& masks, std::size_t i,
 
 }  // namespace
 
-bool Adjacent(int a, int b, int n) {
-    return a != b && std::abs(a / n - b / n) <= 1 && std::abs(a % n - b % n) < 2;
-}
-
 std::vector<Path> FindPaths(const LetterBoard& board, std::u16string_view word, std::size_t limit) {
-    std::vector<Path> out;
-    if (word.empty() || board.n <= 0 ||
-        board.tiles.size() != static_cast<std::size_t>(board.n * board.n)) {
-        return out;
+    if (board.n <= 0 || board.tiles.size() != static_cast<std::size_t>(board.n * board.n)) {
+        return {};
     }
-    std::vector<bool> used(board.tiles.size(), false);
-    for (int s = 0; s < board.n * board.n; ++s) {
-        if (board.tiles[static_cast<std::size_t>(s)] == word[0]) {
-            Path path{s};
-            used[static_cast<std::size_t>(s)] = true;
-            Extend(board, word, path, used, out, limit);
-            used[static_cast<std::size_t>(s)] = false;
-        }
-    }
-    return out;
+    return BoardRules::FindPaths(board.tiles, board.n, word, limit);
 }
 
 bool TracesAlong(const LetterBoard& board, std::u16string_view word, const Path& path) {
@@ -257,7 +210,7 @@ bool TracesAlong(const LetterBoard& board, std::u16string_view word, const Path&
         if (path[k] < 0 || path[k] >= board.n * board.n ||
             board.tiles[static_cast<std::size_t>(path[k])] != word[k] ||
             std::count(path.begin(), path.end(), path[k]) != 1 ||
-            (k > 0 && !Adjacent(path[k - 1], path[k], board.n))) {
+            (k > 0 && !BoardRules::Adjacent(path[k - 1], path[k], board.n))) {
             return false;
         }
     }

@@ -7,21 +7,19 @@
 #include <vector>
 
 #include "Rng.h"
+#include "data/BoardRules.h"
 
-// The square letter board of a level and the paths along which words are traced: from
-// each tile to one of its eight neighbours (as the letter board's CheckCanSelectTile), never
-// through a tile twice.
+// The square letter board of a level and the paths along which words are traced, by the
+// game's own rules (BoardRules): from each tile to one of its eight neighbours, never through
+// a tile twice.
 namespace levelgen {
 
-using Path = std::vector<int>;
+using Path = BoardRules::Path;
 
 struct LetterBoard {
     int n = 0;             // side
     std::u16string tiles;  // n * n letters, row by row; u'\0' = no letter yet
 };
-
-// The eight-neighbour rule of the letter board on a board of side n.
-bool Adjacent(int a, int b, int n);
 
 // Every path (up to `limit`) along which `word` can be traced on `board`.
 std::vector<Path> FindPaths(const LetterBoard& board, std::u16string_view word,

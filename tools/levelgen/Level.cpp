@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Text.h"
+#include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
 
@@ -21,19 +22,6 @@ std::vector<std::string> SplitText(std::string_view text, char sep) {
         }
         start = at + 1;
     }
-}
-
-bool ParseWholeInt(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 9) {
-        return false;
-    }
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    value = std::stoi(text);
-    return true;
 }
 
 }  // namespace
@@ -92,11 +80,16 @@ ReadLevel FromLevelInfo(const LevelInfo& info) {
         return out;
     }
     for (const auto& entry : info.puzzles) {
-        const auto parts = SplitText(entry, ';');
-        int start = 0, word = 0, dir = 0;
-        if (parts.size() != 3 || !ParseWholeInt(parts[0], start) ||
-            !ParseWholeInt(parts[1], word) || !ParseWholeInt(parts[2], dir)) {
-            out.errors.push_back("puzzle entry \"" + entry + "\" is not start;word;direction");
+        PuzzleEntry parsed;
+        try {
+            parsed = BoardRules::ParsePuzzleEntry(entry);
+        } catch (const std::invalid_argument& e) {
+            out.errors.push_back(e.what());
+            continue;
+        }
+        const int start = parsed.start, word = parsed.word, dir = parsed.direction;
+        if (start < 0 || word < 0 || dir < 0) {
+            out.errors.push_back("puzzle entry \"" + entry + "\" has a negative number");
             continue;
         }
         Placement p{word - 1, start / dim, start % dim, dir};

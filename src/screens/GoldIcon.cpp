@@ -1,4 +1,4 @@
-#include "board/GoldIcon.h"
+#include "screens/GoldIcon.h"
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"

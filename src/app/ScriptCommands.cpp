@@ -1,0 +1,155 @@
+#include "app/ScriptCommands.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "app/GameScene.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptTarget.h"
+#include "board/LetterBoard.h"
+#include "data/BoardRules.h"
+#include "data/BoardState.h"
+#include "platform/SceneObject.h"
+#include "platform/Utf.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "session/GameManager.h"
+
+Vector2 ScriptCommands::TileDesignCenter(const GameScene& scene, int index) {
+    LetterBoard* board = scene.letterBoard.get();
+    if (board == nullptr) {
+        throw std::out_of_range("there is no letter board");
+    }
+    const Vector3 world = board->GetLetterPosition(index);
+    return Input::ScreenToDesign({world.x, world.y});
+}
+
+std::optional<std::vector<int>> ScriptCommands::FindPath(const BoardState& state,
+                                                         const std::u16string& word) {
+    return BoardRules::FindPath(state.tileLetters, state.wordBoardSize, word);
+}
+
+void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRunner& runner,
+                              ScriptTarget& target) {
+    const std::shared_ptr<GameScene> self = scene;
+    ScriptTarget* to = &target;
+
+    // A finger presses on the first tile, moves over each next one and lifts on the last.
+    auto dragTiles = [self, to](const std::vector<int>& tiles) {
+        std::vector<Vector2> points;
+        points.reserve(tiles.size());
+        for (int index : tiles) {
+            try {
+                points.push_back(TileDesignCenter(*self, index));
+            } catch (const std::out_of_range&) {
+                throw ScriptError("there is no letter tile " + std::to_string(index));
+            }
+        }
+        to->PointerDown(points.front());
+        to->RunFrames(1);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            for (int step = 1; step <= ScriptRunner::DragStepsPerSegment; ++step) {
+                to->PointerMove(
+                    Vector2::Lerp(points[i - 1], points[i],
+                                  static_cast<float>(step) / ScriptRunner::DragStepsPerSegment));
+                to->RunFrames(1);
+            }
+        }
+        to->PointerUp(points.back());
+        to->RunFrames(1);
+    };
+
+    runner.AddCommand("start", [self](const ScriptRunner::Args& a) {
+        if (a.size() != 2) {
+            throw ScriptError("usage: start CATEGORY LEVEL");
+        }
+        const int category = ScriptRunner::Integer(a, 0);
+        const int level = ScriptRunner::Integer(a, 1);
+        if (!self->PlayLevel(category, level)) {
+            throw ScriptError("level " + std::to_string(level) + " of category " +
+                              std::to_string(category) + " could not be started (see the log)");
+        }
+    });
+    runner.AddCommand("find", [self](const ScriptRunner::Args& a) {
+        if (a.size() != 1) {
+            throw ScriptError("usage: find WORD");
+        }
+        GameManager* session = self->gameManager.get();
+        if (session == nullptr || !session->ScriptFind(a[0])) {
+            throw ScriptError("'" + a[0] + "' is not an open answer of the board in play");
+        }
+    });
+    runner.AddCommand("drag-tiles", [dragTiles](const ScriptRunner::Args& a) {
+        if (a.empty()) {
+            throw ScriptError("usage: drag-tiles I J K ...");
+        }
+        std::vector<int> tiles;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            tiles.push_back(ScriptRunner::Integer(a, i));
+        }
+        dragTiles(tiles);
+    });
+    runner.AddCommand("solve", [self, to, dragTiles](const ScriptRunner::Args& a) {
+        if (!a.empty()) {
+            throw ScriptError("usage: solve");
+        }
+        GameManager* session = self->gameManager.get();
+        if (session == nullptr || !session->ActiveBoardState()) {
+            throw ScriptError("there is no board in play");
+        }
+        constexpr int MaxWaitFrames = 30 * ScriptRunner::FramesPerSecond;
+        for (std::size_t i = 0;; ++i) {
+            const std::shared_ptr<BoardState> state = session->ActiveBoardState();
+            if (!state || i >= state->words.size()) {
+                return;
+            }
+            if (state->foundWords.at(i)) {
+                continue;
+            }
+            const std::u16string word = state->words[i];
+            const std::optional<std::vector<int>> path = FindPath(*state, word);
+            if (!path) {
+                throw ScriptError("'" + Utf::ToUtf8(word) + "' cannot be traced on the board");
+            }
+            // The title overlay, the gold panel and popups lock the board for a while.
+            int waited = 0;
+            for (; waited < MaxWaitFrames; ++waited) {
+                LetterBoard* board = self->letterBoard.get();
+                if (board == nullptr || !board->locked()) {
+                    break;
+                }
+                to->RunFrames(1);
+            }
+            if (waited == MaxWaitFrames) {
+                throw ScriptError("the letter board stayed locked");
+            }
+            dragTiles(*path);
+        }
+    });
+    runner.AddCommand("click", [to](const ScriptRunner::Args& a) {
+        if (a.size() != 1) {
+            throw ScriptError("usage: click NAME");
+        }
+        ui::EventSystem* events = ui::EventSystem::current();
+        ui::Button* button = events != nullptr ? events->FindButton(a[0]) : nullptr;
+        if (button == nullptr) {
+            throw ScriptError("no active, interactable button is named '" + a[0] + "'");
+        }
+        const Vector2 screen = button->ScreenCenter();
+        const SceneObject* hit = events->RaycastTopmost(screen);
+        bool onButton = false;
+        for (const SceneObject* o = hit; o != nullptr; o = o->parent()) {
+            onButton = onButton || o == &button->gameObject();
+        }
+        if (!onButton) {
+            throw ScriptError("the button '" + a[0] + "' is covered by '" +
+                              (hit != nullptr ? hit->name() : std::string("nothing")) + "'");
+        }
+        const Vector2 design = Input::ScreenToDesign(screen);
+        to->PointerDown(design);
+        to->RunFrames(1);
+        to->PointerUp(design);
+        to->RunFrames(1);
+    });
+}

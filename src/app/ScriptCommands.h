@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Vector2.h"
+
+struct BoardState;
+class GameScene;
+class ScriptRunner;
+class ScriptTarget;
+
+// The script commands that reach into the game's scene: start, find, drag-tiles, solve and
+// click.
+class ScriptCommands {
+public:
+    // Adds the commands to `runner`; they drive `target` and keep `scene` alive.
+    static void Register(const std::shared_ptr<GameScene>& scene, ScriptRunner& runner,
+                         ScriptTarget& target);
+
+    // The centre of letter-board tile `index` in design pixels; throws std::out_of_range
+    // for a tile that does not exist.
+    static Vector2 TileDesignCenter(const GameScene& scene, int index);
+    // A path of adjacent, distinct tiles of `state`'s letter board that spells `word`, or
+    // nullopt when there is none.
+    static std::optional<std::vector<int>> FindPath(const BoardState& state,
+                                                    const std::u16string& word);
+};

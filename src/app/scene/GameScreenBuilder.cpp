@@ -1,0 +1,131 @@
+#include "app/scene/GameScreenBuilder.h"
+
+#include "app/scene/GoldPanelBuilder.h"
+#include "app/scene/SceneKit.h"
+#include "app/scene/SuccessWordBuilder.h"
+#include "app/scene/WordCellBuilder.h"
+#include "board/GoldPanel.h"
+#include "board/LetterBoard.h"
+#include "board/SuccessWord.h"
+#include "board/UIScreenGame.h"
+#include "board/WordGrid.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/UIScreenController.h"
+
+namespace scene {
+
+GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& canvas,
+                                const Prefab& egg, const GameScreenSettings& settings) {
+    SceneObject& gameObject = Stretched(engine, "GameScreen", parent, false);
+    auto& game = gameObject.AddComponent<UIScreenGame>();
+    game.id = UIScreenController::GameScreenId;
+    game.cacheDir = settings.cacheDir;
+    Transform& gameT = gameObject.transform();
+
+    SceneObject& gridObject = Node(engine, "WordGrid", gameT, {540, 570}, {900, 640});
+    auto& gridLayout = gridObject.AddComponent<ui::GridLayoutGroup>();
+    gridLayout.SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+    gridLayout.SetChildAlignment(ui::TextAnchor::MiddleCenter);
+    auto& wordGrid = gridObject.AddComponent<WordGrid>();
+    wordGrid.tilePrefab = BuildWordCellPrefab(egg);
+    wordGrid.gridLayout = &gridLayout;
+
+    SceneObject& textbox = Node(engine, "TextBox", gameT, {540, 965}, {620, 120}, false);
+    AddImage(textbox, "panel");
+    ui::Text& selectedWord = AddLabel(engine, textbox, "SelectedWord", "", 80, Ink);
+    // Clear of the mark at the box's right end, and as far from the left so that a word
+    // stays centred; a long drag shrinks the word rather than running out of the box.
+    selectedWord.rectTransform().SetOffsetMin({110, 0});
+    selectedWord.rectTransform().SetOffsetMax({-110, 0});
+    selectedWord.SetBestFit(true, 28);
+    SceneObject& check =
+        Node(engine, "TextCheck", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
+    AddImage(check, "check");
+    SceneObject& wrong =
+        Node(engine, "TextWrong", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
+    AddImage(wrong, "cross");
+
+    SceneObject& boardObject = Node(engine, "LetterBoard", gameT, {540, 1420}, {720, 720});
+    // Clear, but it takes the pointer: a drag that starts between two tiles reaches the board.
+    AddImage(boardObject, "", Color::Clear(), true);
+    auto& letterBoard = boardObject.AddComponent<LetterBoard>();
+    SceneObject& tiles = Stretched(engine, "Tiles", boardObject.transform());
+    auto& tileLayout = tiles.AddComponent<ui::GridLayoutGroup>();
+    tileLayout.SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+    tileLayout.SetChildAlignment(ui::TextAnchor::MiddleCenter);
+    letterBoard.uiCanvas = &canvas;
+    letterBoard.letterTileContainer = &tileLayout;
+    letterBoard.tileSpacing = settings.tileSpacing;
+    letterBoard.tileTouchOffset = settings.tileTouchOffset;
+    wordGrid.letterBoard = &letterBoard;
+
+    const Ref<UIScreenGame> gameRef(game);
+    constexpr Vector2 SideButton{130, 130};
+    AddButton(engine, gameT, "Dictionary", {95, 1150}, SideButton, "button_round", "i",
+              Call(gameRef, &UIScreenGame::OnDictionaryClicked));
+    ui::Button& message =
+        AddButton(engine, gameT, "Message", {95, 1310}, SideButton, "button_round", "\u2709",
+                  Call(gameRef, &UIScreenGame::OnMessageClicked), false);
+    AddButton(engine, gameT, "Gift", {95, 1470}, SideButton, "button_round", "\u2726",
+              Call(gameRef, &UIScreenGame::OnGiftClicked));
+    ui::Button& hint = AddButton(engine, gameT, "Hint", {985, 1150}, SideButton, "button_round",
+                                 "?", Call(gameRef, &UIScreenGame::OnHintClicked));
+    AddButton(engine, gameT, "Video", {985, 1310}, SideButton, "button_round", "\u25B6",
+              Call(gameRef, &UIScreenGame::OnVideoClicked));
+    AddButton(engine, gameT, "Share", {985, 1470}, SideButton, "button_round", "\u2197",
+              Call(gameRef, &UIScreenGame::OnShareClicked));
+    AddButton(engine, gameT, "Market", {985, 1630}, SideButton, "button_round", "+",
+              Call(gameRef, &UIScreenGame::OnMarketClicked));
+
+    // Letter copies fly above the grid and the board.
+    SceneObject& flights = Stretched(engine, "Flights", gameT);
+    // A copy still over its tile must not take the press of the next word's drag.
+    flights.AddComponent<ui::CanvasGroup>().SetInteractable(false);
+    wordGrid.animationContainer = flights.rectTransform();
+
+    SuccessWord& successWord = BuildSuccessWord(engine, gameT);
+    GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
+
+    SceneObject& overlay = Stretched(engine, "CategoryIndicator", gameT);
+    auto& overlayGroup = overlay.AddComponent<ui::CanvasGroup>();
+    SceneObject& band = Node(engine, "Band", overlay.transform(), {540, 960}, {1080, 280});
+    AddImage(band, "", Color{0.17f, 0.12f, 0.08f, 0.82f});
+    ui::Text& categoryText = AddLabel(engine, band, "CategoryText", "", 96, Color::White());
+
+    SceneObject& handObject = Node(engine, "Hand", gameT, {540, 1420}, {160, 200}, false);
+    handObject.rectTransform()->SetPivot({69.0f / 160.0f, 1.0f - 14.0f / 200.0f});
+    AddImage(handObject, "hand");
+    handObject.AddComponent<ui::CanvasGroup>();
+
+    game.textbox = &textbox;
+    game.textCheck = &check;
+    game.textWrong = &wrong;
+    game.selectedWordText = &selectedWord;
+    game.letterBoard = &letterBoard;
+    game.categoryText = &categoryText;
+    game.categoryCanvas = &overlayGroup;
+    game.categoryIndicator = &overlay;
+    game.hand = &handObject.transform();
+    game.messageButton = &message.gameObject();
+    game.wordGrid = &wordGrid;
+    game.goldPanel = &goldPanel;
+
+    GameScreenParts parts;
+    parts.screen = &game;
+    parts.letterBoard = &letterBoard;
+    parts.wordGrid = &wordGrid;
+    parts.wordGridRect = gridObject.rectTransform();
+    parts.goldPanel = &goldPanel;
+    parts.successWord = &successWord;
+    parts.hint = &hint.transform();
+    return parts;
+}
+
+}  // namespace scene

@@ -1,0 +1,85 @@
+#include "app/scene/GoldPanelBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/scene/SceneKit.h"
+#include "board/GoldPanel.h"
+#include "board/LetterBoard.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MascotRig.h"
+#include "platform/ui/Skeleton.h"
+
+namespace scene {
+
+namespace {
+
+// The most categories any language ships (looked for up to 64): the mascot needs a look
+// for each of them.
+int ShippedCategoryCount() {
+    int count = 0;
+    for (int id = 1; id <= 64; ++id) {
+        const std::string tail = "/" + std::to_string(id) + "/0";
+        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
+            break;
+        }
+        count = id;
+    }
+    return std::max(count, 1);
+}
+
+}  // namespace
+
+using ui::AnimationClip;
+
+GoldPanel& BuildGoldPanel(Engine& engine, Transform& parent, LetterBoard& letterBoard,
+                          const Prefab& egg, std::function<int()> categoryId) {
+    SceneObject& panelObject = Node(engine, "GoldPanel", parent, {540, 570}, {760, 560});
+    ui::Image& panelImage = AddImage(panelObject, "panel");
+    auto& panelAnimator = panelObject.AddComponent<ui::Animator>();
+    SceneObject& mascot =
+        Node(engine, "Mascot", panelObject.transform(), {540 - 230, 960 + 40}, {240, 320});
+    auto& skeleton = mascot.AddComponent<ui::Skeleton>();
+    skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
+    SceneObject& eggPlace =
+        Node(engine, "EggPlace", panelObject.transform(), {540 + 60, 960}, {10, 10});
+    auto& goldPanel = panelObject.AddComponent<GoldPanel>();
+    goldPanel.goldEgg = egg;
+    goldPanel.letterBoard = &letterBoard;
+    goldPanel.animator = &panelAnimator;
+    goldPanel.image = &panelImage;
+    goldPanel.eggPlace = &eggPlace.transform();
+    goldPanel.characterSet = [skeletonRef = Ref<ui::Skeleton>(skeleton),
+                              categoryId = std::move(categoryId)] {
+        ui::Skeleton* s = skeletonRef.get();
+        if (s == nullptr) {
+            return;
+        }
+        const int id = categoryId ? std::clamp(categoryId(), 1, 64) : 1;
+        s->SetAnimation(0, "Character_" + std::to_string(id) + "_Idle", true);
+    };
+    const Ref<GoldPanel> panelRef(goldPanel);
+    // Idle holds the full size, so that an egg opening later finds the panel whole.
+    panelAnimator.AddState(
+        Clip("Idle", 1, true, {{"", AnimationClip::Property::Scale, {{0, 1}}, false}}));
+    panelAnimator.AddState(Clip("Come", GoldPanelComeSeconds, false,
+                                {{"",
+                                  AnimationClip::Property::Scale,
+                                  {{0, 0.2f}, {0.3f, 1.05f}, {GoldPanelComeSeconds, 1}},
+                                  true}},
+                                {{GoldPanelComeSeconds, Call(panelRef, &GoldPanel::Came)}}));
+    panelAnimator.AddState(
+        Clip("Go", GoldPanelGoSeconds, false,
+             {{"", AnimationClip::Property::Scale, {{0, 1}, {GoldPanelGoSeconds, 0.2f}}, true}},
+             {{GoldPanelGoSeconds, Call(panelRef, &GoldPanel::Gone)}}));
+    panelAnimator.AddTransition({"", "Come", "Come", "", true});
+    panelAnimator.AddTransition({"", "Go", "Go", "", true});
+    panelAnimator.AddTransition({"Come", "Idle", "", "", true});
+    panelAnimator.AddTransition({"Go", "Idle", "", "", true});
+    return goldPanel;
+}
+
+}  // namespace scene

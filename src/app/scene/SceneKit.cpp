@@ -1,0 +1,143 @@
+#include "app/scene/SceneKit.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "platform/ConfigFile.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace scene {
+
+namespace {
+
+template <class Field>
+void ReadField(const ConfigFile& config, const std::string& key, Field& field, bool aboveZero) {
+    constexpr bool whole = std::is_integral_v<Field>;
+    const std::vector<ConfigFile::Layer>& layers = config.layers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ConfigFile::Layer& layer = layers[i];
+        const std::string where = layer.where + ": \"" + key + "\"";
+        if (!layer.root.HasKey(key)) {
+            // The data folder's file sets only what it changes; the assets' file sets all.
+            if (i == 0) {
+                Log::Warning(where + " is missing; the built-in value is used");
+            }
+            continue;
+        }
+        const JsonNode& node = layer.root[key];
+        const double number = node.AsDouble();
+        // Out of the field's range the conversion would be undefined.
+        if (!node.IsNumber() || !std::isfinite(number) ||
+            number < static_cast<double>(std::numeric_limits<Field>::lowest()) ||
+            number > static_cast<double>(std::numeric_limits<Field>::max()) ||
+            (whole && number != std::floor(number))) {
+            const std::string shown = node.IsString()        ? "\"" + node.Value() + "\""
+                                      : node.Value().empty() ? std::string("a list or object")
+                                                             : node.Value();
+            Log::Warning(where + " = " + shown + " is refused: it must be " +
+                         (whole ? "a whole number" : "a number") + " in range");
+            continue;
+        }
+        const auto value = static_cast<Field>(number);
+        if (value < 0 || (aboveZero && value == 0)) {
+            Log::Warning(where + " = " + node.Value() + " is refused: it must be " +
+                         (aboveZero ? "above 0" : "0 or more"));
+            continue;
+        }
+        field = value;
+    }
+}
+
+}  // namespace
+
+SceneObject& Node(Engine& engine, const std::string& name, Transform& parent, Vector2 centre,
+                  Vector2 size, bool active) {
+    SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
+    RectTransform& rect = *object.rectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({centre.x - DesignWidth / 2, DesignHeight / 2 - centre.y});
+    rect.SetSizeDelta(size);
+    return object;
+}
+
+SceneObject& Stretched(Engine& engine, const std::string& name, Transform& parent, bool active) {
+    SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
+    object.rectTransform()->Stretch();
+    return object;
+}
+
+ui::Image& AddImage(SceneObject& object, const std::string& sprite, Color color, bool raycast) {
+    auto& image = object.AddComponent<ui::Image>();
+    if (!sprite.empty()) {
+        image.SetSprite(ui::Sprite(sprite));
+    }
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    return image;
+}
+
+ui::Text& AddLabel(Engine& engine, SceneObject& parent, const std::string& name,
+                   const std::string& text, int fontSize, Color color) {
+    SceneObject& object = Stretched(engine, name, parent.transform());
+    auto& label = object.AddComponent<ui::Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(color);
+    return label;
+}
+
+ui::Button& AddButton(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
+                      Vector2 size, const std::string& sprite, const std::string& caption,
+                      std::function<void()> onClick, bool active) {
+    SceneObject& object = Node(engine, name, parent, centre, size, active);
+    AddImage(object, sprite, Color::White(), true);
+    auto& button = object.AddComponent<ui::Button>();
+    if (onClick) {
+        button.onClick.AddListener(std::move(onClick));
+    }
+    if (!caption.empty()) {
+        AddLabel(engine, object, "Caption", caption, static_cast<int>(size.y * 0.42f),
+                 Color::White());
+    }
+    return button;
+}
+
+ui::AnimationClip Clip(std::string name, float length, bool loop,
+                       std::vector<ui::AnimationClip::Curve> curves,
+                       std::vector<ui::AnimationClip::Event> events) {
+    ui::AnimationClip clip;
+    clip.name = std::move(name);
+    clip.length = length;
+    clip.loop = loop;
+    clip.curves = std::move(curves);
+    clip.events = std::move(events);
+    return clip;
+}
+
+void PopupPanel(SceneObject& root, Vector2 size) {
+    RectTransform& rect = *root.rectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta(size);
+    // Presses on the panel between its buttons stay in the popup.
+    AddImage(root, "panel", Color::White(), true);
+}
+
+void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {
+    ReadField(config, key, field, aboveZero);
+}
+
+void ReadValue(const ConfigFile& config, const std::string& key, float& field, bool aboveZero) {
+    ReadField(config, key, field, aboveZero);
+}
+
+}  // namespace scene

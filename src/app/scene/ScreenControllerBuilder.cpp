@@ -1,0 +1,27 @@
+#include "app/scene/ScreenControllerBuilder.h"
+
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "screens/TopBarController.h"
+#include "screens/UIScreen.h"
+#include "screens/UIScreenController.h"
+
+namespace scene {
+
+UIScreenController& BuildScreenController(SceneObject& root, ui::Canvas& canvas,
+                                          float animationSpeed,
+                                          const std::vector<UIScreen*>& screens,
+                                          TopBarController& topBar, RectTransform* wordGrid) {
+    auto& controller = root.AddComponent<UIScreenController>();
+    controller.animationSpeed = animationSpeed;
+    for (UIScreen* screen : screens) {
+        controller.uiScreens.emplace_back(screen);
+    }
+    controller.topBar = &topBar;
+    controller.wordGird = wordGrid;
+    controller.mainCanvas = &canvas;
+    return controller;
+}
+
+}  // namespace scene

@@ -1,0 +1,38 @@
+#include "app/scene/SessionBuilder.h"
+
+#include "app/scene/LetterTileBuilder.h"
+#include "components/Sounds.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/audio/SoundSynth.h"
+#include "session/GameManager.h"
+
+namespace scene {
+
+SessionParts BuildSession(Engine& engine, SessionLinks links, const std::filesystem::path& dataDir,
+                          int startingGolds) {
+    SceneObject& object = *engine.CreateObject("GameManager", nullptr, false, false).get();
+    auto& session = object.AddComponent<GameManager>();
+    session.startingGolds = startingGolds;
+    session.letterBoard = links.letterBoard;
+    session.wordGrid = links.wordGrid;
+    session.letterTilePrefab = BuildLetterTilePrefab();
+    session.popupBackground = links.popupBackground;
+    session.loading = links.loading;
+    session.weeklyButton = links.weeklyButton;
+    session.succesWord = links.successWord;
+    session.goldPanel = links.goldPanel;
+    session.gameScreen = links.gameScreen;
+    session.topBar = links.topBar;
+    session.analytics = links.analytics;
+    session.ads = links.ads;
+    session.popups = std::move(links.popups);
+    session.dataDir = dataDir;
+    SceneObject& soundsObject = *engine.CreateObject("Sounds", nullptr, false, false).get();
+    auto& sounds = soundsObject.AddComponent<Sounds>();
+    sounds.effectList = audio::SoundSynth::MakeEffects();
+    session.sounds = &sounds;
+    return {&object, &session, &soundsObject, &sounds};
+}
+
+}  // namespace scene

@@ -1,0 +1,13 @@
+#pragma once
+
+class Engine;
+class SuccessWord;
+class Transform;
+
+namespace scene {
+
+// The praise word that springs up over the board after a found word, inactive until it
+// plays, with a picture per praise and language.
+SuccessWord& BuildSuccessWord(Engine& engine, Transform& parent);
+
+}  // namespace scene

@@ -1,0 +1,24 @@
+#include "app/scene/WordCellBuilder.h"
+
+#include "app/scene/SceneKit.h"
+#include "board/WordLetterTile.h"
+#include "components/LetterFitter.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace scene {
+
+Prefab BuildWordCellPrefab(Prefab egg) {
+    return Prefab{
+        "WordCell", true, true, [egg](SceneObject& root) {
+            Engine& engine = root.engine();
+            root.rectTransform()->SetSizeDelta({120, 120});
+            AddImage(root, "cell");
+            AddLabel(engine, root, "Letter", "", 72, Ink).gameObject().AddComponent<LetterFitter>();
+            auto& cell = root.AddComponent<WordLetterTile>();
+            cell.goldEgg = egg;
+        }};
+}
+
+}  // namespace scene

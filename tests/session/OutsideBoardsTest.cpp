@@ -1,0 +1,81 @@
+// Boards from outside the game (save file, weekly endpoint, remote override) that could
+// never be completed are refused where they come in.
+#include "SessionTestScene.h"
+#include "data/LevelFormatError.h"
+#include "platform/Log.h"
+
+namespace {
+
+// A board object of the save file on the letter board A B / C D with a 2 x 2 grid.
+std::string Board(int categoryId, int levelIndex, const std::string& words,
+                  const std::string& puzzles, const std::string& found) {
+    return "{\"categoryId\":" + std::to_string(categoryId) +
+           ",\"levelIndex\":" + std::to_string(levelIndex) +
+           ",\"wordBoardSize\":2,\"nextHintIndex\":0,\"puzzleDimension\":2,\"version\":2,"
+           "\"eggsShown\":True,\"words\":[" +
+           words + "],\"puzzles\":[" + puzzles + "],\"foundWords\":[" + found +
+           "],\"tileLetters\":[\"A\",\"B\",\"C\",\"D\"],\"hintLetters\":[],\"eggIndexes\":[]}";
+}
+
+std::string Save(const std::string& boards, const std::string& weeklyLevel) {
+    return "{\"currentGolds\":7,\"activeCategory\":1,\"activeLevelIndex\":3,"
+           "\"savedBoardStates\":[" +
+           boards + "],\"lastWeeklyIndex\":7,\"weeklyLevel\":\"" + weeklyLevel + "\"}";
+}
+
+}  // namespace
+
+TEST_F(SessionTest, SavedBoardsThatCanNeverBeCompletedAreRefusedWithOneLineEach) {
+    // The weekly board of the answer "AB,,AC", saved with both real words found: it waited
+    // for ever, and while a weekly board waits no newer puzzle is asked for.
+    const std::string stuckWeekly =
+        Board(-1, 7, "\"AB\",\"\",\"AC\"", "\"0;1;2\",\"0;3;1\"", "True,False,True");
+    const std::string noCells = Board(1, 1, "\"AB\",\"AC\"", "\"0;1;2\"", "False,False");
+    // The one A cannot be used twice.
+    const std::string untraceable =
+        Board(1, 2, "\"AB\",\"AA\"", "\"0;1;2\",\"0;2;1\"", "False,False");
+    const std::string good = Board(2, 0, "\"AB\",\"AC\"", "\"0;1;2\",\"0;2;1\"", "True,False");
+    WeeklyServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"id\":8,\"level\":\"Yeni A,B,C,D AB,AC 2 0;1;2,0;2;1\",\"prize\":50}",
+                        "application/json");
+    });
+    UseEndpoint(server.BaseUrl());
+    WriteFile(SavePath(), Save(stuckWeekly + "," + noCells + "," + untraceable + "," + good,
+                               "Eski A,B,C,D AB,,AC 2 0;1;2,0;3;1"));
+    Log::Capture log;
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    EXPECT_EQ(log.Count(Log::Level::Error,
+                        "GameManager.LoadSave refused board weekly_7: word 2 "
+                        "is empty"),
+              1);
+    EXPECT_EQ(log.Count(Log::Level::Error,
+                        "GameManager.LoadSave refused board 1_1: word \"AC\" has no cells"),
+              1);
+    EXPECT_EQ(log.Count(Log::Level::Error,
+                        "GameManager.LoadSave refused board 1_2: word \"AA\" cannot be traced"),
+              1);
+    EXPECT_EQ(log.Count(Log::Level::Error), 3);
+    ASSERT_EQ(gm.SavedBoardStates().size(), 1u);
+    EXPECT_TRUE(gm.SavedBoardStates().contains("2_0"));
+
+    // Without the stuck board the endpoint is asked again, and the next puzzle comes in.
+    EXPECT_TRUE(FramesUntil([&] { return gm.web().PendingCount() == 0; }, 15));
+    EXPECT_EQ(server.requests.load(), 1);
+    EXPECT_TRUE(gm.SavedBoardStates().contains("weekly_8"));
+    EXPECT_TRUE(badge->activeSelf());
+}
+
+TEST_F(SessionTest, ARemoteLevelWithAWordThatCannotBeTracedDoesNotStart) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    analytics->overrideCategory = 2;
+    analytics->overrideLevel = 0;
+    // A B C / D E F / G H I: the corners A and I are not neighbours.
+    analytics->overrideLine = "Uzak A,B,C,D,E,F,G,H,I AB,AI 3 0;1;2,0;2;1";
+    Log::Capture log;
+    EXPECT_THROW(gm.StartLevel(2, 0, true), LevelFormatError);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_EQ(log.Count(Log::Level::Error, "refused board 2_0: word \"AI\" cannot be traced"), 1);
+    EXPECT_FALSE(gm.SavedBoardStates().contains("2_0"));
+}
