@@ -36,6 +36,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "screens/TopBarController.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 
@@ -65,7 +66,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                 s.PlayLevel(-1, session->LastWeeklyIndex());
             }
         }));
-    PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
+    UIScreenCategories& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
     scene::GameScreenSettings gameSettings;
     gameSettings.tileSpacing = values.tileSpacing;
@@ -84,7 +85,6 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
             }
         });
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
-    categories.onBack = scene::Call(Ref<TopBarController>(bar), &TopBarController::OnBackClicked);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
@@ -204,6 +204,10 @@ void GameScene::ChooseLanguage(const std::string& code) {
     Language::SetLanguage(code);
     session->engine().settings().SetString("LANG", Language::GetLanguage());
     session->LanguageSet();
+    // The list of the old language's categories is built again when next shown.
+    if (auto* categories = dynamic_cast<UIScreenCategories*>(categoriesScreen.get())) {
+        categories->isSet = false;
+    }
     if (UIScreenController* controller = screenController.get()) {
         controller->Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);
     }

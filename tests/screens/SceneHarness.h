@@ -126,6 +126,10 @@ public:
           runner(*this) {
         Input::Reset();
         WriteSceneLevels(folder_.path() / "assets");
+        // The shipped text tables, so that captions read as the player sees them.
+        std::filesystem::copy(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML",
+                              folder_.path() / "assets/XML",
+                              std::filesystem::copy_options::recursive);
         Resources::SetRoot(folder_.path() / "assets");
         Language::SetLanguage(options.lang);
         std::filesystem::create_directories(dataDir_);

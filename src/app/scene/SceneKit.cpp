@@ -1,5 +1,6 @@
 #include "app/scene/SceneKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -8,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -65,6 +67,29 @@ SceneObject& Node(Engine& engine, const std::string& name, Transform& parent, Ve
     rect.SetPivot({0.5f, 0.5f});
     rect.SetAnchoredPosition({centre.x - DesignWidth / 2, DesignHeight / 2 - centre.y});
     rect.SetSizeDelta(size);
+    return object;
+}
+
+SceneObject& TopNode(Engine& engine, const std::string& name, Transform& parent, Vector2 centre,
+                     Vector2 size, bool right, bool active) {
+    SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
+    RectTransform& rect = *object.rectTransform();
+    const float x = right ? 1.0f : 0.0f;
+    rect.SetAnchors({x, 1}, {x, 1});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({right ? -centre.x : centre.x, -centre.y});
+    rect.SetSizeDelta(size);
+    return object;
+}
+
+SceneObject& Strip(Engine& engine, const std::string& name, Transform& parent, float top,
+                   float height, float inset, bool active) {
+    SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
+    RectTransform& rect = *object.rectTransform();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetAnchoredPosition({0, -top});
+    rect.SetSizeDelta({-2 * inset, height});
     return object;
 }
 
@@ -130,6 +155,18 @@ void PopupPanel(SceneObject& root, Vector2 size) {
     rect.SetSizeDelta(size);
     // Presses on the panel between its buttons stay in the popup.
     AddImage(root, "panel", Color::White(), true);
+}
+
+int ShippedCategoryCount() {
+    int count = 0;
+    for (int id = 1; id <= 64; ++id) {
+        const std::string tail = "/" + std::to_string(id) + "/0";
+        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
+            break;
+        }
+        count = id;
+    }
+    return std::max(count, 1);
 }
 
 void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {
