@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the widget scene and the game screen in the middle of a level in a real window
-# under Xvfb and checks their screenshots pixel by pixel. Argument: the tilecross_tests binary.
+# Runs every test named Window* (the widget scene, the game screen, each screen and popup)
+# in a real window under Xvfb; each checks its screenshots pixel by pixel. Argument: the tilecross_tests binary.
 set -euo pipefail
 tests="$1"
 if ! command -v xvfb-run >/dev/null; then
@@ -11,4 +11,4 @@ export TILECROSS_REQUIRE_WINDOW=1
 # The X and GL client libraries keep some allocations until the process ends; our own code
 # is leak-checked by the headless tests, which draw the same scene.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" --gtest_filter='WidgetSceneRender.Window*:PlayThroughTest.Window*'
+exec xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" --gtest_filter='*.Window*'
