@@ -25,7 +25,10 @@ std::string SaveAt(int categoryId, int levelIndex) {
 }
 
 SceneHarness::Options PlayerAt(int categoryId, int levelIndex) {
-    return SceneHarness::With([&](auto& o) { o.saveText = SaveAt(categoryId, levelIndex); });
+    return SceneHarness::With([&](auto& o) {
+        o.saveText = SaveAt(categoryId, levelIndex);
+        o.textTables = true;
+    });
 }
 
 // Category 2 of the scene's levels gets ten levels in place of four.
@@ -173,12 +176,13 @@ TEST(CategoriesScreenTest, EachEntryShowsTheProgressMadeInItsCategory) {
 }
 
 TEST(CategoriesScreenTest, ACategoryWithEveryLevelDoneHasNothingToContinue) {
-    SceneHarness h(PlayerAt(2, 4));
+    // The last category: no next one to move on to.
+    SceneHarness h(PlayerAt(5, 2));
     ShowCategories(h);
-    ExpectShows(h, Shows{2, 0, 4, 4, false, false});
-    ExpectShows(h, Shows{3, -253, 0, 4, false, true});
+    ExpectShows(h, Shows{5, 0, 2, 2, false, false});
+    ExpectShows(h, Shows{4, 0, 4, 4, false, false});
     // A level of the current category is not started while it has no current level.
-    h.Run("click-path Category_2/Level_1/Level\nwait 0.5");
+    h.Run("click-path Category_5/Level_1/Level\nwait 0.5");
     EXPECT_EQ(h.State()["screen"].Value(), "categories");
     EXPECT_EQ(h.session().ActiveBoardState(), nullptr);
 }

@@ -157,6 +157,14 @@ void PopupPanel(SceneObject& root, Vector2 size) {
     AddImage(root, "panel", Color::White(), true);
 }
 
+void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {
+    ReadField(config, key, field, aboveZero);
+}
+
+void ReadValue(const ConfigFile& config, const std::string& key, float& field, bool aboveZero) {
+    ReadField(config, key, field, aboveZero);
+}
+
 int ShippedCategoryCount() {
     int count = 0;
     for (int id = 1; id <= 64; ++id) {
@@ -167,14 +175,6 @@ int ShippedCategoryCount() {
         count = id;
     }
     return std::max(count, 1);
-}
-
-void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {
-    ReadField(config, key, field, aboveZero);
-}
-
-void ReadValue(const ConfigFile& config, const std::string& key, float& field, bool aboveZero) {
-    ReadField(config, key, field, aboveZero);
 }
 
 }  // namespace scene

@@ -115,8 +115,8 @@ void AddPopupButton(Engine& engine, SceneObject& root, P& popup, const std::stri
               });
 }
 
-// The most categories any language ships (looked for up to 64): the mascot needs a look
-// for each of them.
+// The most categories any language ships (looked for up to 64): the mascot needs a look for
+// each of them.
 int ShippedCategoryCount();
 
 // Sets `field` from each layer of `config` that holds a usable `key`: a finite JSON number
