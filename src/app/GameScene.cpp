@@ -23,6 +23,8 @@
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
+#include "app/scene/VotePopupBuilder.h"
+#include "app/scene/WarningPopupBuilder.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -98,7 +100,9 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
-                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr}};
+                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
+                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr}};
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

@@ -89,7 +89,7 @@ std::string Caption(const CategoryListItem& entry) {
 
 std::string TitleOf(const SceneHarness& h) {
     return h.scene->categoriesScreen->gameObject()
-        .FindChild("Title")
+        .Find("Heading/Title")
         ->GetComponent<ui::Text>()
         ->text();
 }
@@ -178,6 +178,10 @@ TEST(CategoriesScreenTest, EachEntryShowsTheProgressMadeInItsCategory) {
 TEST(CategoriesScreenTest, ACategoryWithEveryLevelDoneHasNothingToContinue) {
     // The last category: no next one to move on to.
     SceneHarness h(PlayerAt(5, 2));
+    // The main screen says by itself that new levels are to come.
+    h.Run("wait 0.5");
+    ASSERT_TRUE(h.session().HasPopup());
+    h.Run("key back");
     ShowCategories(h);
     ExpectShows(h, Shows{5, 0, 2, 2, false, false});
     ExpectShows(h, Shows{4, 0, 4, 4, false, false});

@@ -2,7 +2,6 @@
 
 #include "app/scene/CategoryListItemBuilder.h"
 #include "app/scene/SceneKit.h"
-#include "localization/LanguageController.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -27,12 +26,8 @@ UIScreenCategories& BuildCategoriesScreen(Engine& engine, Transform& parent) {
     auto& screen = object.AddComponent<UIScreenCategories>();
     screen.id = UIScreenController::CategoriesScreenId;
 
-    SceneObject& heading = Strip(engine, "Title", object.transform(), 190, 120, 60);
-    auto& title = heading.AddComponent<ui::Text>();
-    title.SetFontSize(80);
-    title.SetColor(Ink);
-    title.SetBestFit(true, 40);
-    heading.AddComponent<LanguageController>().languageTag = "categoriesTitle";
+    SceneObject& heading = Strip(engine, "Heading", object.transform(), 190, 120, 60);
+    AddLocalizedLabel(engine, heading, "Title", "categoriesTitle", 80, Ink).SetBestFit(true, 40);
 
     // The view takes presses between the entries too, so that a drag anywhere scrolls.
     SceneObject& view = Stretched(engine, "ScrollView", object.transform(), false);

@@ -2,7 +2,6 @@
 
 #include "app/scene/LevelListItemBuilder.h"
 #include "app/scene/SceneKit.h"
-#include "localization/LanguageController.h"
 #include "platform/Engine.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
@@ -104,12 +103,11 @@ Prefab BuildCategoryListItemPrefab(std::shared_ptr<const ui::SkeletonData> masco
             AddImage(continueObject, "button_green", Color::White(), true);
             auto& continueButton = continueObject.AddComponent<ui::Button>();
             continueButton.onClick.AddListener(Call(ref, &CategoryListItem::OnClick));
-            ui::Text& caption = AddLabel(engine, continueObject, "Caption", "", 44, Color::White());
+            ui::Text& caption = AddLocalizedLabel(engine, continueObject, "Caption",
+                                                  "categoriesContinue", 44, Color::White());
             caption.SetBestFit(true, 24);
             caption.rectTransform().SetOffsetMin({16, 0});
             caption.rectTransform().SetOffsetMax({-16, 0});
-            caption.gameObject().AddComponent<LanguageController>().languageTag =
-                "categoriesContinue";
 
             item.title = &title;
             item.continueButton = &continueObject;
