@@ -5,11 +5,11 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "app/PlainScreen.h"
 #include "app/ScriptCommands.h"
 #include "app/StateDump.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
+#include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
@@ -37,6 +37,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "screens/TopBarController.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
@@ -63,7 +64,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->canvas = canvas.canvas;
 
     const scene::MainScreenParts main = scene::BuildMainScreen(engine, top);
-    PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
+    UIScreenCategories& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
     scene::GameScreenSettings gameSettings;
     gameSettings.tileSpacing = values.tileSpacing;
@@ -77,7 +78,6 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         scene::BuildGameScreen(engine, top, *canvas.canvas, egg, gameSettings);
     UIScreenLanguage& language = scene::BuildLanguageScreen(engine, top);
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
-    categories.onBack = scene::Call(Ref<TopBarController>(bar), &TopBarController::OnBackClicked);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
@@ -97,7 +97,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
-                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr}};
+                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr},
+                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr}};
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

@@ -1,6 +1,7 @@
 #include "screens/UIScreenLanguage.h"
 
 #include "localization/Language.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
@@ -19,9 +20,11 @@ void UIScreenLanguage::SelectLanguage() {
                 controller.GetScreenInfo(UIScreenController::MainScreenId))) {
             main->OnLevelChanged();
         }
-        // TO ADD WITH UIScreenCategories (screens/UIScreenCategories.h), before the Show:
-        //   if (auto* categories = dynamic_cast<UIScreenCategories*>(controller.GetScreenInfo(
-        //           UIScreenController::CategoriesScreenId))) categories->isSet = false;
+        // The old language's list of categories is built again when next shown.
+        if (auto* categories = dynamic_cast<UIScreenCategories*>(
+                controller.GetScreenInfo(UIScreenController::CategoriesScreenId))) {
+            categories->isSet = false;
+        }
         controller.Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);
     }
     if (session != nullptr) {

@@ -12,6 +12,8 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "screens/CategoryListItem.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "session/IAnalytics.h"
@@ -78,6 +80,21 @@ struct LanguageScene {
     SceneHarness h;
     RecordingAnalytics* analytics = nullptr;
 };
+
+// The titles of the categories screen's entries, top to bottom.
+std::vector<std::string> CategoryTitles(const SceneHarness& h) {
+    const auto& screen = dynamic_cast<const UIScreenCategories&>(*h.scene->categoriesScreen);
+    const SceneObject& list = screen.categoriesListContainer->gameObject();
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < list.childCount(); ++i) {
+        const SceneObject& entry = list.child(i);
+        if (const CategoryListItem* item = entry.GetComponent<CategoryListItem>();
+            item != nullptr && entry.activeSelf()) {
+            titles.push_back(item->title->text());
+        }
+    }
+    return titles;
+}
 
 struct Texts {
     const char* code;
@@ -172,7 +189,11 @@ TEST(LanguageScreenTest, SwitchingFromMainAndBackKeepsEachLanguagesProgress) {
                     }));
     WriteText(GameManager::SaveDataPath(s.h.dataDir(), "en"), save(40, 1));
     GameManager& session = s.h.session();
-    s.h.Run("wait 0.5");
+    s.h.Run("wait 0.5\nclick Category\nwait 0.6");
+    ASSERT_EQ(s.Screen(), "categories");
+    const std::vector<std::string> turkishCategories = CategoryTitles(s.h);
+    ASSERT_EQ(turkishCategories.size(), 5u);
+    s.h.Run("click Back\nwait 0.6");
     ASSERT_EQ(s.Screen(), "main");
     ASSERT_EQ(session.CurrentGolds(), 250);
 
@@ -210,6 +231,13 @@ TEST(LanguageScreenTest, SwitchingFromMainAndBackKeepsEachLanguagesProgress) {
         const UIScreenMain& main = *s.h.scene->mainScreen;
         EXPECT_EQ(main.categoryTitle->text(), step.category);
         EXPECT_EQ(main.levelTitle->text(), session.ActiveLevel()->name);
+        // The categories screen lists that language's categories.
+        s.h.Run("click Category\nwait 0.6");
+        EXPECT_EQ(CategoryTitles(s.h), std::string(step.language) == "en"
+                                           ? std::vector<std::string>{"Animals"}
+                                           : turkishCategories);
+        s.h.Run("click Back\nwait 0.6");
+        ASSERT_EQ(s.Screen(), "main");
     }
     // Each language's file still holds its own progress.
     for (const auto& [code, golds] : {std::pair{"tr", 250}, std::pair{"en", 40}}) {
