@@ -116,7 +116,7 @@ TEST(SettingsPopupTest, ChangeOpensTheLanguageScreen) {
     EXPECT_FALSE(h.session().popupBackground->activeSelf());
 
     // The captions follow the language chosen there.
-    h.Run("click en\nwait 1\nclick Settings");
+    h.Run("click en\nwait 0.5\nclick Confirm\nwait 1\nclick Settings");
     EXPECT_EQ(h.State()["screen"].Value(), "main");
     EXPECT_EQ(s.OpenPopups(), Ids{"Settings"});
     EXPECT_EQ(s.TextOf("Title/Text"), "Settings");
