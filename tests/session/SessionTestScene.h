@@ -136,7 +136,9 @@ struct FakeAds : Component, IAds {
         ++interstitials;
         return true;
     }
+    bool HasRewardedVideo() override { return videoReady; }
     int interstitials = 0;
+    bool videoReady = false;
 };
 
 struct FakeAnalytics : Component, IAnalytics {
