@@ -410,8 +410,12 @@ void UIScreenGame::OnMarketClicked() {
 
 void UIScreenGame::OnVideoClicked() {
     Session::PlayEffect("Click");
-    // The rewarded video belongs to the ads service, which this build does not have yet.
-    Log::Warning("UIScreenGame.OnVideoClicked: no rewarded video service");
+    GameManager* session = Session::Current();
+    if (IAds* ads = session != nullptr ? session->ads.get() : nullptr) {
+        ads->ShowRewardBasedVideo();
+    } else {
+        Log::Warning("UIScreenGame.OnVideoClicked: no rewarded video service");
+    }
 }
 
 void UIScreenGame::OnShareClicked() {

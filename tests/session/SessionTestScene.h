@@ -137,7 +137,8 @@ struct FakeAds : Component, IAds {
         return true;
     }
     bool HasRewardedVideo() override { return videoReady; }
-    int interstitials = 0;
+    void ShowRewardBasedVideo() override { ++videos; }
+    int interstitials = 0, videos = 0;
     bool videoReady = false;
 };
 
