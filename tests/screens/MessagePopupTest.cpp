@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,10 +10,12 @@
 
 #include "../session/SessionTestScene.h"
 #include "SceneHarness.h"
+#include "app/scene/SceneKit.h"
 #include "board/TimeStamp.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Share.h"
+#include "platform/render/Bitmap.h"
 #include "platform/ui/Text.h"
 #include "popups/MessagePopup.h"
 
@@ -431,4 +435,122 @@ TEST(MessagePopupTest, TheMessageButtonOpensItAndItsStampHoldsTheNextOneBack) {
     h.clock->AdvanceMs(2 * Hour);
     h.Run("start 1 4\nwait 33");
     EXPECT_TRUE(game.messageButton->activeSelf());
+}
+
+namespace {
+
+// Where a popup's pieces are, in design units.
+struct Look {
+    std::string name;
+    Vector2 panel;  // size; the panel is centred
+    Vector2 picture, pictureSize;
+    Vector2 title;
+};
+
+// The pixel under a design point of a 540 x 960 window.
+Color At(const render::Bitmap& shot, Vector2 design) {
+    return shot.GetPixel(static_cast<int>(design.x * shot.width() / scene::DesignWidth),
+                         static_cast<int>(design.y * shot.height() / scene::DesignHeight));
+}
+
+bool IsPanel(Color c) {
+    return c.r > 0.95f && c.g > 0.92f && c.b > 0.86f && c.b < 0.97f;
+}
+
+// The shot shows the popup: its cream panel where it belongs over the darkened game, its
+// picture and its orange title.
+void ExpectPopupShown(const render::Bitmap& shot, const Look& look) {
+    SCOPED_TRACE(look.name);
+    ASSERT_EQ(shot.width(), 540);
+    ASSERT_EQ(shot.height(), 960);
+    const float left = scene::DesignWidth / 2 - look.panel.x / 2;
+    const float right = scene::DesignWidth / 2 + look.panel.x / 2;
+    const float top = scene::DesignHeight / 2 - look.panel.y / 2;
+    const float bottom = scene::DesignHeight / 2 + look.panel.y / 2;
+    for (float y : {top + 90, scene::DesignHeight / 2, bottom - 60}) {
+        EXPECT_TRUE(IsPanel(At(shot, {left + 24, y}))) << "panel's left edge at " << y;
+        EXPECT_TRUE(IsPanel(At(shot, {right - 24, y}))) << "panel's right edge at " << y;
+        const Color outside = At(shot, {left - 30, y});
+        EXPECT_LT(outside.r + outside.g + outside.b, 1.5f) << "darkened game left of " << y;
+    }
+    int picture = 0, title = 0;
+    for (float dy = -0.4f; dy <= 0.4f; dy += 0.05f) {
+        for (float dx = -0.4f; dx <= 0.4f; dx += 0.05f) {
+            const Color p = At(shot, {look.picture.x + dx * look.pictureSize.x,
+                                      look.picture.y + dy * look.pictureSize.y});
+            picture += IsPanel(p) ? 0 : 1;
+            const Color t = At(shot, {look.title.x + dx * 600, look.title.y + dy * 100});
+            title += t.r > 0.75f && t.g > 0.35f && t.g < 0.6f && t.b < 0.3f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(picture, 60) << "the picture";
+    EXPECT_GT(title, 3) << "the title";
+}
+
+// Only `kind` fits, in a scene already running.
+void Settle(MessageScene& scene, int kind) {
+    const Situation s = Only(kind);
+    Settings& settings = scene.h.engine.settings();
+    scene.h.session().SetCurrentGolds(s.golds);
+    scene.h.session().SetActiveCategoryId(s.category);
+    scene.ads->videoReady = s.video;
+    settings.DeleteKey("INSTAGRAM");
+    settings.DeleteKey("SHARE");
+    if (s.followAgo) {
+        settings.SetString("INSTAGRAM", scene.StampAgo(*s.followAgo));
+    }
+    if (s.shareAgo) {
+        settings.SetString("SHARE", scene.StampAgo(*s.shareAgo));
+    }
+    settings.SetInt("RATE", s.rated ? 1 : 0);
+}
+
+}  // namespace
+
+// Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
+// is skipped when no window can be opened. The shots are kept in the build folder.
+TEST(MessagePopupTest, WindowScreenshotsOfEachPopupInBothLanguages) {
+    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        if (required) {
+            FAIL() << "no display to open a window on";
+        }
+        GTEST_SKIP() << "no display";
+    }
+    const std::filesystem::path shots =
+        std::filesystem::path(TILECROSS_BINARY).parent_path() / "screenshots" / "popups";
+    std::filesystem::create_directories(shots);
+    const std::vector<const char*> kinds = {"video", "follow",    "share",
+                                            "rate",  "promotion", "hint"};
+    for (const std::string lang : {"tr", "en"}) {
+        Situation start = Only(M::HINT, lang);
+        MessageScene scene(start, true);
+        SceneHarness& h = scene.h;
+        if (h.display.headless()) {
+            if (required) {
+                FAIL() << "the window could not be opened";
+            }
+            GTEST_SKIP() << "no window";
+        }
+        auto shoot = [&](const std::string& name, const Look& look) {
+            h.RunFrames(2);
+            const render::Bitmap shot = h.display.Capture();
+            shot.WritePng(shots / (name + "_" + lang + ".png"));
+            ExpectPopupShown(shot, look);
+            h.session().ClosePopup();
+        };
+        for (int kind = 0; kind < M::KindCount; ++kind) {
+            Settle(scene, kind);
+            ASSERT_EQ(scene.Open().type, kind);
+            shoot(std::string("message_") + kinds.at(static_cast<std::size_t>(kind)),
+                  {"message", {880, 1240}, {540, 670}, {380, 280}, {540, 450}});
+        }
+        h.session().OpenPopup("Reward");
+        shoot("reward", {"reward", {800, 880}, {540, 820}, {220, 220}, {540, 630}});
+        h.session().OpenPopup("Push");
+        shoot("push", {"push", {800, 1000}, {540, 745}, {200, 200}, {540, 570}});
+        h.session().OpenPopup("PurchasePopup");
+        h.Seconds(2.1f);
+        shoot("purchase", {"purchase", {860, 1160}, {540, 720}, {320, 300}, {540, 490}});
+    }
 }

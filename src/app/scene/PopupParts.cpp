@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "localization/LanguageController.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Text.h"
 
@@ -37,8 +38,10 @@ ui::Text& CaptionOf(ui::Button& button) {
 }
 
 void LocalizeCaption(ui::Text& caption, const std::string& key) {
-    // Long words shrink rather than run out of the button.
+    // Long words shrink rather than run out of the button, and keep clear of its round ends.
     caption.SetBestFit(true, 24);
+    caption.rectTransform().SetOffsetMin({40, 0});
+    caption.rectTransform().SetOffsetMax({-40, 0});
     if (key.empty()) {
         return;
     }

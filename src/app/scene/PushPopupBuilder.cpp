@@ -12,15 +12,15 @@ Prefab BuildPushPopupPrefab() {
     return Prefab{
         "PushPopup", true, true, [](SceneObject& root) {
             Engine& engine = root.engine();
-            PopupPanel(root, {800, 900});
+            PopupPanel(root, {800, 1000});
             auto& popup = root.AddComponent<PushPopup>();
             Transform& t = root.transform();
-            SceneObject& title = Node(engine, "Title", t, {540, 620}, {700, 120});
+            SceneObject& title = Node(engine, "Title", t, {540, 570}, {700, 120});
             AddLocalizedLabel(engine, title, "Text", "pushTitle", 80, Accent).SetBestFit(true, 40);
-            SceneObject& bell = Node(engine, "Bell", t, {540, 800}, {200, 200});
+            SceneObject& bell = Node(engine, "Bell", t, {540, 745}, {200, 200});
             AddImage(bell, "bell");
-            AddPopupText(engine, t, "Text", {540, 1020}, {700, 220}, "pushText", 46);
-            AddPopupWideButton(engine, root, popup, "close", {540, 1250}, {460, 140},
+            AddPopupText(engine, t, "Text", {540, 995}, {700, 260}, "pushText", 44);
+            AddPopupWideButton(engine, root, popup, "close", {540, 1285}, {460, 140},
                                "button_orange", "pushOk");
         }};
 }
