@@ -83,6 +83,10 @@ TEST(SmallPopupsTest, PurchaseOfferShowsItsCloseButtonAfterTwoSecondsAndOnlyOnce
     EXPECT_THROW(first.Run("click close"), ScriptError);
     first.Seconds(0.2f);
     EXPECT_TRUE(close.activeSelf());
+    // The pack waits in the market, over the offer.
+    first.Run("click market");
+    EXPECT_EQ(OpenPopups(first), (std::vector<std::string>{"PurchasePopup", "Market"}));
+    first.session().ClosePopup();
     first.Run("click close");
     EXPECT_TRUE(OpenPopups(first).empty());
 
