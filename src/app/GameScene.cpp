@@ -28,6 +28,8 @@
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
+#include "app/scene/VotePopupBuilder.h"
+#include "app/scene/WarningPopupBuilder.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -106,6 +108,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         ConfigFile::Load("config/services", dataDir / "services.json"));
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
+                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
                     PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
                     PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
                     PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},

@@ -9,16 +9,6 @@
 
 namespace scene {
 
-ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
-                            const std::string& key, int fontSize, Color color,
-                            std::vector<std::string> values) {
-    ui::Text& label = AddLabel(engine, parent, name, "", fontSize, color);
-    auto& controller = label.gameObject().AddComponent<LanguageController>();
-    controller.languageTag = key;
-    controller.values = std::move(values);
-    return label;
-}
-
 ui::Text& AddPopupText(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
                        Vector2 size, const std::string& key, int fontSize) {
     SceneObject& box = Node(engine, name, parent, centre, size);

@@ -1,21 +1,14 @@
 #pragma once
 
-// Pieces the popup templates share: localized labels and the wide buttons of a popup.
+// Pieces the popup templates share: text blocks and the wide buttons of a popup.
 
 #include <string>
-#include <vector>
 
 #include "app/scene/SceneKit.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 
 namespace scene {
-
-// A label showing the text of `key` in the current language (with `values` for "[1]" ...);
-// it refreshes when shown and at every change of language.
-ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
-                            const std::string& key, int fontSize, Color color,
-                            std::vector<std::string> values = {});
 
 // A popup's wrapped text block centred on `centre`.
 ui::Text& AddPopupText(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,

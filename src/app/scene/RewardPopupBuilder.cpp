@@ -4,6 +4,7 @@
 
 #include "app/scene/PopupParts.h"
 #include "app/scene/SceneKit.h"
+#include "localization/LanguageController.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
@@ -23,8 +24,10 @@ Prefab BuildRewardPopupPrefab() {
                       SceneObject& coin = Node(engine, "Coin", t, {540, 820}, {220, 220});
                       AddImage(coin, "coin");
                       SceneObject& gold = Node(engine, "Gold", t, {540, 990}, {600, 100});
-                      AddLocalizedLabel(engine, gold, "Text", "rewardGold", 72, Accent,
-                                        {std::to_string(RewardPopup::RewardGolds)});
+                      AddLocalizedLabel(engine, gold, "Text", "rewardGold", 72, Accent)
+                          .gameObject()
+                          .GetComponent<LanguageController>()
+                          ->values = {std::to_string(RewardPopup::RewardGolds)};
                       AddPopupText(engine, t, "Text", {540, 1090}, {700, 90}, "rewardText", 50);
                       ui::Button& ok =
                           AddPopupWideButton(engine, root, popup, "OK", {540, 1260}, {460, 140},

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../screens/SceneHarness.h"
 #include "../session/SessionTestScene.h"
-#include "SceneHarness.h"
 #include "app/scene/SceneKit.h"
 #include "board/TimeStamp.h"
 #include "platform/Log.h"
@@ -83,6 +83,7 @@ public:
               o.lang = s.lang;
               o.saveText = SaveWith(s.golds, s.category);
               o.window = window;
+              o.textTables = true;
               o.servicesJson = std::string("{\"socialProfileUrl\":\"") + SocialUrl +
                                "\",\"ratingUrl\":\"" + RatingUrl + "\"}";
           })) {
@@ -115,15 +116,7 @@ public:
         if (!s.purchases.empty()) {
             settings.SetString("PURCHASES", s.purchases);
         }
-        // The shipped text tables next to the scene tests' levels, which have one English
-        // category; the promotion wants a second.
-        const std::filesystem::path tables = Resources::Root() / "XML";
-        std::filesystem::create_directories(tables);
-        for (const char* code : {"tr", "en"}) {
-            const std::string file = std::string("Language_") + code + ".xml";
-            std::filesystem::copy_file(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file,
-                                       tables / file);
-        }
+        // The scene tests' levels have one English category; the promotion wants a second.
         const auto en2 = Resources::Root() / "Levels/en/2";
         WriteText(en2 / "0.txt", "Shapes,2");
         WriteText(en2 / "1.txt", "Box_Top C,T,A,B CAT,BAT 3 2;1;1,6;2;2");
@@ -549,6 +542,8 @@ TEST(MessagePopupTest, WindowScreenshotsOfEachPopupInBothLanguages) {
         shoot("reward", {"reward", {800, 880}, {540, 820}, {220, 220}, {540, 630}});
         h.session().OpenPopup("Push");
         shoot("push", {"push", {800, 1000}, {540, 745}, {200, 200}, {540, 570}});
+        h.session().OpenPopup("Vote");
+        shoot("vote", {"vote", {840, 1060}, {540, 730}, {400, 240}, {540, 540}});
         h.session().OpenPopup("PurchasePopup");
         h.Seconds(2.1f);
         shoot("purchase", {"purchase", {860, 1160}, {540, 720}, {320, 300}, {540, 490}});
