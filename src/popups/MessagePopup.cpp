@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 
 #include "board/TimeStamp.h"
 #include "board/UIScreenGame.h"
