@@ -10,6 +10,7 @@
 #include "app/StateDump.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
+#include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
@@ -110,6 +111,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
                     PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
+                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
                     PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
                     PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
                     PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},

@@ -84,6 +84,11 @@ public:
               o.saveText = SaveWith(s.golds, s.category);
               o.window = window;
               o.textTables = true;
+              // The scene tests' levels have one English category; the promotion wants a
+              // second.
+              o.assets = {{"Levels/en/2/0.txt", "Shapes,2"},
+                          {"Levels/en/2/1.txt", "Box_Top C,T,A,B CAT,BAT 3 2;1;1,6;2;2"},
+                          {"Levels/en/2/2.txt", "Log_Book D,O,G,L DOG,LOG 3 2;1;1,6;2;2"}};
               o.servicesJson = std::string("{\"socialProfileUrl\":\"") + SocialUrl +
                                "\",\"ratingUrl\":\"" + RatingUrl + "\"}";
           })) {
@@ -116,11 +121,6 @@ public:
         if (!s.purchases.empty()) {
             settings.SetString("PURCHASES", s.purchases);
         }
-        // The scene tests' levels have one English category; the promotion wants a second.
-        const auto en2 = Resources::Root() / "Levels/en/2";
-        WriteText(en2 / "0.txt", "Shapes,2");
-        WriteText(en2 / "1.txt", "Box_Top C,T,A,B CAT,BAT 3 2;1;1,6;2;2");
-        WriteText(en2 / "2.txt", "Log_Book D,O,G,L DOG,LOG 3 2;1;1,6;2;2");
         h.engine.random().Seed(11);
         h.Run("wait 0.1\nstart " + std::to_string(s.category) + " 1\nwait 3");
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/FrameLoop.h"
@@ -111,6 +112,9 @@ public:
         GameScene::Values values{};
         // The data folder's services.json, written before the scene is built; empty: none.
         std::string servicesJson;
+        // More asset files, written before the scene is built: (path under the assets
+        // folder, text), e.g. {"Dictionary/tr.txt", "MASA\tBir mobilya.\n"}.
+        std::vector<std::pair<std::string, std::string>> assets;
     };
 
     explicit SceneHarness(Options options) : SceneHarness(options, nullptr) {}
@@ -138,6 +142,9 @@ public:
             Language::ResetForTesting();
         } else {
             WriteSceneLevels(folder_.path() / "assets");
+            for (const auto& [file, text] : options.assets) {
+                WriteText(folder_.path() / "assets" / file, text);
+            }
             if (options.textTables) {
                 const std::filesystem::path tables = folder_.path() / "assets" / "XML";
                 std::filesystem::create_directories(tables);
