@@ -44,6 +44,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "screens/TopBarController.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
@@ -69,7 +70,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->canvas = canvas.canvas;
 
     const scene::MainScreenParts main = scene::BuildMainScreen(engine, top);
-    PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
+    UIScreenCategories& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
     scene::GameScreenSettings gameSettings;
     gameSettings.tileSpacing = values.tileSpacing;
@@ -88,7 +89,6 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
             }
         });
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
-    categories.onBack = scene::Call(Ref<TopBarController>(bar), &TopBarController::OnBackClicked);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
@@ -202,6 +202,10 @@ void GameScene::ChooseLanguage(const std::string& code) {
     Language::SetLanguage(code);
     session->engine().settings().SetString("LANG", Language::GetLanguage());
     session->LanguageSet();
+    // The list of the old language's categories is built again when next shown.
+    if (auto* categories = dynamic_cast<UIScreenCategories*>(categoriesScreen.get())) {
+        categories->isSet = false;
+    }
     if (UIScreenMain* main = mainScreen.get()) {
         main->OnLevelChanged();
     }
