@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int DirectionDown = 1;
-constexpr int DirectionAcross = 2;
 // The layer of user-interface objects.
 constexpr int UiLayer = 5;
 
@@ -51,53 +49,14 @@ Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
         }
         const int length = static_cast<int>(words[static_cast<std::size_t>(e.word - 1)].size());
         for (int k = 0; k < length; ++k) {
-            if (e.direction == DirectionDown) {
+            if (e.direction == PuzzleEntry::Down) {
                 rows = std::max(rows, (e.start + k * dimension) / dimension + 1);
-            } else if (e.direction == DirectionAcross) {
+            } else if (e.direction == PuzzleEntry::Across) {
                 columns = std::max(columns, (e.start + k) % dimension + 1);
             }
         }
     }
     return {static_cast<float>(columns), static_cast<float>(rows)};
-}
-
-std::vector<WordGrid::Entry> WordGrid::ValidEntries(const BoardState& state) const {
-    std::vector<Entry> entries;
-    std::vector<int> wordsSeen;
-    const int dim = state.puzzleDimension;
-    for (const std::string& text : state.puzzles) {
-        Entry e;
-        try {
-            e = BoardRules::ParsePuzzleEntry(text);
-        } catch (const std::invalid_argument& error) {
-            Log::Error(std::string("[WordGrid] ") + error.what() + "; it is left out.");
-            continue;
-        }
-        if (e.word < 1 || static_cast<std::size_t>(e.word) > state.words.size()) {
-            Log::Error("[WordGrid] Puzzle entry \"" + text + "\" names word " +
-                       std::to_string(e.word) + " of " + std::to_string(state.words.size()) +
-                       "; it is left out.");
-            continue;
-        }
-        if (dim <= 0 || e.start < 0 ||
-            static_cast<long long>(e.start) >= static_cast<long long>(dim) * dim) {
-            Log::Error("[WordGrid] Puzzle entry \"" + text + "\" starts outside the " +
-                       std::to_string(dim) + "x" + std::to_string(dim) +
-                       " square; it is left out.");
-            continue;
-        }
-        const std::u16string& word = state.words[static_cast<std::size_t>(e.word - 1)];
-        const bool repeated = std::any_of(entries.begin(), entries.end(), [&](const Entry& o) {
-            return state.words[static_cast<std::size_t>(o.word - 1)] == word;
-        });
-        if (repeated) {
-            Log::Error("[WordGrid] The word \"" + Utf::ToUtf8(word) +
-                       "\" has a second puzzle entry \"" + text + "\"; it is left out.");
-            continue;
-        }
-        entries.push_back(e);
-    }
-    return entries;
 }
 
 void WordGrid::Show(GridTile& cell) {
@@ -151,7 +110,10 @@ void WordGrid::Setup(std::shared_ptr<BoardState> state) {
         return;
     }
     const BoardState& board = *boardState_;
-    const std::vector<Entry> entries = ValidEntries(board);
+    // The entries the grid cannot lay out are logged and left out.
+    const std::vector<Entry> entries = BoardRules::GridEntries(board, [](const std::string& why) {
+        Log::Error("[WordGrid] " + why + "; it is left out.");
+    });
     const int dim = board.puzzleDimension;
 
     int cols = dim;
@@ -208,10 +170,10 @@ void WordGrid::Setup(std::shared_ptr<BoardState> state) {
         const int row0 = e.start / dim;
         const std::u16string& word = board.words[static_cast<std::size_t>(e.word - 1)];
         std::vector<std::size_t> indices;
-        if (e.direction == DirectionDown || e.direction == DirectionAcross) {
+        if (e.direction == PuzzleEntry::Down || e.direction == PuzzleEntry::Across) {
             for (int k = 0; k < static_cast<int>(word.size()); ++k) {
-                const int col = col0 + (e.direction == DirectionAcross ? k : 0);
-                const int row = row0 + (e.direction == DirectionDown ? k : 0);
+                const int col = col0 + (e.direction == PuzzleEntry::Across ? k : 0);
+                const int row = row0 + (e.direction == PuzzleEntry::Down ? k : 0);
                 if (col >= cols || row >= rows) {
                     Log::Error("[WordGrid] The word \"" + Utf::ToUtf8(word) +
                                "\" runs out of the grid; its letters from " + std::to_string(k) +

@@ -108,8 +108,6 @@ public:
 
 private:
     using Entry = PuzzleEntry;
-    // The entries of the board that can be laid out; the others are logged and left out.
-    std::vector<Entry> ValidEntries(const BoardState& state) const;
     static void Show(GridTile& cell);
     // The cell and its WordLetterTile know that the letter is shown.
     static void MarkDisplayed(GridTile& cell);

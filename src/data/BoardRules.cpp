@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/Utilities.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -188,29 +189,54 @@ std::vector<int> BoardRules::EntryCells(const PuzzleEntry& entry, int length, in
     return cells;
 }
 
-std::vector<BoardRules::GridWord> BoardRules::GridWords(const BoardState& state) {
-    std::vector<GridWord> grid;
+std::vector<PuzzleEntry> BoardRules::GridEntries(
+    const BoardState& state, const std::function<void(const std::string&)>& leftOut) {
+    auto leave = [&](const std::string& why) {
+        if (leftOut) {
+            leftOut(why);
+        }
+    };
+    std::vector<PuzzleEntry> entries;
     const int dim = state.puzzleDimension;
     for (const std::string& text : state.puzzles) {
         PuzzleEntry entry;
         try {
             entry = ParsePuzzleEntry(text);
-        } catch (const std::invalid_argument&) {
+        } catch (const std::invalid_argument& error) {
+            leave(error.what());
             continue;
         }
-        if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size() ||
-            dim <= 0 || entry.start < 0 || entry.start >= std::int64_t{dim} * dim) {
+        if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size()) {
+            leave("Puzzle entry \"" + text + "\" names word " + std::to_string(entry.word) +
+                  " of " + std::to_string(state.words.size()));
             continue;
         }
-        const std::size_t position = static_cast<std::size_t>(entry.word - 1);
-        const std::u16string& word = state.words[position];
-        const bool repeated = std::any_of(grid.begin(), grid.end(), [&](const GridWord& g) {
-            return state.words[g.word] == word;
-        });
+        if (dim <= 0 || entry.start < 0 || entry.start >= std::int64_t{dim} * dim) {
+            leave("Puzzle entry \"" + text + "\" starts outside the " + std::to_string(dim) + "x" +
+                  std::to_string(dim) + " square");
+            continue;
+        }
+        const std::u16string& word = state.words[static_cast<std::size_t>(entry.word - 1)];
+        const bool repeated =
+            std::any_of(entries.begin(), entries.end(), [&](const PuzzleEntry& other) {
+                return state.words[static_cast<std::size_t>(other.word - 1)] == word;
+            });
         if (repeated) {
+            leave("The word \"" + Utf::ToUtf8(word) + "\" has a second puzzle entry \"" + text +
+                  "\"");
             continue;
         }
-        grid.push_back({position, EntryCells(entry, static_cast<int>(word.size()), dim)});
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<BoardRules::GridWord> BoardRules::GridWords(const BoardState& state) {
+    std::vector<GridWord> grid;
+    for (const PuzzleEntry& entry : GridEntries(state)) {
+        const std::size_t position = static_cast<std::size_t>(entry.word - 1);
+        grid.push_back({position, EntryCells(entry, static_cast<int>(state.words[position].size()),
+                                             state.puzzleDimension)});
     }
     return grid;
 }

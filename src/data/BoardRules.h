@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -57,9 +58,13 @@ public:
     // entry with another direction or a start outside the square has none.
     static std::vector<int> EntryCells(const PuzzleEntry& entry, int length, int puzzleDimension);
 
-    // The words of `state` in grid word order, as the word grid lays them out: the puzzle
-    // entries that can be read, name a word and start inside the square, leaving out a
-    // second entry of the same word.
+    // The puzzle entries of `state` that make the grid's words, in grid word order: those
+    // that can be read, name a word and start inside the square, leaving out a second entry
+    // of the same word. `leftOut`, when set, is told why each other entry is left out.
+    static std::vector<PuzzleEntry> GridEntries(
+        const BoardState& state, const std::function<void(const std::string&)>& leftOut = {});
+    // The words of `state` in grid word order, as the word grid lays them out: one for each
+    // of GridEntries.
     static std::vector<GridWord> GridWords(const BoardState& state);
     // The positions in `state.words` of the words not yet found whose every cell is shown,
     // by found words that cross them or by hints. A word without cells is never shown.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../screens/SceneHarness.h"
+#include "../support/WindowTest.h"
 #include "app/ScriptRunner.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
@@ -272,18 +273,9 @@ void ExpectToastPlate(const render::Bitmap& shot) {
 }
 
 // Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
-// is skipped when no window can be opened. The shots are kept in window_screenshots/ of
-// the folder the tests run in.
+// is skipped when no window can be opened. The shots are kept under the build folder.
 TEST(DictionaryWindow, WindowScreenshotsOfTheDictionaryTheBannerAndTheToast) {
-    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (required) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
-    const std::filesystem::path out = std::filesystem::current_path() / "window_screenshots";
-    std::filesystem::create_directories(out);
+    TILECROSS_NEED_DISPLAY();
     struct Case {
         std::string lang;
         std::string level;
@@ -296,18 +288,13 @@ TEST(DictionaryWindow, WindowScreenshotsOfTheDictionaryTheBannerAndTheToast) {
         SceneHarness::Options options = WithDictionaries(c.lang);
         options.window = true;
         SceneHarness h(options);
-        if (h.display.headless()) {
-            if (required) {
-                FAIL() << "the window could not be opened";
-            }
-            GTEST_SKIP() << "no window";
-        }
+        TILECROSS_NEED_WINDOW(h.display);
         Share::SetClipboard(nullptr);
         auto shoot = [&](const std::string& name) {
             render::Bitmap shot = h.display.Capture();
             EXPECT_EQ(shot.width(), 540);
             EXPECT_EQ(shot.height(), 960);
-            shot.WritePng(out / (name + "_" + c.lang + ".png"));
+            SaveScreenshot(shot, "dictionary", name + "_" + c.lang);
             return shot;
         };
 

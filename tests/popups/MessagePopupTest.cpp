@@ -10,6 +10,7 @@
 
 #include "../screens/SceneHarness.h"
 #include "../session/SessionTestScene.h"
+#include "../support/WindowTest.h"
 #include "app/scene/SceneKit.h"
 #include "board/TimeStamp.h"
 #include "platform/Log.h"
@@ -503,32 +504,18 @@ void Settle(MessageScene& scene, int kind) {
 // Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
 // is skipped when no window can be opened. The shots are kept in the build folder.
 TEST(MessagePopupTest, WindowScreenshotsOfEachPopupInBothLanguages) {
-    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (required) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
-    const std::filesystem::path shots =
-        std::filesystem::path(TILECROSS_BINARY).parent_path() / "screenshots" / "popups";
-    std::filesystem::create_directories(shots);
+    TILECROSS_NEED_DISPLAY();
     const std::vector<const char*> kinds = {"video", "follow",    "share",
                                             "rate",  "promotion", "hint"};
     for (const std::string lang : {"tr", "en"}) {
         Situation start = Only(M::HINT, lang);
         MessageScene scene(start, true);
         SceneHarness& h = scene.h;
-        if (h.display.headless()) {
-            if (required) {
-                FAIL() << "the window could not be opened";
-            }
-            GTEST_SKIP() << "no window";
-        }
+        TILECROSS_NEED_WINDOW(h.display);
         auto shoot = [&](const std::string& name, const Look& look) {
             h.RunFrames(2);
             const render::Bitmap shot = h.display.Capture();
-            shot.WritePng(shots / (name + "_" + lang + ".png"));
+            SaveScreenshot(shot, "popups", name + "_" + lang);
             ExpectPopupShown(shot, look);
             h.session().ClosePopup();
         };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/WindowTest.h"
 #include "PopupScene.h"
 #include "platform/RectTransform.h"
 #include "platform/render/Bitmap.h"
@@ -65,11 +66,8 @@ void ExpectPopupPictures(bool window, const std::filesystem::path& keep) {
         SCOPED_TRACE(std::string(c.id) + " " + c.lang);
         PopupScene s(c.lang, window);
         SceneHarness& h = s.h;
-        if (window && h.display.headless()) {
-            if (std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr) {
-                FAIL() << "the window could not be opened";
-            }
-            GTEST_SKIP() << "no window";
+        if (window) {
+            TILECROSS_NEED_WINDOW(h.display);
         }
         h.Run(std::string("wait 0.1\n") + c.open + "\nwait 1");
         ASSERT_FALSE(h.session().activePopups().empty());
@@ -145,12 +143,6 @@ TEST(PopupPicturesTest, HeadlessPauseAndSettings) {
 // Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
 // is skipped when no window can be opened. The pictures are kept under the build folder.
 TEST(PopupPicturesTest, WindowPauseAndSettings) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
-    ExpectPopupPictures(true,
-                        std::filesystem::path(TILECROSS_BINARY).parent_path() / "screenshots");
+    TILECROSS_NEED_DISPLAY();
+    ExpectPopupPictures(true, ScreenshotDir());
 }

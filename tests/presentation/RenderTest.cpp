@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../support/TempFolder.h"
+#include "../support/WindowTest.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
 #include "platform/RectTransform.h"
@@ -108,21 +109,10 @@ TEST(WidgetSceneRender, HeadlessScreenshotShowsEveryWidgetInPlace) {
 // Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
 // is skipped when no window can be opened.
 TEST(WidgetSceneRender, WindowScreenshotShowsEveryWidgetInPlace) {
-    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (required) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
+    TILECROSS_NEED_DISPLAY();
     TempFolder tmp;
     SceneRunner runner(DisplayOptions{false, 540, 960});
-    if (runner.display.headless()) {
-        if (required) {
-            FAIL() << "the window could not be opened";
-        }
-        GTEST_SKIP() << "no window";
-    }
+    TILECROSS_NEED_WINDOW(runner.display);
     RenderAndCheck(runner, tmp / "window.png");
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/WindowTest.h"
 #include "SceneHarness.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -361,20 +362,9 @@ TEST(PlayThroughTest, HeadlessScreenshotShowsTheLevelInPlay) {
 // Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
 // is skipped when no window can be opened.
 TEST(PlayThroughTest, WindowScreenshotShowsTheLevelInPlay) {
-    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (required) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
+    TILECROSS_NEED_DISPLAY();
     SceneHarness h(SceneHarness::With([](auto& o) { o.window = true; }));
-    if (h.display.headless()) {
-        if (required) {
-            FAIL() << "the window could not be opened";
-        }
-        GTEST_SKIP() << "no window";
-    }
+    TILECROSS_NEED_WINDOW(h.display);
     ExpectLevelInPlay(h);
 }
 
