@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
+#include "app/scene/TutorialPopupBuilder.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -35,9 +37,39 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+
+namespace {
+
+bool HasPopup(const std::vector<PopupInfo>& popups, const std::string& id) {
+    return std::any_of(popups.begin(), popups.end(),
+                       [&](const PopupInfo& info) { return info.name == id; });
+}
+
+void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
+                                const scene::GameScreenParts& game, TopBarController& bar) {
+    // A button that would open nothing is not shown at all; each comes back with the popup
+    // (or service) that answers it.
+    if (!HasPopup(popups, "Market")) {
+        game.market->SetActive(false);
+        // The balance stays in sight, but it is not a button until there is a market.
+        if (SceneObject* gold = bar.gameObject().FindChild("Gold")) {
+            if (auto* button = gold->GetComponent<ui::Button>()) {
+                button->SetEnabled(false);
+            }
+        }
+    }
+    if (!HasPopup(popups, "GiftPopup")) {
+        game.gift->SetActive(false);
+    }
+    // There is no rewarded video to show until the ads service offers one.
+    game.video->SetActive(false);
+}
+
+}  // namespace
 
 std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesystem::path& dataDir,
                                             const std::filesystem::path& cacheDir,
@@ -102,7 +134,9 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
-                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr}};
+                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
+    HideButtonsOfLaterServices(links.popups, game, bar);
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

@@ -9,6 +9,7 @@ class Engine;
 class GoldPanel;
 class LetterBoard;
 class RectTransform;
+class SceneObject;
 class SuccessWord;
 class Transform;
 class UIScreenGame;
@@ -39,6 +40,10 @@ struct GameScreenParts {
     SuccessWord* successWord = nullptr;
     // The hint button, where the top bar's coins fly to when a hint is bought.
     Transform* hint = nullptr;
+    // The buttons whose answers come with the store, the ads and the referral services.
+    SceneObject* market = nullptr;
+    SceneObject* video = nullptr;
+    SceneObject* gift = nullptr;
 };
 
 // The game screen ("game"), inactive: the word grid, the selected word's box, the letter
