@@ -30,7 +30,6 @@ constexpr float ButtonY = 1490;
 constexpr Vector2 PageButton{320, 130};
 
 constexpr Color Backdrop = Color::Hex(0xfbe9cf);
-constexpr Color MarkerOff = Color::Hex(0xd9c6a8);
 
 // A label showing the text of `key` in the current language, refreshed when it is shown.
 ui::Text& LocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
@@ -83,7 +82,7 @@ SceneObject& Picture(Engine& engine, SceneObject& root, int page) {
 }
 
 SceneObject& Hand(Engine& engine, SceneObject& parent, Vector2 fingertip) {
-    SceneObject& hand = Node(engine, "Hand", parent.transform(), fingertip, {140, 175});
+    SceneObject& hand = Node(engine, "Hand", parent.transform(), fingertip, {112, 140});
     // The picture's fingertip stands on the point.
     hand.rectTransform()->SetPivot({69.0f / 160.0f, 1.0f - 14.0f / 200.0f});
     AddImage(hand, "hand");
@@ -98,8 +97,8 @@ void DragPicture(Engine& engine, SceneObject& picture) {
     constexpr std::array<bool, 4> OnPath{true, true, false, true};
     SceneObject& board = Stretched(engine, "Board", picture.transform());
     // Bars join the tiles on the path, as the selection runs from tile to tile.
-    AddImage(Node(engine, "Path", board.transform(), {540, 790}, {170, 26}), "", Accent);
-    AddImage(Node(engine, "Path", board.transform(), {625, 875}, {26, 170}), "", Accent);
+    AddImage(Node(engine, "Path", board.transform(), {540, 770}, {170, 26}), "", Accent);
+    AddImage(Node(engine, "Path", board.transform(), {625, 855}, {26, 170}), "", Accent);
     auto& letters = board.AddComponent<TutorialLetters>();
     letters.key = "tutorialBoard";
     for (std::size_t k = 0; k < Tiles.size(); ++k) {
@@ -107,7 +106,7 @@ void DragPicture(Engine& engine, SceneObject& picture) {
                                         OnPath[k] ? "tile_selected" : "tile",
                                         OnPath[k] ? Color::White() : Ink));
     }
-    SceneObject& box = Node(engine, "TextBox", picture.transform(), {540, 600}, {420, 110});
+    SceneObject& box = Node(engine, "TextBox", picture.transform(), {540, 590}, {420, 110});
     AddImage(box, "panel");
     SceneObject& word = Node(engine, "Word", box.transform(), {510, 960}, {300, 110});
     auto& wordLabel = word.AddComponent<ui::Text>();
@@ -115,53 +114,63 @@ void DragPicture(Engine& engine, SceneObject& picture) {
     wordLabel.SetColor(Ink);
     word.AddComponent<LanguageController>().languageTag = "tutorialWord";
     AddImage(Node(engine, "TextCheck", box.transform(), {540 + 160, 960}, {70, 70}), "check");
-    Hand(engine, picture, {640, 975});
+    Hand(engine, picture, {645, 935});
 }
 
-// The crossword of pages 2 and 3: the word across, and the first cell of a word down.
+// The crossword of pages 2 and 3: a word across, and cells of the words down from its
+// first letter and (with `secondWordDown`) its last.
 struct Crossword {
     std::array<ui::Text*, 3> across{};
-    ui::Text* down = nullptr;
 };
 
-Crossword CrosswordPicture(Engine& engine, SceneObject& parent, float left, float top,
-                           const std::string& acrossSprite, Color acrossLetter) {
-    constexpr float Side = 124;
-    constexpr float Step = 136;
+constexpr float CellSide = 124;
+constexpr float CellStep = 136;
+
+Crossword CrosswordPicture(Engine& engine, SceneObject& parent, Vector2 topLeft,
+                           const std::array<std::string, 3>& acrossSprites, Color acrossLetter,
+                           bool secondWordDown) {
     Crossword grid;
     for (int k = 0; k < 3; ++k) {
-        grid.across[k] =
-            &Piece(engine, parent, "Cell_" + std::to_string(k),
-                   {left + Step * static_cast<float>(k), top}, Side, acrossSprite, acrossLetter);
+        grid.across[k] = &Piece(engine, parent, "Cell_" + std::to_string(k),
+                                {topLeft.x + CellStep * static_cast<float>(k), topLeft.y}, CellSide,
+                                acrossSprites[static_cast<std::size_t>(k)], acrossLetter);
     }
-    grid.down = &Piece(engine, parent, "Cell_3", {left, top + Step}, Side, "cell", Ink);
+    std::vector<Vector2> down{{topLeft.x, topLeft.y + CellStep}};
+    if (secondWordDown) {
+        down.push_back({topLeft.x + 2 * CellStep, topLeft.y + CellStep});
+        down.push_back({topLeft.x + 2 * CellStep, topLeft.y + 2 * CellStep});
+    }
+    for (std::size_t k = 0; k < down.size(); ++k) {
+        Piece(engine, parent, "Cell_" + std::to_string(k + 3), down[k], CellSide, "cell", Ink);
+    }
     return grid;
 }
 
-// Page 2: the word found flies into its cells of the crossword.
+// Page 2: the letters of the word found fly from the board into its cells: two have
+// landed, the last is on its way up.
 void FillPicture(Engine& engine, SceneObject& picture) {
     SceneObject& grid = Stretched(engine, "Grid", picture.transform());
-    const Crossword crossword =
-        CrosswordPicture(engine, grid, 404, 650, "cell_filled", Color::White());
+    const Crossword crossword = CrosswordPicture(
+        engine, grid, {404, 640}, {"cell_filled", "cell_filled", "cell"}, Color::White(), false);
     auto& letters = grid.AddComponent<TutorialLetters>();
     letters.key = "tutorialWord";
-    letters.labels = {crossword.across[0], crossword.across[1], crossword.across[2]};
-    // The tiles of the word on their way up from the board.
     SceneObject& flight = Stretched(engine, "Flight", picture.transform());
-    auto& flying = flight.AddComponent<TutorialLetters>();
-    flying.key = "tutorialWord";
-    for (int k = 0; k < 3; ++k) {
-        const float x = 420 + 120 * static_cast<float>(k);
-        flying.labels.push_back(&Piece(engine, flight, "tile_" + std::to_string(k), {x, 990}, 96,
-                                       "tile_selected", Color::White()));
+    // Fading copies below the tile trace its way up.
+    for (int k = 2; k >= 1; --k) {
+        SceneObject& ghost = Node(engine, "Trail_" + std::to_string(k), flight.transform(),
+                                  {676, 820 + 80 * static_cast<float>(k)}, {104, 104});
+        AddImage(ghost, "tile_selected", Color{1, 1, 1, 0.45f / static_cast<float>(k)});
     }
-    AddImage(Node(engine, "Arrow", picture.transform(), {700, 860}, {70, 70}), "check");
+    ui::Text& flying =
+        Piece(engine, flight, "tile_2", {676, 820}, 110, "tile_selected", Color::White());
+    letters.labels = {crossword.across[0], crossword.across[1], &flying};
 }
 
 // Page 3: the hint button, at its price in gold, opens a letter of the crossword.
 void HintPicture(Engine& engine, SceneObject& picture) {
     SceneObject& grid = Stretched(engine, "Grid", picture.transform());
-    const Crossword crossword = CrosswordPicture(engine, grid, 260, 720, "cell", Ink);
+    const Crossword crossword =
+        CrosswordPicture(engine, grid, {250, 660}, {"cell", "cell", "cell"}, Ink, true);
     // The letter the hint opened stands out from the cells still empty.
     auto& letters = grid.AddComponent<TutorialLetters>();
     letters.key = "tutorialWord";
@@ -169,14 +178,14 @@ void HintPicture(Engine& engine, SceneObject& picture) {
     crossword.across[0]->SetColor(Accent);
 
     // A picture of the game screen's hint button, not a button of its own.
-    SceneObject& hint = Node(engine, "HintPicture", picture.transform(), {740, 700}, {170, 170});
+    SceneObject& hint = Node(engine, "HintPicture", picture.transform(), {780, 760}, {170, 170});
     AddImage(hint, "button_round");
     AddLabel(engine, hint, "Caption", "?", 80, Color::White());
-    AddImage(Node(engine, "Coin", picture.transform(), {660, 880}, {64, 64}), "coin");
-    ui::Text& cost = LocalizedLabel(engine, picture, "Cost", {775, 880}, {200, 80}, "gameHintCost",
+    AddImage(Node(engine, "Coin", picture.transform(), {665, 590}, {64, 64}), "coin");
+    ui::Text& cost = LocalizedLabel(engine, picture, "Cost", {815, 590}, {220, 80}, "gameHintCost",
                                     48, Ink, {std::to_string(GameManager::HintPrice)});
     cost.SetAlignment(ui::TextAnchor::MiddleLeft);
-    Hand(engine, picture, {770, 740});
+    Hand(engine, picture, {800, 800});
 }
 
 // Page 4: an egg in a cell of the crossword breaks open and pays gold.
@@ -229,11 +238,11 @@ Prefab BuildTutorialPopupPrefab() {
                 const float x =
                     540 + MarkerStep * (static_cast<float>(i) - (pictures.size() - 1) / 2.0f);
                 SceneObject& passive = Node(engine, "Marker_" + std::to_string(page),
-                                            root.transform(), {x, MarkerY}, {30, 30});
-                AddImage(passive, "button_round", MarkerOff);
+                                            root.transform(), {x, MarkerY}, {34, 34});
+                AddImage(passive, "tile");
                 SceneObject& active = Node(engine, "MarkerActive_" + std::to_string(page),
                                            root.transform(), {x, MarkerY}, {44, 44});
-                AddImage(active, "button_round");
+                AddImage(active, "tile_selected");
                 popup.passives.push_back(&passive);
                 popup.actives.push_back(&active);
             }
