@@ -40,6 +40,7 @@
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
+#include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -91,12 +92,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     Transform& top = canvas.root->transform();
     self->canvas = canvas.canvas;
 
-    const scene::MainScreenParts main = scene::BuildMainScreen(
-        engine, top, with([](GameScene& s) { s.PlayCurrentLevel(); }), with([](GameScene& s) {
-            if (GameManager* session = s.gameManager.get()) {
-                s.PlayLevel(-1, session->LastWeeklyIndex());
-            }
-        }));
+    const scene::MainScreenParts main = scene::BuildMainScreen(engine, top);
     PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
     scene::GameScreenSettings gameSettings;
@@ -214,21 +210,6 @@ bool GameScene::PlayLevel(int categoryId, int levelIndex) {
     return true;
 }
 
-bool GameScene::PlayCurrentLevel() {
-    GameManager* session = gameManager.get();
-    if (session == nullptr) {
-        return false;
-    }
-    session->PlayEffect("Click");
-    const CategoryInfo* category = session->ActiveCategory();
-    const LevelInfo* level = session->ActiveLevel();
-    if (category == nullptr || level == nullptr) {
-        Log::Warning("GameScene.PlayCurrentLevel: every level of the current category is done");
-        return false;
-    }
-    return PlayLevel(category->id, level->index);
-}
-
 void GameScene::ChooseLanguage(const std::string& code) {
     GameManager* session = gameManager.get();
     if (session == nullptr) {
@@ -238,6 +219,9 @@ void GameScene::ChooseLanguage(const std::string& code) {
     Language::SetLanguage(code);
     session->engine().settings().SetString("LANG", Language::GetLanguage());
     session->LanguageSet();
+    if (UIScreenMain* main = mainScreen.get()) {
+        main->OnLevelChanged();
+    }
     if (UIScreenController* controller = screenController.get()) {
         controller->Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);
     }

@@ -18,6 +18,7 @@ class TopBarController;
 class UIScreen;
 class UIScreenController;
 class UIScreenGame;
+class UIScreenMain;
 class WordGrid;
 namespace ui {
 class Canvas;
@@ -55,11 +56,9 @@ public:
     // commands (ScriptCommands) and state-dump sections (StateDump). The one call App makes.
     static std::shared_ptr<GameScene> Attach(App& app, const AppOptions& options);
 
-    // The main screen's play: starts (categoryId, levelIndex) and shows the game screen
+    // The script command `start`: starts (categoryId, levelIndex) and shows the game screen
     // when the game screen is not already seen. False when the level could not be started.
     bool PlayLevel(int categoryId, int levelIndex);
-    // The player's current level, as the main screen's continue button plays it.
-    bool PlayCurrentLevel();
     // The language screen's choice.
     void ChooseLanguage(const std::string& code);
 
@@ -68,7 +67,7 @@ public:
     Ref<GameManager> gameManager;
     Ref<UIScreenController> screenController;
     Ref<TopBarController> topBar;
-    Ref<UIScreen> mainScreen;
+    Ref<UIScreenMain> mainScreen;
     Ref<UIScreen> categoriesScreen;
     Ref<UIScreenGame> gameScreen;
     Ref<UIScreen> languageScreen;

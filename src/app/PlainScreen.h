@@ -4,7 +4,7 @@
 
 #include "screens/UIScreen.h"
 
-// A screen whose only behaviour of its own is what the scene gives its back key: the main,
+// A screen whose only behaviour of its own is what the scene gives its back key: the
 // categories and language screens until they get their own classes.
 class PlainScreen : public UIScreen {
 public:

@@ -38,11 +38,14 @@ TEST(PlainPopupsTest, FinishPopupLeadsOnByCase) {
         std::string screen;
         int goldAdded;
         int levelInPlay;  // -1: no board in play
+        // The progress after "continue": the main screen moves a done category on.
+        int categoryAfter;
+        int levelAfter;
     };
     const std::vector<Case> cases = {
-        {"the next level", 4, 4, 5, "+5", "game", 5, 5},
-        {"the category's last level", 5, 5, 6, "+5", "main", 5, -1},
-        {"a replay", 4, 2, 4, "", "categories", 0, -1},
+        {"the next level", 4, 4, 5, "+5", "game", 5, 5, 1, 5},
+        {"the category's last level", 5, 5, 6, "+5", "main", 5, -1, 2, 0},
+        {"a replay", 4, 2, 4, "", "categories", 0, -1, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +66,10 @@ TEST(PlainPopupsTest, FinishPopupLeadsOnByCase) {
         EXPECT_TRUE(OpenPopups(state).empty());
         EXPECT_EQ(state["screen"].Value(), c.screen);
         EXPECT_EQ(state["currentGolds"].AsInt(), golds + c.goldAdded);
-        EXPECT_EQ(state["activeLevelIndex"].AsInt(), c.activeLevelShown);
+        h.Run("wait 2");
+        state = h.State();
+        EXPECT_EQ(state["activeCategoryId"].AsInt(), c.categoryAfter);
+        EXPECT_EQ(state["activeLevelIndex"].AsInt(), c.levelAfter);
         if (c.levelInPlay >= 0) {
             EXPECT_EQ(state["activeBoard"]["levelIndex"].AsInt(), c.levelInPlay);
             // Once the new level's title has gone, the board takes input.

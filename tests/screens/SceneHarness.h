@@ -101,6 +101,8 @@ public:
         std::string saveText;
         // A real window instead of the headless display.
         bool window = false;
+        // The shipped text tables next to the levels (else a key reads as itself).
+        bool textTables = false;
         int width = 540;
         int height = 960;
         GameScene::Values values{};
@@ -126,6 +128,14 @@ public:
           runner(*this) {
         Input::Reset();
         WriteSceneLevels(folder_.path() / "assets");
+        if (options.textTables) {
+            const std::filesystem::path tables = folder_.path() / "assets" / "XML";
+            std::filesystem::create_directories(tables);
+            for (const char* file : {"Language_tr.xml", "Language_en.xml"}) {
+                std::filesystem::copy_file(
+                    std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file, tables / file);
+            }
+        }
         Resources::SetRoot(folder_.path() / "assets");
         Language::SetLanguage(options.lang);
         std::filesystem::create_directories(dataDir_);

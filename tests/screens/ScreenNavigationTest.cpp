@@ -10,6 +10,7 @@
 #include "screens/GoldIcon.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
+#include "screens/UIScreenMain.h"
 #include "session/Popup.h"
 
 namespace {
@@ -41,8 +42,8 @@ TEST(ScreenNavigationTest, FirstRunStartsOnTheLanguageScreenAndAChoiceLeadsToMai
     h.RunFrames(1);
     const GameScene& s = *h.scene;
     EXPECT_EQ(X(s.languageScreen), 0);
-    for (const Ref<UIScreen>* other : {&s.mainScreen, &s.categoriesScreen}) {
-        EXPECT_EQ(X(*other), -Width(*other));
+    for (const Ref<UIScreen>& other : {Ref<UIScreen>(s.mainScreen), s.categoriesScreen}) {
+        EXPECT_EQ(X(other), -Width(other));
     }
     EXPECT_EQ(X(Ref<UIScreen>(s.gameScreen.get())), -Width(s.mainScreen));
     EXPECT_EQ(s.topBar->group->alpha(), 0);

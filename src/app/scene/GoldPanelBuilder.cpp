@@ -6,7 +6,6 @@
 #include "app/scene/SceneKit.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
-#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -14,24 +13,6 @@
 #include "platform/ui/Skeleton.h"
 
 namespace scene {
-
-namespace {
-
-// The most categories any language ships (looked for up to 64): the mascot needs a look
-// for each of them.
-int ShippedCategoryCount() {
-    int count = 0;
-    for (int id = 1; id <= 64; ++id) {
-        const std::string tail = "/" + std::to_string(id) + "/0";
-        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
-            break;
-        }
-        count = id;
-    }
-    return std::max(count, 1);
-}
-
-}  // namespace
 
 using ui::AnimationClip;
 

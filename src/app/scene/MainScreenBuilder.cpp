@@ -1,30 +1,94 @@
 #include "app/scene/MainScreenBuilder.h"
 
-#include "app/PlainScreen.h"
+#include "app/scene/ProgressRingBuilder.h"
 #include "app/scene/SceneKit.h"
+#include "localization/LanguageController.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MascotRig.h"
+#include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
+#include "screens/Character.h"
+#include "screens/ProgressRing.h"
 #include "screens/UIScreenController.h"
+#include "screens/UIScreenMain.h"
 
 namespace scene {
 
-MainScreenParts BuildMainScreen(Engine& engine, Transform& parent, std::function<void()> onContinue,
-                                std::function<void()> onWeekly) {
+namespace {
+
+// A label of `object` that shows the text of `key` in the current language.
+ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& object, const std::string& name,
+                            const std::string& key, int fontSize, Color color) {
+    ui::Text& label = AddLabel(engine, object, name, "", fontSize, color);
+    label.gameObject().AddComponent<LanguageController>().languageTag = key;
+    return label;
+}
+
+// The caption under a round button of the screen's lower corners.
+void AddSideCaption(Engine& engine, ui::Button& button, const std::string& key) {
+    SceneObject& below = Node(engine, "Label", button.transform(), {540, 960 + 130}, {280, 70});
+    AddLocalizedLabel(engine, below, "Text", key, 42, Ink).SetBestFit(true, 24);
+}
+
+}  // namespace
+
+MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     SceneObject& object = Stretched(engine, "MainScreen", parent, false);
-    auto& screen = object.AddComponent<PlainScreen>();
+    Transform& t = object.transform();
+    auto& screen = object.AddComponent<UIScreenMain>();
     screen.id = UIScreenController::MainScreenId;
-    ui::Text& title = AddLabel(engine, object, "Title", "Tilecross", 150, Accent);
-    title.rectTransform().SetSizeDelta({0, 0});
-    title.gameObject().rectTransform()->SetAnchors({0, 0.62f}, {1, 0.82f});
-    AddButton(engine, object.transform(), "Continue", {540, 1180}, {560, 200}, "button_green",
-              "\u25B6", std::move(onContinue));
-    ui::Button& weekly = AddButton(engine, object.transform(), "Weekly", {540, 1440}, {360, 150},
-                                   "button_blue", "\u2605", std::move(onWeekly));
+    const Ref<UIScreenMain> self(screen);
+
+    SceneObject& category = Node(engine, "CategoryTitle", t, {540, 330}, {960, 140});
+    screen.categoryTitle = &AddLabel(engine, category, "Text", "", 96, Accent);
+    screen.categoryTitle->SetBestFit(true, 40);
+
+    screen.progressRing = &BuildProgressRing(engine, t, {540, 770}, 560, true);
+
+    ui::Button& play = AddButton(engine, t, "Continue", {540, 1250}, {660, 240}, "button_green", "",
+                                 Call(self, &UIScreenMain::OnContinueButtonClicked));
+    SceneObject& upper = Node(engine, "Caption", play.transform(), {540, 960 - 40}, {600, 110});
+    ui::Text& caption = AddLocalizedLabel(engine, upper, "Text", "continue", 88, Color::White());
+    caption.SetBestFit(true, 36);
+    screen.continueBtnTopText = caption.gameObject().GetComponent<LanguageController>();
+    SceneObject& lower = Node(engine, "Level", play.transform(), {540, 960 + 55}, {600, 70});
+    screen.levelTitle = &AddLabel(engine, lower, "Text", "", 52, Color::Hex(0xe8fbe9));
+    screen.levelTitle->SetBestFit(true, 28);
+    screen.playButton = &play.gameObject();
+
+    SceneObject& soon = Node(engine, "ComingSoon", t, {540, 1250}, {760, 240}, false);
+    AddImage(soon, "panel");
+    ui::Text& soonText = AddLocalizedLabel(engine, soon, "Text", "comingSoon", 64, Ink);
+    soonText.rectTransform().SetOffsetMin({40, 20});
+    soonText.rectTransform().SetOffsetMax({-40, -20});
+    soonText.SetWrap(true);
+    screen.comingSoon = &soon;
+
+    SceneObject& figure = Node(engine, "Mascot", t, {540, 1630}, {300, 400});
+    auto& skeleton = figure.AddComponent<ui::Skeleton>();
+    skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
+    // Drawn only once Set has chosen the category's figure.
+    skeleton.SetEnabled(false);
+    auto& character = figure.AddComponent<Character>();
+    character.skeleton = &skeleton;
+    screen.character = &character;
+
+    constexpr Vector2 SideButton{180, 180};
+    ui::Button& weekly = AddButton(engine, t, "Weekly", {190, 1610}, SideButton, "button_round",
+                                   "\u2605", Call(self, &UIScreenMain::OnWeeklyClicked));
     SceneObject& badge =
-        Node(engine, "Notification", weekly.transform(), {540 + 160, 960 - 60}, {60, 60}, false);
-    AddImage(badge, "", Color::Hex(0xe04f4f));
+        Node(engine, "Notification", weekly.transform(), {540 + 62, 960 - 62}, {64, 64}, false);
+    AddImage(badge, "disc", Color::Hex(0xe04f4f));
+    AddLabel(engine, badge, "Mark", "!", 46, Color::White());
+    AddSideCaption(engine, weekly, "mainWeekly");
+
+    ui::Button& gift = AddButton(engine, t, "Gift", {890, 1610}, SideButton, "button_round",
+                                 "\u2726", Call(self, &UIScreenMain::OnGiftClicked), false);
+    AddSideCaption(engine, gift, "mainGift");
+    screen.giftButton = &gift.gameObject();
     return {&screen, &weekly.gameObject()};
 }
 

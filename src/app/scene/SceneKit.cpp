@@ -1,5 +1,6 @@
 #include "app/scene/SceneKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -8,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -138,6 +140,18 @@ void ReadValue(const ConfigFile& config, const std::string& key, int& field, boo
 
 void ReadValue(const ConfigFile& config, const std::string& key, float& field, bool aboveZero) {
     ReadField(config, key, field, aboveZero);
+}
+
+int ShippedCategoryCount() {
+    int count = 0;
+    for (int id = 1; id <= 64; ++id) {
+        const std::string tail = "/" + std::to_string(id) + "/0";
+        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
+            break;
+        }
+        count = id;
+    }
+    return std::max(count, 1);
 }
 
 }  // namespace scene

@@ -1,0 +1,79 @@
+#include "screens/Character.h"
+
+#include "session/Session.h"
+
+std::string Character::StartAnimation(int categoryId) {
+    return "Character_" + std::to_string(categoryId) + "_Start";
+}
+
+std::string Character::IdleAnimation(int categoryId) {
+    return "Character_" + std::to_string(categoryId) + "_Idle";
+}
+
+int Character::ActiveCategoryId() {
+    GameManager* session = Session::Current();
+    const CategoryInfo* category = session != nullptr ? session->ActiveCategory() : nullptr;
+    return category != nullptr ? category->id : 0;
+}
+
+void Character::Awake() {
+    characterId = ActiveCategoryId();
+    if (characterId != 0) {
+        Set();
+    }
+}
+
+void Character::Play(const std::string& animation, bool loop) {
+    if (ui::Skeleton* s = skeleton.get()) {
+        s->SetAnimation(0, animation, loop);
+    }
+}
+
+void Character::Set() {
+    if (isSet) {
+        return;
+    }
+    isSet = true;
+    characterId = ActiveCategoryId();
+    // Without a category there is no figure to show yet; the first category change brings one.
+    if (characterId != 0) {
+        Play(StartAnimation(characterId), false);
+    }
+    const Ref<Character> self(*this);
+    if (ui::Skeleton* s = skeleton.get()) {
+        s->AddCompleteListener([self](const ui::Skeleton::TrackEntry& entry) {
+            if (Character* c = self.get()) {
+                c->AnimationState_Complete(entry);
+            }
+        });
+        s->SetEnabled(true);
+    }
+    if (GameManager* session = Session::Current()) {
+        session->onLevelChanged.push_back([self] {
+            if (Character* c = self.get()) {
+                c->CategoryChanged();
+            }
+        });
+    }
+}
+
+void Character::AnimationState_Complete(const ui::Skeleton::TrackEntry& trackEntry) {
+    if (trackEntry.animationName == StartAnimation(characterId)) {
+        Play(IdleAnimation(characterId), true);
+    }
+}
+
+void Character::CategoryChanged() {
+    const int id = ActiveCategoryId();
+    if (id == characterId) {
+        return;
+    }
+    Session::PlayEffect("Upgrade");
+    characterId = id;
+    if (characterId != 0) {
+        Play(StartAnimation(characterId), false);
+    }
+    if (ui::Skeleton* s = skeleton.get()) {
+        s->SetEnabled(true);
+    }
+}
