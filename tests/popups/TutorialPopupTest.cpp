@@ -47,8 +47,8 @@ LevelStart StartOf(const SceneHarness& h) {
             game.messageTimer > 0};
 }
 
-// The harness's assets hold only levels; the tutorial shows the game's own text tables.
-void AddTextTables(const std::filesystem::path& assets = Resources::Root()) {
+// The game's own text tables next to the levels of a data folder for the binary.
+void AddTextTables(const std::filesystem::path& assets) {
     std::filesystem::copy(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML", assets / "XML",
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
@@ -60,8 +60,7 @@ const char* const FirstWordDrag = "drag-tiles 0 2 1";
 }  // namespace
 
 TEST(TutorialPopupTest, PageButtonsShowOnePageAtATimeAndTurnRound) {
-    SceneHarness h;
-    AddTextTables();
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1");
     h.session().OpenPopup("Tutorial");
     TutorialPopup& tutorial = Tutorial(h);
@@ -109,8 +108,7 @@ TEST(TutorialPopupTest, PageButtonsShowOnePageAtATimeAndTurnRound) {
 }
 
 TEST(TutorialPopupTest, TheCallbackRunsOnlyForTheFirstLevelsOpeningAndOnce) {
-    SceneHarness h;
-    AddTextTables();
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1\nclick Continue\nwait 1");
     ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Tutorial"});
     ASSERT_TRUE(Tutorial(h).callback);
@@ -137,8 +135,7 @@ TEST(TutorialPopupTest, TheCallbackRunsOnlyForTheFirstLevelsOpeningAndOnce) {
 }
 
 TEST(TutorialPopupTest, TheHelpTutorialOnAnotherLevelStartsNothing) {
-    SceneHarness h;
-    AddTextTables();
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ASSERT_TRUE(OpenPopups(h).empty());
     h.scene->gameScreen->ClearMessage();
@@ -152,8 +149,7 @@ TEST(TutorialPopupTest, TheHelpTutorialOnAnotherLevelStartsNothing) {
 // The back key closes the top popup without its "close" action; the first level must
 // start all the same, with its board locked under the title band.
 TEST(TutorialPopupTest, TheBackKeyOnTheFirstTutorialStillStartsTheLevel) {
-    SceneHarness h;
-    AddTextTables();
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1\nclick Continue\nwait 1");
     ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Tutorial"});
     h.Run("key back\nwait 0.1");
@@ -172,8 +168,10 @@ TEST(TutorialPopupTest, AFirstStartInEitherLanguageIsTaughtBeforeTheFirstDrag) {
     };
     for (const Case& c : {Case{"tr", "İlk Adım"}, Case{"en", "Cat Nap"}}) {
         SCOPED_TRACE(c.lang);
-        SceneHarness h(SceneHarness::With([](auto& o) { o.existingPlayer = false; }));
-        AddTextTables();
+        SceneHarness h(SceneHarness::With([](auto& o) {
+            o.existingPlayer = false;
+            o.textTables = true;
+        }));
         h.Run("wait 0.1\nclick " + c.lang + "\nwait 1\nclick Continue");
         // While the game screen slides in, and then under the tutorial, a drag does nothing.
         h.Run(FirstWordDrag);
@@ -254,6 +252,7 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
         SceneHarness h(SceneHarness::With([&](auto& o) {
             o.window = true;
             o.lang = lang;
+            o.textTables = true;
         }));
         if (h.display.headless()) {
             if (required) {
@@ -261,7 +260,6 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
             }
             GTEST_SKIP() << "no window";
         }
-        AddTextTables();
         h.Run("wait 0.1\nclick Continue\nwait 1");
         ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Tutorial"});
         TutorialPopup& tutorial = Tutorial(h);

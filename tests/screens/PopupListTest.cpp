@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -33,34 +34,61 @@ struct Opening {
     std::string where;
 };
 
-// Every popup id the game's sources open by name: the literal first argument of each
-// OpenPopup( call. A call with any other first argument is returned with an empty id.
-std::vector<Opening> OpeningsInSources() {
-    const std::filesystem::path root = TILECROSS_SOURCE_DIR;
-    const std::regex call(R"(OpenPopup\(\s*([^,)]*))");
-    const std::regex literal(R"re(^"([^"]*)"$)re");
-    std::vector<Opening> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+std::vector<std::filesystem::path> Sources() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TILECROSS_SOURCE_DIR)) {
         const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) {
-            continue;
+        if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) {
+            files.push_back(entry.path());
         }
-        std::ifstream in(entry.path());
+    }
+    return files;
+}
+
+// Every popup id the game's sources open: the first argument of each OpenPopup( call, a
+// string literal or a named string constant of the sources (GiftPopupId). Any other
+// argument, or a name with no single value, is returned with an empty id.
+std::vector<Opening> OpeningsInSources() {
+    const std::regex call(R"re(OpenPopup\(\s*([^,)]*))re");
+    const std::regex literal(R"re(^"([^"]*)"$)re");
+    const std::regex constant(R"re(constexpr const char\*\s+(\w+)\s*=\s*"([^"]*)")re");
+    std::map<std::string, std::set<std::string>> constants;
+    std::vector<std::pair<std::string, std::string>> calls;  // (argument, where)
+    for (const std::filesystem::path& file : Sources()) {
+        std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch named;
+            if (std::regex_search(line, named, constant)) {
+                constants[named[1].str()].insert(named[2].str());
+            }
             for (auto it = std::sregex_iterator(line.begin(), line.end(), call);
                  it != std::sregex_iterator(); ++it) {
                 const std::string argument = (*it)[1].str();
-                const std::string where = std::filesystem::relative(entry.path(), root).string() +
-                                          ":" + std::to_string(number);
-                std::smatch id;
-                if (std::regex_match(argument, id, literal)) {
-                    found.push_back({id[1].str(), where});
-                } else if (argument.rfind("const std::string&", 0) != 0) {
-                    // Declarations name the parameter's type; anything else is a call.
-                    found.push_back({"", where + ": " + argument});
+                // Declarations name the parameter's type.
+                if (argument.rfind("const std::string&", 0) != 0) {
+                    calls.emplace_back(
+                        argument, std::filesystem::relative(file, TILECROSS_SOURCE_DIR).string() +
+                                      ":" + std::to_string(number));
                 }
             }
+        }
+    }
+    std::vector<Opening> found;
+    for (const auto& [argument, where] : calls) {
+        std::smatch id;
+        if (std::regex_match(argument, id, literal)) {
+            found.push_back({id[1].str(), where});
+            continue;
+        }
+        const std::size_t colons = argument.rfind("::");
+        const std::string name =
+            colons == std::string::npos ? argument : argument.substr(colons + 2);
+        const auto value = constants.find(name);
+        if (value != constants.end() && value->second.size() == 1) {
+            found.push_back({*value->second.begin(), where + " (" + argument + ")"});
+        } else {
+            found.push_back({"", where + ": " + argument});
         }
     }
     return found;
@@ -79,7 +107,7 @@ struct ReferralAnalytics : Component, IAnalytics {
 }  // namespace
 
 TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) {
-    SceneHarness h;
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1");
     std::set<std::string> inScene;
     for (const PopupInfo& info : h.session().popups) {
@@ -98,7 +126,7 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
         if (o.id.empty() && o.where.starts_with("session/Session.h")) {
             continue;
         }
-        EXPECT_FALSE(o.id.empty()) << o.where << ": open popups by their literal id";
+        EXPECT_FALSE(o.id.empty()) << o.where << ": open popups by a literal id or a named one";
         opened.insert(o.id);
         if (inScene.contains(o.id) || LaterPopups.contains(o.id)) {
             continue;
@@ -142,7 +170,7 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
 }
 
 TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceIsNoButton) {
-    SceneHarness h;
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ui::EventSystem* events = ui::EventSystem::current();
     ASSERT_NE(events, nullptr);
@@ -165,7 +193,7 @@ TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceIsNoButton) {
 }
 
 TEST(PopupListTest, TheTopBarShareOpensTheGiftOnlyWithReferrals) {
-    SceneHarness h;
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.session().popups.push_back(PopupInfo{
         "GiftPopup",
         Prefab{"GiftPopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
