@@ -174,6 +174,8 @@ TEST(TutorialPopupTest, AFirstStartInEitherLanguageIsTaughtBeforeTheFirstDrag) {
         }));
         h.Run("wait 0.1\nclick " + c.lang + "\nwait 1\nclick Continue");
         // While the game screen slides in, and then under the tutorial, a drag does nothing.
+        ASSERT_TRUE(OpenPopups(h).empty());
+        EXPECT_TRUE(h.scene->letterBoard->locked());
         h.Run(FirstWordDrag);
         EXPECT_FALSE(h.session().ActiveBoardState()->foundWords.at(0));
         h.Run("wait 1");
