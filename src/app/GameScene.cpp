@@ -25,6 +25,8 @@
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
 #include "app/scene/TutorialPopupBuilder.h"
+#include "app/scene/VotePopupBuilder.h"
+#include "app/scene/WarningPopupBuilder.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -131,6 +133,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.weeklyButton = main.weeklyButton;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
+                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr},
                     PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
     HideButtonsOfLaterServices(links.popups, game, bar);
     const scene::SessionParts session =

@@ -184,7 +184,7 @@ TEST(TutorialPopupTest, AFirstStartInEitherLanguageIsTaughtBeforeTheFirstDrag) {
         h.Run(FirstWordDrag);
         EXPECT_FALSE(h.session().ActiveBoardState()->foundWords.at(0));
         const ui::Text* title =
-            Tutorial(h).gameObject().FindChild("Title")->GetComponent<ui::Text>();
+            Tutorial(h).gameObject().FindChild("Title")->GetComponentInChildren<ui::Text>();
         EXPECT_EQ(title->text(), Language::getText("tutorialTitle"));
 
         h.Run("click close\nwait 0.2");

@@ -97,6 +97,9 @@ public:
         std::string lang = "tr";
         // Write a save file first, so that the game starts on the main screen.
         bool existingPlayer = true;
+        // Play the shipped levels (25 a category) with the shipped text tables, instead of
+        // the small levels above.
+        bool shippedAssets = false;
         // The save file of that player; empty: a fresh one at category 1, level 0.
         std::string saveText;
         // A real window instead of the headless display.
@@ -127,16 +130,22 @@ public:
           loop(*clock, engine),
           runner(*this) {
         Input::Reset();
-        WriteSceneLevels(folder_.path() / "assets");
-        if (options.textTables) {
-            const std::filesystem::path tables = folder_.path() / "assets" / "XML";
-            std::filesystem::create_directories(tables);
-            for (const char* file : {"Language_tr.xml", "Language_en.xml"}) {
-                std::filesystem::copy_file(
-                    std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file, tables / file);
+        if (options.shippedAssets) {
+            Resources::ResetRoot();
+            // A table loaded earlier may come from another folder.
+            Language::ResetForTesting();
+        } else {
+            WriteSceneLevels(folder_.path() / "assets");
+            if (options.textTables) {
+                const std::filesystem::path tables = folder_.path() / "assets" / "XML";
+                std::filesystem::create_directories(tables);
+                for (const char* file : {"Language_tr.xml", "Language_en.xml"}) {
+                    std::filesystem::copy_file(
+                        std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file, tables / file);
+                }
             }
+            Resources::SetRoot(folder_.path() / "assets");
         }
-        Resources::SetRoot(folder_.path() / "assets");
         Language::SetLanguage(options.lang);
         std::filesystem::create_directories(dataDir_);
         engine.SetSettings(std::make_unique<Settings>(dataDir_ / Settings::FileName));

@@ -1,31 +1,83 @@
 #include "app/scene/FinishPopupBuilder.h"
 
-#include "app/PlainFinishPopup.h"
+#include <string>
+
+#include "app/scene/MascotBuilder.h"
+#include "app/scene/ProgressRingBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
+#include "popups/FinishPopup.h"
+#include "screens/ProgressRing.h"
 
 namespace scene {
+
+namespace {
+
+// The reward: its title, and the bar with the coin and the amount.
+void BuildReward(Engine& engine, SceneObject& root, FinishPopup& popup) {
+    SceneObject& title = Node(engine, "GoldTitle", root.transform(), {540, 1075}, {500, 70});
+    AddLocalizedLabel(engine, title, "Text", "finishReward", 50, Ink);
+    popup.goldTitle = &title;
+
+    SceneObject& bar = Node(engine, "GoldBar", root.transform(), {540, 1170}, {420, 116});
+    AddImage(bar, "gold_bar");
+    SceneObject& coin = Node(engine, "Coin", bar.transform(), {540 - 140, 960 - 4}, {96, 96});
+    AddImage(coin, "coin");
+    SceneObject& value =
+        Node(engine, "GoldValue", bar.transform(), {540 + 40, 960 - 4}, {260, 100});
+    popup.goldValue = &AddLabel(engine, value, "Text", "", 70, Color::Hex(0xffd23f));
+    popup.goldBar = &bar;
+}
+
+}  // namespace
 
 Prefab BuildFinishPopupPrefab() {
     return Prefab{
         "FinishPopup", true, true, [](SceneObject& root) {
             Engine& engine = root.engine();
-            PopupPanel(root, {800, 760});
-            auto& popup = root.AddComponent<PlainFinishPopup>();
+            PopupPanel(root, {860, 1140});
+            auto& popup = root.AddComponent<FinishPopup>();
+            const Ref<FinishPopup> self(popup);
+            auto send = [self](const std::string& action) {
+                return [self, action] {
+                    if (FinishPopup* p = self.get()) {
+                        p->OnClick(action);
+                    }
+                };
+            };
+
             SceneObject& section =
-                Node(engine, "SectionTitle", root.transform(), {540, 700}, {700, 120});
-            SceneObject& level =
-                Node(engine, "CategoryTitle", root.transform(), {540, 830}, {700, 110});
-            SceneObject& gold = Node(engine, "GoldValue", root.transform(), {540, 980}, {500, 120});
-            popup.sectionTitle = &AddLabel(engine, section, "Text", "", 80, Ink);
-            popup.categoryTitle = &AddLabel(engine, level, "Text", "", 64, Ink);
-            popup.goldValue = &AddLabel(engine, gold, "Text", "", 80, Accent);
+                Node(engine, "SectionTitle", root.transform(), {540, 490}, {700, 100});
+            popup.sectionTitle = &AddLabel(engine, section, "Text", "", 72, Accent);
             popup.sectionTitle->SetBestFit(true, 32);
+            SceneObject& level =
+                Node(engine, "CategoryTitle", root.transform(), {540, 580}, {700, 80});
+            popup.categoryTitle = &AddLabel(engine, level, "Text", "", 56, Ink);
             popup.categoryTitle->SetBestFit(true, 28);
-            AddPopupButton(engine, root, popup, "close", {540 - 160, 1170}, "x");
-            AddPopupButton(engine, root, popup, "continue", {540 + 160, 1170}, "\u25B6");
-            popup.button = root.FindChild("continue");
+
+            ProgressRing& ring =
+                BuildProgressRing(engine, root.transform(), {400, 820}, 340, false);
+            popup.ring = &ring;
+            popup.upgradeIcon = &ring.upgrade->gameObject();
+            ui::Skeleton& mascot =
+                BuildMascot(engine, root.transform(), "Character", {730, 850}, {250, 330});
+            popup.character = &mascot.gameObject();
+            SceneObject& gift = Node(engine, "Gift", root.transform(), {730, 840}, {250, 250});
+            AddImage(gift, "gift");
+            popup.gift = &gift;
+            BuildReward(engine, root, popup);
+
+            ui::Button& next = AddButton(engine, root.transform(), "continue", {540, 1385},
+                                         {480, 150}, "button_green", "", send("continue"));
+            AddLocalizedLabel(engine, next.gameObject(), "Caption", "finishContinue", 64,
+                              Color::White());
+            popup.button = &next.gameObject();
+            AddButton(engine, root.transform(), "close", {930, 425}, {110, 110}, "cross", "",
+                      send("close"));
         }};
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/scene/MascotBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 
 namespace scene {
@@ -21,10 +21,8 @@ GoldPanel& BuildGoldPanel(Engine& engine, Transform& parent, LetterBoard& letter
     SceneObject& panelObject = Node(engine, "GoldPanel", parent, {540, 570}, {760, 560});
     ui::Image& panelImage = AddImage(panelObject, "panel");
     auto& panelAnimator = panelObject.AddComponent<ui::Animator>();
-    SceneObject& mascot =
-        Node(engine, "Mascot", panelObject.transform(), {540 - 230, 960 + 40}, {240, 320});
-    auto& skeleton = mascot.AddComponent<ui::Skeleton>();
-    skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
+    ui::Skeleton& skeleton =
+        BuildMascot(engine, panelObject.transform(), "Mascot", {540 - 230, 960 + 40}, {240, 320});
     SceneObject& eggPlace =
         Node(engine, "EggPlace", panelObject.transform(), {540 + 60, 960}, {10, 10});
     auto& goldPanel = panelObject.AddComponent<GoldPanel>();

@@ -19,14 +19,6 @@ namespace scene {
 
 namespace {
 
-// A label of `object` that shows the text of `key` in the current language.
-ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& object, const std::string& name,
-                            const std::string& key, int fontSize, Color color) {
-    ui::Text& label = AddLabel(engine, object, name, "", fontSize, color);
-    label.gameObject().AddComponent<LanguageController>().languageTag = key;
-    return label;
-}
-
 // The caption under a round button of the screen's lower corners.
 void AddSideCaption(Engine& engine, ui::Button& button, const std::string& key) {
     SceneObject& below = Node(engine, "Label", button.transform(), {540, 960 + 130}, {280, 70});

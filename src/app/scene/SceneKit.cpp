@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "localization/LanguageController.h"
 #include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -93,6 +94,13 @@ ui::Text& AddLabel(Engine& engine, SceneObject& parent, const std::string& name,
     label.SetText(text);
     label.SetFontSize(fontSize);
     label.SetColor(color);
+    return label;
+}
+
+ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
+                            const std::string& key, int fontSize, Color color) {
+    ui::Text& label = AddLabel(engine, parent, name, "", fontSize, color);
+    label.gameObject().AddComponent<LanguageController>().languageTag = key;
     return label;
 }
 

@@ -70,6 +70,11 @@ ui::Image& AddImage(SceneObject& object, const std::string& sprite, Color color 
 ui::Text& AddLabel(Engine& engine, SceneObject& parent, const std::string& name,
                    const std::string& text, int fontSize, Color color);
 
+// A label showing the text of `key` from the text tables, in the current language and again
+// at every language change.
+ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
+                            const std::string& key, int fontSize, Color color);
+
 // A button whose object is named after what it does, with a picture and a caption.
 ui::Button& AddButton(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
                       Vector2 size, const std::string& sprite, const std::string& caption,

@@ -31,17 +31,13 @@ constexpr Vector2 PageButton{320, 130};
 
 constexpr Color Backdrop = Color::Hex(0xfbe9cf);
 
-// A label showing the text of `key` in the current language, refreshed when it is shown.
+// A label of the text of `key` centred on `centre`.
 ui::Text& LocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
                          Vector2 centre, Vector2 size, const std::string& key, int fontSize,
                          Color color, std::vector<std::string> values = {}) {
     SceneObject& object = Node(engine, name, parent.transform(), centre, size);
-    auto& label = object.AddComponent<ui::Text>();
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    auto& localized = object.AddComponent<LanguageController>();
-    localized.languageTag = key;
-    localized.values = std::move(values);
+    ui::Text& label = AddLocalizedLabel(engine, object, "Text", key, fontSize, color);
+    label.gameObject().GetComponent<LanguageController>()->values = std::move(values);
     return label;
 }
 
@@ -55,14 +51,11 @@ void PageButtonOf(Engine& engine, SceneObject& parent, TutorialPopup& popup,
                                            p->OnClick(action);
                                        }
                                    });
-    SceneObject& caption = Stretched(engine, "Caption", button.transform());
-    auto& label = caption.AddComponent<ui::Text>();
-    label.SetFontSize(54);
-    label.SetColor(Color::White());
+    ui::Text& label =
+        AddLocalizedLabel(engine, button.gameObject(), "Caption", key, 54, Color::White());
     label.SetBestFit(true, 30);
-    caption.rectTransform()->SetOffsetMin({24, 0});
-    caption.rectTransform()->SetOffsetMax({-24, 0});
-    caption.AddComponent<LanguageController>().languageTag = key;
+    label.rectTransform().SetOffsetMin({24, 0});
+    label.rectTransform().SetOffsetMax({-24, 0});
 }
 
 // A square piece of the board or the grid with its letter; returns the letter's label.
@@ -108,11 +101,7 @@ void DragPicture(Engine& engine, SceneObject& picture) {
     }
     SceneObject& box = Node(engine, "TextBox", picture.transform(), {540, 590}, {420, 110});
     AddImage(box, "panel");
-    SceneObject& word = Node(engine, "Word", box.transform(), {510, 960}, {300, 110});
-    auto& wordLabel = word.AddComponent<ui::Text>();
-    wordLabel.SetFontSize(70);
-    wordLabel.SetColor(Ink);
-    word.AddComponent<LanguageController>().languageTag = "tutorialWord";
+    LocalizedLabel(engine, box, "Word", {510, 960}, {300, 110}, "tutorialWord", 70, Ink);
     AddImage(Node(engine, "TextCheck", box.transform(), {540 + 160, 960}, {70, 70}), "check");
     Hand(engine, picture, {645, 935});
 }

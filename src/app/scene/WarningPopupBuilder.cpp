@@ -1,0 +1,33 @@
+#include "app/scene/WarningPopupBuilder.h"
+
+#include <string>
+
+#include "app/scene/SceneKit.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "popups/WarningPopup.h"
+
+namespace scene {
+
+Prefab BuildWarningPopupPrefab() {
+    return Prefab{
+        "WarningPopup", true, true, [](SceneObject& root) {
+            Engine& engine = root.engine();
+            PopupPanel(root, {820, 660});
+            auto& popup = root.AddComponent<WarningPopup>();
+            SceneObject& text = Node(engine, "Text", root.transform(), {540, 890}, {700, 300});
+            popup.text = &AddLabel(engine, text, "Label", "", 54, Ink);
+            // Warnings run to a sentence or two: broken into lines, not shrunk.
+            popup.text->SetWrap(true);
+            ui::Button& ok = AddButton(engine, root.transform(), "close", {540, 1165}, {360, 140},
+                                       "button_green", "", [ref = Ref<WarningPopup>(popup)] {
+                                           if (WarningPopup* p = ref.get()) {
+                                               p->OnClick("close");
+                                           }
+                                       });
+            AddLocalizedLabel(engine, ok.gameObject(), "Caption", "warningOk", 60, Color::White());
+        }};
+}
+
+}  // namespace scene

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Prefab.h"
+
+namespace scene {
+
+// The template of the warning popup ("Warning"): one line of text and OK.
+Prefab BuildWarningPopupPrefab();
+
+}  // namespace scene

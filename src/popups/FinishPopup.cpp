@@ -1,0 +1,228 @@
+#include "popups/FinishPopup.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "components/TweenStyle.h"
+#include "data/CategoryInfo.h"
+#include "data/Utilities.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Skeleton.h"
+#include "platform/ui/Text.h"
+#include "screens/ProgressRing.h"
+#include "screens/UIScreenController.h"
+#include "session/GameManager.h"
+#include "session/Session.h"
+
+namespace {
+
+int Required(const PopupData* data, const std::string& key) {
+    const int* value = data != nullptr ? data->Get<int>(key) : nullptr;
+    if (value == nullptr) {
+        throw std::invalid_argument("FinishPopup: the completion data has no int \"" + key + "\"");
+    }
+    return *value;
+}
+
+GameManager& RunningSession() {
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        throw std::logic_error("FinishPopup: there is no session");
+    }
+    return *session;
+}
+
+void SetText(const Ref<ui::Text>& label, const std::string& text) {
+    if (ui::Text* t = label.get()) {
+        t->SetText(text);
+    }
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.get()) {
+        o->SetActive(shown);
+    }
+}
+
+void SetShown(const Ref<ui::Text>& label, bool shown) {
+    if (ui::Text* t = label.get()) {
+        t->gameObject().SetActive(shown);
+    }
+}
+
+// The mascot, when it is one, takes the look of the finished category.
+void PoseCharacter(const Ref<SceneObject>& character, int categoryId) {
+    SceneObject* object = character.get();
+    ui::Skeleton* skeleton = object != nullptr ? object->GetComponent<ui::Skeleton>() : nullptr;
+    if (skeleton == nullptr) {
+        return;
+    }
+    try {
+        skeleton->SetAnimation(0, "Character_" + std::to_string(categoryId) + "_Idle", true);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("FinishPopup: the mascot has no look for category ") +
+                     std::to_string(categoryId) + ": " + e.what());
+    }
+}
+
+void ShowScreen(const char* id) {
+    if (UIScreenController::Exists()) {
+        UIScreenController::Instance()->Show(id, true, true, false, TweenStyle::EaseOut);
+    }
+}
+
+// The ring jumps to `fill` at once.
+void SetRing(const Ref<ProgressRing>& ring, float fill) {
+    if (ProgressRing* r = ring.get()) {
+        r->SetProgress(fill);
+    }
+}
+
+// The ring glides to `fill`.
+void GlideRing(const Ref<ProgressRing>& ring, float fill) {
+    if (ProgressRing* r = ring.get()) {
+        r->ChangeProgress(fill);
+    }
+}
+
+}  // namespace
+
+void FinishPopup::Prepare(const PopupData* data) {
+    Popup::Prepare(data);
+    const int activeCategoryId = Required(data, "ActiveCategoryId");
+    const int activeLevelIndex = Required(data, "ActiveLevelIndex");
+    const int startCategoryId = Required(data, "startCategoryId");
+    const int startLevelIndex = Required(data, "startLevelIndex");
+    if (startCategoryId == -1) {
+        PrepareWeekly();
+    } else {
+        PrepareLevel(activeCategoryId, activeLevelIndex, startCategoryId, startLevelIndex);
+    }
+}
+
+void FinishPopup::PrepareWeekly() {
+    GameManager& session = RunningSession();
+    std::string name;
+    try {
+        name = Utilities::GetLevelInfo(session.WeeklyLevel()).name;
+    } catch (const std::exception& e) {
+        // The puzzle was played, so its line was read before; a title is all that is lost.
+        Log::Error(std::string("FinishPopup.Prepare Exception : ") + e.what());
+    }
+    SetText(sectionTitle, name);
+    SetShown(categoryTitle, false);
+    gold_ = WeeklyGold;
+    SetShown(goldTitle, true);
+    SetShown(goldBar, true);
+    SetText(goldValue, std::to_string(gold_));
+    toBack_ = false;
+    isWeekly_ = true;
+    SetRing(ring, 0);
+    nextPogress_ = 0;
+    SetShown(character, false);
+    SetShown(upgradeIcon, false);
+    SetShown(gift, true);
+    session.ClearWeekly();
+}
+
+void FinishPopup::PrepareLevel(int activeCategoryId, int activeLevelIndex, int startCategoryId,
+                               int startLevelIndex) {
+    GameManager& session = RunningSession();
+    isWeekly_ = false;
+    const CategoryInfo* category = session.GetCategoryInfo(startCategoryId);
+    // Levels are played by their position in the category, as StartLevel finds them.
+    if (category == nullptr || startLevelIndex < 0 ||
+        static_cast<std::size_t>(startLevelIndex) >= category->levelInfos.size()) {
+        // No level of the game was finished: nothing is paid and the progress stays.
+        Log::Error("FinishPopup.Prepare Exception : there is no level " +
+                   std::to_string(startLevelIndex) + " in category " +
+                   std::to_string(startCategoryId));
+        SetText(sectionTitle, category != nullptr ? category->name : std::string());
+        SetShown(categoryTitle, false);
+        PrepareReplay(startCategoryId);
+        return;
+    }
+    SetText(sectionTitle, category->name);
+    SetText(categoryTitle, category->levelInfos[startLevelIndex].name);
+    SetShown(categoryTitle, true);
+    if (activeCategoryId != startCategoryId || activeLevelIndex != startLevelIndex) {
+        PrepareReplay(startCategoryId);
+        return;
+    }
+
+    const int n = static_cast<int>(category->levelInfos.size());
+    const int i = startLevelIndex;
+    toBack_ = false;
+    SetRing(ring, static_cast<float>(i) / static_cast<float>(n));
+    nextPogress_ = static_cast<float>(i + 1) / static_cast<float>(n);
+    gold_ = std::min(GoldPerCategory * activeCategoryId, MaxLevelGold);
+    SetText(goldValue, std::to_string(gold_));
+    changeCategory_ = i + 1 >= n;
+    SetShown(goldTitle, true);
+    SetShown(goldBar, true);
+    SetShown(upgradeIcon, true);
+    SetShown(character, true);
+    PoseCharacter(character, startCategoryId);
+    SetShown(gift, false);
+    session.OnCompleteScreenShown();
+}
+
+void FinishPopup::PrepareReplay(int startCategoryId) {
+    gold_ = 0;
+    SetShown(goldTitle, false);
+    SetShown(goldBar, false);
+    toBack_ = true;
+    SetRing(ring, 0);
+    nextPogress_ = 0;
+    SetShown(character, true);
+    PoseCharacter(character, startCategoryId);
+    SetShown(gift, false);
+    SetShown(upgradeIcon, false);
+}
+
+void FinishPopup::OnEnable() {
+    if (nextPogress_ != NoProgress) {
+        GlideRing(ring, nextPogress_);
+        nextPogress_ = NoProgress;
+    }
+}
+
+void FinishPopup::OnClick(const std::string& action) {
+    Popup::OnClick(action);
+    if (action != "continue") {
+        return;
+    }
+    GameManager& session = RunningSession();
+    session.ClosePopup();
+    if (toBack_) {
+        ShowScreen(UIScreenController::CategoriesScreenId);
+        return;
+    }
+    GoOn();
+}
+
+void FinishPopup::GoOn() {
+    GameManager& session = RunningSession();
+    if (gold_ > 0) {
+        const SceneObject* from = button.get();
+        session.AddGold(gold_, from != nullptr ? from->transform().position() : Vector3{});
+    }
+    if (!isWeekly_ && !changeCategory_) {
+        const int categoryId = session.ActiveCategoryId();
+        const int levelIndex = session.ActiveLevelIndex();
+        try {
+            if (session.StartLevel(categoryId, levelIndex, true)) {
+                return;
+            }
+        } catch (const std::exception& e) {
+            // A next level that cannot be loaded must not leave the player on an empty game
+            // screen: the main screen takes over.
+            Log::Error("FinishPopup.OnClick Exception : level " + std::to_string(levelIndex) +
+                       " of category " + std::to_string(categoryId) + ": " + e.what());
+        }
+    }
+    ShowScreen(UIScreenController::MainScreenId);
+}

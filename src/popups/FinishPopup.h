@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Ref.h"
+#include "session/Popup.h"
+
+class ProgressRing;
+class SceneObject;
+namespace ui {
+class Text;
+}
+
+// The popup "Finish", opened when a board is complete. It names the board, fills the
+// category's ring by one level and shows the reward, in one of three cases: the player's
+// current level (gold by category, the progress moves on), a replay of an earlier level
+// (nothing paid, back to the categories) or the weekly puzzle (a fixed reward and a gift,
+// back to the main screen).
+class FinishPopup : public Popup {
+public:
+    // The reward for the weekly puzzle.
+    static constexpr int WeeklyGold = 50;
+    // Gold per category id for the current level, and its ceiling.
+    static constexpr int GoldPerCategory = 5;
+    static constexpr int MaxLevelGold = 15;
+    // `nextPogress` when there is no glide to start.
+    static constexpr float NoProgress = -1;
+
+    // --- set by the scene ---
+    // The category's name, or the weekly puzzle's.
+    Ref<ui::Text> sectionTitle;
+    // The level's name; hidden for the weekly puzzle.
+    Ref<ui::Text> categoryTitle;
+    Ref<ProgressRing> ring;
+    // The continue button: the reward's coins fly from it.
+    Ref<SceneObject> button;
+    Ref<ui::Text> goldValue;
+    Ref<SceneObject> goldBar;
+    Ref<SceneObject> goldTitle;
+    // The mascot, the weekly gift and the ring's upgrade icon, shown by case.
+    Ref<SceneObject> character;
+    Ref<SceneObject> gift;
+    Ref<SceneObject> upgradeIcon;
+
+    // Reads the completion data ("ActiveCategoryId", "ActiveLevelIndex", "startCategoryId",
+    // "startLevelIndex") and sets the popup up for its case; throws std::invalid_argument when
+    // one is missing. A level the session does not know is logged and shown as a replay. In
+    // the current level's case the progress moves on at once; the weekly puzzle is used up at
+    // once.
+    void Prepare(const PopupData* data) override;
+    // "close" closes the popup; "continue" pays the reward and goes on to the next level, the
+    // categories or the main screen. Every action clicks.
+    void OnClick(const std::string& action) override;
+
+    // --- state, for tests ---
+    // The ring fill to glide to when the popup is next enabled, or NoProgress.
+    float nextPogress() const { return nextPogress_; }
+    bool changeCategory() const { return changeCategory_; }
+    bool toBack() const { return toBack_; }
+    bool isWeekly() const { return isWeekly_; }
+    int gold() const { return gold_; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    void PrepareWeekly();
+    void PrepareLevel(int activeCategoryId, int activeLevelIndex, int startCategoryId,
+                      int startLevelIndex);
+    // An earlier level again: nothing paid, back to the categories.
+    void PrepareReplay(int startCategoryId);
+    // Goes on after "continue": the next level, or the main screen when there is none.
+    void GoOn();
+
+    float nextPogress_ = NoProgress;
+    bool changeCategory_ = false;
+    bool toBack_ = false;
+    bool isWeekly_ = false;
+    int gold_ = 0;
+};

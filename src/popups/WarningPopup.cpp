@@ -1,0 +1,29 @@
+#include "popups/WarningPopup.h"
+
+#include <stdexcept>
+
+#include "platform/ui/Text.h"
+#include "session/GameManager.h"
+#include "session/Session.h"
+
+void WarningPopup::Prepare(const PopupData* data) {
+    Popup::Prepare(data);
+    const std::string* title = data != nullptr ? data->Get<std::string>("title") : nullptr;
+    if (title == nullptr) {
+        throw std::invalid_argument("WarningPopup: the data has no string \"title\"");
+    }
+    if (ui::Text* label = text.get()) {
+        label->SetText(*title);
+    }
+}
+
+void WarningPopup::OnClick(const std::string& action) {
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return;
+    }
+    if (action == "close") {
+        session->ClosePopup(Id);
+    }
+    session->PlayEffect("Click");
+}

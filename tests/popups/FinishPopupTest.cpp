@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../screens/SceneHarness.h"
+#include "../support/WeeklyServer.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "popups/FinishPopup.h"
+#include "screens/GoldIcon.h"
+#include "screens/ProgressRing.h"
+
+namespace {
+
+// Every category of the shipped levels has this many.
+constexpr int LevelsPerCategory = 25;
+
+std::string SaveAt(int category, int activeLevelIndex, int golds = 100) {
+    return "{\"currentGolds\":" + std::to_string(golds) +
+           ",\"activeCategory\":" + std::to_string(category) +
+           ",\"activeLevelIndex\":" + std::to_string(activeLevelIndex) +
+           ",\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+}
+
+SceneHarness::Options Shipped(const std::string& save = "") {
+    return SceneHarness::With([&](SceneHarness::Options& o) {
+        o.shippedAssets = true;
+        o.saveText = save;
+    });
+}
+
+std::vector<std::string> OpenPopups(const JsonNode& state) {
+    std::vector<std::string> ids;
+    for (const JsonNode& id : state["popups"]) {
+        ids.push_back(id.Value());
+    }
+    return ids;
+}
+
+bool Shown(const Ref<SceneObject>& object) {
+    return object.get() != nullptr && object->activeSelf();
+}
+
+// Plays (category, level) to its end and returns the finish popup as it opens, before the
+// ring has moved.
+FinishPopup& Finish(SceneHarness& h, int category, int level) {
+    h.Run("wait 0.1\nstart " + std::to_string(category) + " " + std::to_string(level) +
+          "\nwait 0.2\nsolve");
+    for (int frame = 0; frame < 10 * FrameLoop::FramesPerSecond && !h.session().HasPopup();
+         ++frame) {
+        h.RunFrames(1);
+    }
+    if (!h.session().HasPopup()) {
+        throw std::runtime_error("the finish popup did not open");
+    }
+    FinishPopup* popup = h.session().activePopups().back()->GetComponent<FinishPopup>();
+    if (popup == nullptr) {
+        throw std::runtime_error("the open popup is not the finish popup");
+    }
+    return *popup;
+}
+
+const ProgressRing& RingOf(const FinishPopup& popup) {
+    if (popup.ring.get() == nullptr) {
+        throw std::runtime_error("the finish popup has no ring");
+    }
+    return *popup.ring;
+}
+
+}  // namespace
+
+// The player's current level, index 4 of each category: the ring moves on by one level of
+// 25, the reward grows with the category up to 15, and "continue" pays it from the button
+// and plays the next level.
+TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
+    const std::vector<std::pair<int, int>> rewards = {{1, 5}, {2, 10}, {3, 15}, {4, 15}};
+    for (const auto& [category, reward] : rewards) {
+        SCOPED_TRACE("category " + std::to_string(category));
+        SceneHarness h(Shipped(SaveAt(category, 4)));
+        FinishPopup& popup = Finish(h, category, 4);
+        const CategoryInfo& info = *h.session().GetCategoryInfo(category);
+        ASSERT_EQ(info.levelInfos.size(), static_cast<std::size_t>(LevelsPerCategory));
+        EXPECT_EQ(popup.sectionTitle->text(), info.name);
+        EXPECT_EQ(popup.categoryTitle->text(), info.levelInfos[4].name);
+        EXPECT_TRUE(Shown(popup.categoryTitle->gameObject()));
+        EXPECT_EQ(popup.gold(), reward);
+        EXPECT_EQ(popup.goldValue->text(), std::to_string(reward));
+        EXPECT_TRUE(Shown(popup.goldBar) && Shown(popup.goldTitle));
+        EXPECT_TRUE(Shown(popup.character) && Shown(popup.upgradeIcon));
+        EXPECT_FALSE(Shown(popup.gift));
+        EXPECT_FALSE(popup.toBack() || popup.isWeekly() || popup.changeCategory());
+        // The progress moved on as the popup opened.
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 5);
+        const ProgressRing& ring = RingOf(popup);
+        EXPECT_GE(ring.percent, 4.0f / LevelsPerCategory);
+        EXPECT_LT(ring.percent, 5.0f / LevelsPerCategory);
+        EXPECT_FLOAT_EQ(ring.target, 5.0f / LevelsPerCategory);
+        h.Seconds(0.5f);
+        EXPECT_FLOAT_EQ(ring.percent, 5.0f / LevelsPerCategory);
+        EXPECT_FLOAT_EQ(ring.levelBar->fillAmount(), 5.0f / LevelsPerCategory);
+        EXPECT_EQ(ring.upgrade->sprite(), ring.upgradeGrey);
+        EXPECT_EQ(popup.nextPogress(), FinishPopup::NoProgress);
+
+        const int golds = h.session().CurrentGolds();
+        const int purchased = h.sounds->Count("Purchased");
+        h.Run("click continue");
+        EXPECT_EQ(h.session().CurrentGolds(), golds + reward);
+        EXPECT_EQ(h.sounds->Count("Purchased"), purchased + 1);
+        // The coins start at the continue button.
+        const Vector3 from = popup.button->transform().position();
+        const std::vector<GoldIcon*> coins =
+            h.scene->topBar->gameObject().GetComponentsInChildren<GoldIcon>();
+        ASSERT_FALSE(coins.empty());
+        EXPECT_NEAR(coins.front()->initPosition.x, from.x, 1e-3);
+        EXPECT_NEAR(coins.front()->initPosition.y, from.y, 1e-3);
+
+        h.Run("wait 1");
+        const JsonNode state = h.State();
+        EXPECT_TRUE(OpenPopups(state).empty());
+        EXPECT_EQ(state["screen"].Value(), "game");
+        EXPECT_EQ(state["activeLevelIndex"].AsInt(), 5);
+        EXPECT_EQ(state["activeBoard"]["categoryId"].AsInt(), category);
+        EXPECT_EQ(state["activeBoard"]["levelIndex"].AsInt(), 5);
+    }
+}
+
+TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
+    SceneHarness h(Shipped(SaveAt(1, LevelsPerCategory - 1)));
+    FinishPopup& popup = Finish(h, 1, LevelsPerCategory - 1);
+    EXPECT_TRUE(popup.changeCategory());
+    EXPECT_EQ(popup.gold(), 5);
+    EXPECT_EQ(h.session().ActiveLevelIndex(), LevelsPerCategory);
+    const ProgressRing& ring = RingOf(popup);
+    EXPECT_EQ(ring.upgrade->sprite(), ring.upgradeGrey);
+    h.Seconds(0.5f);
+    EXPECT_FLOAT_EQ(ring.percent, 1);
+    EXPECT_EQ(ring.upgrade->sprite(), ring.upgradeBlue);
+    const int golds = h.session().CurrentGolds();
+    h.Run("click continue");
+    EXPECT_EQ(h.session().CurrentGolds(), golds + 5);
+    EXPECT_TRUE(h.session().activePopups().empty());
+    EXPECT_FALSE(h.session().ActiveBoardState());
+    h.Run("wait 0.5");
+    EXPECT_EQ(h.State()["screen"].Value(), "main");
+
+    // The main screen moves the finished category on, and the second category asks for a
+    // vote.
+    h.Run("wait 3");
+    JsonNode state = h.State();
+    EXPECT_EQ(state["activeCategoryId"].AsInt(), 2);
+    EXPECT_EQ(state["activeLevelIndex"].AsInt(), 0);
+    ASSERT_EQ(OpenPopups(state), std::vector<std::string>{"Vote"});
+    h.Run("click close\nwait 0.5");
+    state = h.State();
+    EXPECT_TRUE(OpenPopups(state).empty());
+    EXPECT_EQ(state["screen"].Value(), "main");
+}
+
+TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
+    SceneHarness h(Shipped(SaveAt(2, 6)));
+    FinishPopup& popup = Finish(h, 2, 2);
+    EXPECT_TRUE(popup.toBack());
+    EXPECT_EQ(popup.gold(), 0);
+    EXPECT_FALSE(Shown(popup.goldBar) || Shown(popup.goldTitle));
+    EXPECT_FALSE(Shown(popup.upgradeIcon) || Shown(popup.gift));
+    EXPECT_TRUE(Shown(popup.character));
+    EXPECT_EQ(popup.categoryTitle->text(), h.session().GetCategoryInfo(2)->levelInfos[2].name);
+    h.Seconds(0.5f);
+    EXPECT_EQ(RingOf(popup).percent, 0);
+    EXPECT_EQ(RingOf(popup).target, 0);
+    const int golds = h.session().CurrentGolds();
+    h.Run("click continue\nwait 1");
+    const JsonNode state = h.State();
+    EXPECT_TRUE(OpenPopups(state).empty());
+    EXPECT_EQ(state["screen"].Value(), "categories");
+    EXPECT_EQ(state["currentGolds"].AsInt(), golds);
+    EXPECT_EQ(state["activeLevelIndex"].AsInt(), 6);
+}
+
+TEST(FinishPopupTest, WeeklyPuzzlePaysFiftyWithAGiftAndIsUsedUpAtOnce) {
+    WeeklyServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            "{\"id\":5,\"level\":\"Haftalık A,B,C,D AB,AC 2 0;1;2,0;2;1\",\"prize\":50}",
+            "application/json");
+    });
+    SceneHarness h(Shipped(SaveAt(1, 3)));
+    // The session read its address as it woke; the first frame asks it.
+    h.session().SetEndpointBaseUrl(server.BaseUrl());
+    for (int frame = 0; frame < 150 && h.session().WeeklyLevel().empty(); ++frame) {
+        h.RunFrames(1);
+    }
+    ASSERT_EQ(h.session().LastWeeklyIndex(), 5);
+
+    FinishPopup& popup = Finish(h, -1, 5);
+    EXPECT_TRUE(popup.isWeekly());
+    EXPECT_EQ(popup.sectionTitle->text(), "Haftalık");
+    EXPECT_FALSE(Shown(popup.categoryTitle->gameObject()));
+    EXPECT_EQ(popup.gold(), FinishPopup::WeeklyGold);
+    EXPECT_EQ(popup.goldValue->text(), "50");
+    EXPECT_TRUE(Shown(popup.gift) && Shown(popup.goldBar) && Shown(popup.goldTitle));
+    EXPECT_FALSE(Shown(popup.character) || Shown(popup.upgradeIcon));
+    // Used up as soon as it is shown; the player's progress stays where it was.
+    EXPECT_EQ(h.session().WeeklyLevel(), "");
+    EXPECT_EQ(h.session().ActiveLevelIndex(), 3);
+    EXPECT_EQ(RingOf(popup).percent, 0);
+    const int golds = h.session().CurrentGolds();
+    h.Run("click continue\nwait 1");
+    const JsonNode state = h.State();
+    EXPECT_EQ(state["currentGolds"].AsInt(), golds + FinishPopup::WeeklyGold);
+    EXPECT_EQ(state["screen"].Value(), "main");
+    EXPECT_TRUE(OpenPopups(state).empty());
+}
+
+TEST(FinishPopupTest, CloseStaysWithoutPaying) {
+    SceneHarness h(Shipped(SaveAt(1, 4)));
+    Finish(h, 1, 4);
+    const int golds = h.session().CurrentGolds();
+    const int clicks = h.sounds->Count("Click");
+    h.Run("click close\nwait 1");
+    const JsonNode state = h.State();
+    EXPECT_TRUE(OpenPopups(state).empty());
+    EXPECT_EQ(state["screen"].Value(), "game");
+    EXPECT_EQ(state["currentGolds"].AsInt(), golds);
+    EXPECT_EQ(state["activeLevelIndex"].AsInt(), 5);
+    EXPECT_EQ(h.sounds->Count("Click"), clicks + 1);
+    EXPECT_EQ(h.sounds->Count("Purchased"), 0);
+}
+
+// A next level that cannot be loaded must not leave the player on an empty game screen.
+TEST(FinishPopupTest, NextLevelThatCannotBePlayedLeadsHome) {
+    SceneHarness h(Shipped(SaveAt(1, 4)));
+    Finish(h, 1, 4);
+    CategoryInfo& category = h.session().CategoryInfos().front();
+    ASSERT_EQ(category.id, 1);
+    category.levelInfos.at(5).puzzles.at(0) = "999;1;2";
+    const int golds = h.session().CurrentGolds();
+    h.Run("click continue\nwait 1");
+    const JsonNode state = h.State();
+    EXPECT_EQ(state["screen"].Value(), "main");
+    EXPECT_EQ(state["currentGolds"].AsInt(), golds + 5);
+    EXPECT_TRUE(OpenPopups(state).empty());
+}
+
+TEST(FinishPopupTest, MissingDataIsRefusedAndUnknownLevelsPayNothing) {
+    SceneHarness h(Shipped());
+    h.RunFrames(1);
+    PopupData data;
+    data.Set("ActiveCategoryId", 1);
+    data.Set("ActiveLevelIndex", 0);
+    data.Set("startCategoryId", 1);
+    EXPECT_THROW(h.session().OpenPopup("Finish", &data), std::invalid_argument);
+    EXPECT_FALSE(h.session().HasPopup());
+
+    // A level the session does not know pays nothing and leaves the progress alone.
+    data.Set("ActiveLevelIndex", LevelsPerCategory);
+    data.Set("startLevelIndex", LevelsPerCategory);
+    h.session().OpenPopup("Finish", &data);
+    const auto* popup = h.session().activePopups().back()->GetComponent<FinishPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->toBack());
+    EXPECT_EQ(popup->gold(), 0);
+    EXPECT_EQ(h.session().ActiveLevelIndex(), 0);
+}
