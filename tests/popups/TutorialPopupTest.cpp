@@ -288,7 +288,7 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
             EXPECT_GT(frame.r, 0.9f);
             EXPECT_GT(frame.r, frame.b + 0.1f);
             const float marker = 540 + 64 * (static_cast<float>(page) - 1.5f);
-            const Color active = at(marker, 1340);
+            const Color active = at(marker, 1350);
             EXPECT_GT(active.r, active.b + 0.3f) << "active marker";
             // Dark ink of the page's text.
             int ink = 0;

@@ -25,7 +25,7 @@ constexpr float TitleY = 420;
 constexpr Vector2 PictureCentre{540, 790};
 constexpr Vector2 PictureSize{780, 560};
 constexpr float TextY = 1180;
-constexpr float MarkerY = 1340;
+constexpr float MarkerY = 1350;
 constexpr float ButtonY = 1490;
 constexpr Vector2 PageButton{320, 130};
 
@@ -220,7 +220,7 @@ Prefab BuildTutorialPopupPrefab() {
                 SceneObject& text =
                     Stretched(engine, "Text_" + std::to_string(page), root.transform());
                 ui::Text& line = LocalizedLabel(engine, text, "Line", {540, TextY}, {800, 200},
-                                                "tutorialPage_" + std::to_string(page), 52, Ink);
+                                                "tutorialPage_" + std::to_string(page), 48, Ink);
                 line.SetWrap(true);
                 popup.texts.push_back(&text);
 
