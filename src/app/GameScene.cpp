@@ -11,6 +11,7 @@
 #include "app/StateDump.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
+#include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
@@ -41,6 +42,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
@@ -95,7 +97,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->canvas = canvas.canvas;
 
     const scene::MainScreenParts main = scene::BuildMainScreen(engine, top);
-    PlainScreen& categories = scene::BuildCategoriesScreen(engine, top);
+    UIScreenCategories& categories = scene::BuildCategoriesScreen(engine, top);
     const Prefab egg = scene::BuildGoldEggPrefab();
     scene::GameScreenSettings gameSettings;
     gameSettings.tileSpacing = values.tileSpacing;
@@ -114,7 +116,6 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
             }
         });
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
-    categories.onBack = scene::Call(Ref<TopBarController>(bar), &TopBarController::OnBackClicked);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
@@ -135,6 +136,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
                     PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr},
+                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
                     PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
     HideButtonsOfLaterServices(links.popups, game, bar);
     const scene::SessionParts session =
@@ -223,6 +225,10 @@ void GameScene::ChooseLanguage(const std::string& code) {
     Language::SetLanguage(code);
     session->engine().settings().SetString("LANG", Language::GetLanguage());
     session->LanguageSet();
+    // The list of the old language's categories is built again when next shown.
+    if (auto* categories = dynamic_cast<UIScreenCategories*>(categoriesScreen.get())) {
+        categories->isSet = false;
+    }
     if (UIScreenMain* main = mainScreen.get()) {
         main->OnLevelChanged();
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "app/GameScene.h"
 #include "app/ScriptRunner.h"
@@ -14,6 +15,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "session/GameManager.h"
 
 Vector2 ScriptCommands::TileDesignCenter(const GameScene& scene, int index) {
@@ -127,7 +129,25 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
             dragTiles(*path);
         }
     });
-    runner.AddCommand("click", [to](const ScriptRunner::Args& a) {
+    // Presses `button` where a finger would, unless something covers it there.
+    auto press = [to](ui::EventSystem& events, ui::Button& button, const std::string& what) {
+        const Vector2 screen = button.ScreenCenter();
+        const SceneObject* hit = events.RaycastTopmost(screen);
+        bool onButton = false;
+        for (const SceneObject* o = hit; o != nullptr; o = o->parent()) {
+            onButton = onButton || o == &button.gameObject();
+        }
+        if (!onButton) {
+            throw ScriptError("the button '" + what + "' is covered by '" +
+                              (hit != nullptr ? hit->name() : std::string("nothing")) + "'");
+        }
+        const Vector2 design = Input::ScreenToDesign(screen);
+        to->PointerDown(design);
+        to->RunFrames(1);
+        to->PointerUp(design);
+        to->RunFrames(1);
+    };
+    runner.AddCommand("click", [press](const ScriptRunner::Args& a) {
         if (a.size() != 1) {
             throw ScriptError("usage: click NAME");
         }
@@ -136,20 +156,48 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
         if (button == nullptr) {
             throw ScriptError("no active, interactable button is named '" + a[0] + "'");
         }
-        const Vector2 screen = button->ScreenCenter();
-        const SceneObject* hit = events->RaycastTopmost(screen);
-        bool onButton = false;
-        for (const SceneObject* o = hit; o != nullptr; o = o->parent()) {
-            onButton = onButton || o == &button->gameObject();
+        press(*events, *button, a[0]);
+    });
+    runner.AddCommand("click-path", [self, press](const ScriptRunner::Args& a) {
+        if (a.size() != 1 || a[0].find('/') == std::string::npos) {
+            throw ScriptError("usage: click-path PARENT/.../NAME");
         }
-        if (!onButton) {
-            throw ScriptError("the button '" + a[0] + "' is covered by '" +
-                              (hit != nullptr ? hit->name() : std::string("nothing")) + "'");
+        std::vector<std::string> names;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = a[0].find('/', start);
+            names.push_back(a[0].substr(start, slash - start));
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
         }
-        const Vector2 design = Input::ScreenToDesign(screen);
-        to->PointerDown(design);
-        to->RunFrames(1);
-        to->PointerUp(design);
-        to->RunFrames(1);
+        ui::EventSystem* events = ui::EventSystem::current();
+        ui::Canvas* canvas = self->canvas.get();
+        if (events == nullptr || canvas == nullptr) {
+            throw ScriptError("there is no canvas to click in");
+        }
+        canvas->ApplyLayout();
+        const std::vector<ui::Button*> buttons =
+            canvas->gameObject().GetComponentsInChildren<ui::Button>();
+        // Later in the tree draws on top.
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            const SceneObject& object = (*it)->gameObject();
+            if (object.name() != names.back() || !(*it)->IsInteractable()) {
+                continue;
+            }
+            // The other names, innermost last, on the way up from the button.
+            std::size_t wanted = names.size() - 1;
+            for (const SceneObject* up = object.parent(); up != nullptr && wanted > 0;
+                 up = up->parent()) {
+                if (up->name() == names[wanted - 1]) {
+                    --wanted;
+                }
+            }
+            if (wanted == 0) {
+                press(*events, **it, a[0]);
+                return;
+            }
+        }
+        throw ScriptError("no active, interactable button is at '" + a[0] + "'");
     });
 }

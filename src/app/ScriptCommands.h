@@ -12,8 +12,8 @@ class GameScene;
 class ScriptRunner;
 class ScriptTarget;
 
-// The script commands that reach into the game's scene: start, find, drag-tiles, solve and
-// click.
+// The script commands that reach into the game's scene: start, find, drag-tiles, solve,
+// click and click-path.
 class ScriptCommands {
 public:
     // Adds the commands to `runner`; they drive `target` and keep `scene` alive.

@@ -39,20 +39,23 @@ void Toast::SetMessage(const std::string& msg) {
     if (label != nullptr) {
         label->SetText(msg);
     }
-    // The label measures its new text only once it is laid out, a frame later.
+    // The label measures its new text only once it is laid out, a frame later. A long
+    // message is drawn smaller to fit its label; the plate follows the text as drawn, not
+    // at its full size, which would run off the screen.
     Timer::Schedule(*this, 0, [this] {
         RectTransform* background = backgroundTransform.get();
         const ui::Text* text =
             messageTransform ? messageTransform->gameObject().GetComponent<ui::Text>() : nullptr;
         if (background != nullptr && text != nullptr) {
-            background->SetSizeDelta({text->preferredWidth() + 60, background->sizeDelta().y});
+            background->SetSizeDelta(
+                {text->fittedWidth() + PlateMargin, background->sizeDelta().y});
         }
     });
 }
 
 void Toast::Hide() {
     SetShowAnimation(false);
-    Timer::Schedule(*this, 1, [this] { CompleteHiding(); });
+    Timer::Schedule(*this, HideSeconds, [this] { CompleteHiding(); });
 }
 
 void Toast::CompleteHiding() {

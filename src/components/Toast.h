@@ -19,6 +19,11 @@ public:
         float time = 0;
     };
 
+    // How much wider than its text the plate is, canvas units.
+    static constexpr float PlateMargin = 60;
+    // Seconds from the start of the hide to the end of it; the hide animation fits in it.
+    static constexpr float HideSeconds = 1;
+
     // The message's plate, widened to fit the text.
     Ref<RectTransform> backgroundTransform;
     // Carries the message's text label.

@@ -101,7 +101,7 @@ TEST_F(ShippedTablesTest, CaptionsReadInEitherLanguage) {
     Log::Capture log;
     Language::SetLanguage("tr");
     EXPECT_EQ(Language::getText("start"), "Başla");
-    EXPECT_EQ(Language::getText("dictionaryCounter", {"3", "12"}), "3 / 12");
+    EXPECT_EQ(Language::getText("dictionaryCounter", {"3", "12"}), "3/12");
     Language::SetLanguage("en");
     EXPECT_EQ(Language::getText("start"), "Start");
     EXPECT_TRUE(log.lines().empty());

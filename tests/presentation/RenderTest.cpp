@@ -7,7 +7,10 @@
 #include "../support/TempFolder.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
+#include "platform/RectTransform.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -132,4 +135,22 @@ TEST(WidgetSceneRender, CaptureFollowsTheScreenSize) {
     EXPECT_EQ(shot.height(), 700);
     // A taller screen than 9:16 keeps the full design width: the red box is still there.
     EXPECT_TRUE(Near(PixelAtDesign(shot, 160, 160), WidgetScene::Red));
+}
+
+TEST(WidgetSceneRender, AMaskedPartOffScreenIsNotDrawn) {
+    SceneRunner runner;
+    const WidgetScene scene = WidgetScene::Build(runner.engine);
+    runner.Frame();
+    render::NullRenderer renderer(540, 960);
+    const auto draws = [&] {
+        renderer.Begin(Color::White());
+        scene.canvas->Draw(renderer);
+        return renderer.drawCalls();
+    };
+    const std::uint64_t seen = draws();
+    // The mask and its overflowing child, moved a screen width to the right.
+    RectTransform& mask = *scene.root->Find("Mask")->rectTransform();
+    mask.SetAnchoredPosition(mask.anchoredPosition() + Vector2{1080, 0});
+    // Only the mask's own picture still goes to the renderer, clipped away there.
+    EXPECT_EQ(draws(), seen - 1);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/FrameLoop.h"
@@ -109,6 +110,9 @@ public:
         int width = 540;
         int height = 960;
         GameScene::Values values{};
+        // More asset files, written before the scene is built: (path under the assets
+        // folder, text), e.g. {"Dictionary/tr.txt", "MASA\tBir mobilya.\n"}.
+        std::vector<std::pair<std::string, std::string>> assets;
     };
 
     explicit SceneHarness(Options options) : SceneHarness(options, nullptr) {}
@@ -136,6 +140,9 @@ public:
             Language::ResetForTesting();
         } else {
             WriteSceneLevels(folder_.path() / "assets");
+            for (const auto& [file, text] : options.assets) {
+                WriteText(folder_.path() / "assets" / file, text);
+            }
             if (options.textTables) {
                 const std::filesystem::path tables = folder_.path() / "assets" / "XML";
                 std::filesystem::create_directories(tables);

@@ -97,12 +97,15 @@ TEST(ScreenNavigationTest, ScreensSlideBothWaysAndAShowDuringASlideIsDropped) {
     EXPECT_TRUE(Shown(s.topBar->backButton));
     EXPECT_FALSE(Shown(s.topBar->categoryButton));
 
-    // Back (the key on the categories screen): main comes in from the left.
+    // Back (the key on the categories screen, which clicks; the bar's button exits): main
+    // comes in from the left.
+    const int clicks = h.sounds->Count("Click");
     h.Run("key back");
     h.Run("wait 0.5");
     EXPECT_EQ(X(s.mainScreen), 0);
     EXPECT_EQ(X(s.categoriesScreen), w);
-    EXPECT_EQ(h.sounds->Count("Exit"), 1);
+    EXPECT_EQ(h.sounds->Count("Click"), clicks + 1);
+    EXPECT_EQ(h.sounds->Count("Exit"), 0);
     EXPECT_TRUE(Shown(s.topBar->categoryButton));
 
     h.Run("click Language\nwait 0.5");

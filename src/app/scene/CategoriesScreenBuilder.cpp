@@ -1,17 +1,47 @@
 #include "app/scene/CategoriesScreenBuilder.h"
 
-#include "app/PlainScreen.h"
+#include "app/scene/CategoryListItemBuilder.h"
 #include "app/scene/SceneKit.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MascotRig.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 
 namespace scene {
 
-PlainScreen& BuildCategoriesScreen(Engine& engine, Transform& parent) {
+namespace {
+
+// Where the list starts, below the top bar and the title.
+constexpr float ListTop = 320;
+
+}  // namespace
+
+UIScreenCategories& BuildCategoriesScreen(Engine& engine, Transform& parent) {
     SceneObject& object = Stretched(engine, "CategoriesScreen", parent, false);
-    auto& screen = object.AddComponent<PlainScreen>();
+    auto& screen = object.AddComponent<UIScreenCategories>();
     screen.id = UIScreenController::CategoriesScreenId;
-    AddLabel(engine, object, "Title", "\u2261", 200, Accent);
+
+    SceneObject& heading = Strip(engine, "Heading", object.transform(), 190, 120, 60);
+    AddLocalizedLabel(engine, heading, "Title", "categoriesTitle", 80, Ink).SetBestFit(true, 40);
+
+    // The view takes presses between the entries too, so that a drag anywhere scrolls.
+    SceneObject& view = Stretched(engine, "ScrollView", object.transform(), false);
+    view.rectTransform()->SetOffsetMax({0, -ListTop});
+    AddImage(view, "", Color::Clear(), true);
+    view.AddComponent<ui::Mask>().SetShowMaskGraphic(false);
+    auto& scroll = view.AddComponent<ui::ScrollRect>();
+    SceneObject& list = Strip(engine, "List", view.transform(), 0, 0);
+    scroll.SetContent(list.rectTransform());
+
+    screen.categoriesListContainer = list.rectTransform();
+    screen.scrollRect = view.rectTransform();
+    screen.categoryListItemPrefab =
+        BuildCategoryListItemPrefab(ui::MascotRig::Create(ShippedCategoryCount()));
     return screen;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 class Engine;
-class PlainScreen;
 class Transform;
+class UIScreenCategories;
 
 namespace scene {
 
-// The categories screen ("categories"), inactive.
-PlainScreen& BuildCategoriesScreen(Engine& engine, Transform& parent);
+// The categories screen ("categories"), inactive: its title and the scroll view of the
+// category entries.
+UIScreenCategories& BuildCategoriesScreen(Engine& engine, Transform& parent);
 
 }  // namespace scene

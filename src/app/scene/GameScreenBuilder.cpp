@@ -1,9 +1,11 @@
 #include "app/scene/GameScreenBuilder.h"
 
+#include "app/scene/DictionaryPanelBuilder.h"
 #include "app/scene/GoldPanelBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/SuccessWordBuilder.h"
 #include "app/scene/WordCellBuilder.h"
+#include "board/DictionaryPanel.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -11,6 +13,7 @@
 #include "board/WordGrid.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+#include "platform/Utf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -84,6 +87,16 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     ui::Button& market = AddButton(engine, gameT, "Market", {985, 1630}, SideButton, "button_round",
                                    "+", Call(gameRef, &UIScreenGame::OnMarketClicked));
 
+    // A word the player finds tells what it means, when the dictionary knows it.
+    DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT);
+    letterBoard.OnWordFound.push_back(
+        [panel = Ref<DictionaryPanel>(dictionaryPanel)](const std::u16string& word,
+                                                        const std::vector<Ref<LetterTile>>&, bool) {
+            if (DictionaryPanel* p = panel.get()) {
+                p->Set(Utf::ToUtf8(word));
+            }
+        });
+
     // Letter copies fly above the grid and the board.
     SceneObject& flights = Stretched(engine, "Flights", gameT);
     // A copy still over its tile must not take the press of the next word's drag.
@@ -128,6 +141,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     parts.market = &market.gameObject();
     parts.video = &video.gameObject();
     parts.gift = &gift.gameObject();
+    parts.dictionaryPanel = &dictionaryPanel;
     return parts;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Prefab.h"
 
 class Engine;
+class DictionaryPanel;
 class GoldPanel;
 class LetterBoard;
 class RectTransform;
@@ -44,11 +45,14 @@ struct GameScreenParts {
     SceneObject* market = nullptr;
     SceneObject* video = nullptr;
     SceneObject* gift = nullptr;
+    // The banner with a found word's description.
+    DictionaryPanel* dictionaryPanel = nullptr;
 };
 
 // The game screen ("game"), inactive: the word grid, the selected word's box, the letter
-// board, the side buttons, the praise word, the gold panel, the category title overlay and
-// the tutorial's hand. Its gold panel and word cells hatch eggs from `egg`.
+// board, the side buttons, the found word's description banner, the praise word, the gold
+// panel, the category title overlay and the tutorial's hand. Its gold panel and word cells hatch
+// eggs from `egg`.
 GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& canvas,
                                 const Prefab& egg, const GameScreenSettings& settings);
 

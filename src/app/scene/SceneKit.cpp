@@ -71,6 +71,29 @@ SceneObject& Node(Engine& engine, const std::string& name, Transform& parent, Ve
     return object;
 }
 
+SceneObject& TopNode(Engine& engine, const std::string& name, Transform& parent, Vector2 centre,
+                     Vector2 size, bool right, bool active) {
+    SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
+    RectTransform& rect = *object.rectTransform();
+    const float x = right ? 1.0f : 0.0f;
+    rect.SetAnchors({x, 1}, {x, 1});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({right ? -centre.x : centre.x, -centre.y});
+    rect.SetSizeDelta(size);
+    return object;
+}
+
+SceneObject& Strip(Engine& engine, const std::string& name, Transform& parent, float top,
+                   float height, float inset, bool active) {
+    SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
+    RectTransform& rect = *object.rectTransform();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetAnchoredPosition({0, -top});
+    rect.SetSizeDelta({-2 * inset, height});
+    return object;
+}
+
 SceneObject& Stretched(Engine& engine, const std::string& name, Transform& parent, bool active) {
     SceneObject& object = *engine.CreateObject(name, &parent, true, active).get();
     object.rectTransform()->Stretch();

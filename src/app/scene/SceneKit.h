@@ -60,6 +60,17 @@ constexpr Color Accent = Color::Hex(0xe0762b);
 SceneObject& Node(Engine& engine, const std::string& name, Transform& parent, Vector2 centre,
                   Vector2 size, bool active = true);
 
+// A user-interface object whose centre sits `centre` from its parent's top-left corner (x
+// right, y down), or from its top-right corner when `right` (x left): it keeps to that edge
+// of a parent of any size.
+SceneObject& TopNode(Engine& engine, const std::string& name, Transform& parent, Vector2 centre,
+                     Vector2 size, bool right = false, bool active = true);
+
+// A strip across its whole parent, `top` below the parent's top edge and `height` tall, kept
+// `inset` from both sides.
+SceneObject& Strip(Engine& engine, const std::string& name, Transform& parent, float top,
+                   float height, float inset = 0, bool active = true);
+
 // A user-interface object filling its parent.
 SceneObject& Stretched(Engine& engine, const std::string& name, Transform& parent,
                        bool active = true);

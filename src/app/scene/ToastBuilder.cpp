@@ -17,18 +17,39 @@ namespace scene {
 using ui::AnimationClip;
 
 Toast& BuildToast(Engine& engine, Transform& parent) {
-    SceneObject& toastObject = Node(engine, "Toast", parent, {540, 1855}, {1000, 110});
+    // Held to the bottom edge of the screen, whatever the window's shape.
+    SceneObject& toastObject = Stretched(engine, "Toast", parent);
+    RectTransform& rect = *toastObject.rectTransform();
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetSizeDelta({ToastWidth, ToastHeight});
+    rect.SetAnchoredPosition({0, ToastShownY});
     toastObject.AddComponent<ui::CanvasGroup>().SetInteractable(false);
-    SceneObject& plate = Node(engine, "Plate", toastObject.transform(), {540, 960}, {400, 110});
+
+    SceneObject& plate =
+        Node(engine, "Plate", toastObject.transform(), {540, 960}, {ToastWidth / 2, ToastHeight});
     AddImage(plate, "panel", Color{0.2f, 0.2f, 0.25f, 0.92f});
     ui::Text& text = AddLabel(engine, toastObject, "Message", "", 46, Color::White());
     text.SetAlignment(ui::TextAnchor::MiddleCenter);
-    text.SetBestFit(true, 28);
+    // A long message shrinks to stay clear of the plate's rounded ends.
+    text.rectTransform().SetOffsetMin({Toast::PlateMargin, 0});
+    text.rectTransform().SetOffsetMax({-Toast::PlateMargin, 0});
+    text.SetBestFit(true, 24);
+
+    // It rises into place as it fades in, and sinks back as it fades out, within the hide.
     auto& animator = toastObject.AddComponent<ui::Animator>();
-    animator.AddState(Clip("Hidden", 0.3f, false,
-                           {{"", AnimationClip::Property::GroupAlpha, {{0, 1}, {0.3f, 0}}}}));
-    animator.AddState(Clip("Shown", 0.3f, false,
-                           {{"", AnimationClip::Property::GroupAlpha, {{0, 0}, {0.3f, 1}}}}));
+    animator.AddState(
+        Clip("Hidden", ToastHideAnimation, false,
+             {{"", AnimationClip::Property::GroupAlpha, {{0, 1}, {ToastHideAnimation, 0}}},
+              {"",
+               AnimationClip::Property::AnchoredY,
+               {{0, ToastShownY}, {ToastHideAnimation, ToastHiddenY}}}}));
+    animator.AddState(
+        Clip("Shown", ToastShowAnimation, false,
+             {{"", AnimationClip::Property::GroupAlpha, {{0, 0}, {ToastShowAnimation, 1}}},
+              {"",
+               AnimationClip::Property::AnchoredY,
+               {{0, ToastHiddenY}, {ToastShowAnimation, ToastShownY}}}}));
     animator.AddTransition({"", "Shown", "", "show", true});
     animator.AddTransition({"", "Hidden", "", "show", false});
     auto& toast = toastObject.AddComponent<Toast>();

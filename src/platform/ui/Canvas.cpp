@@ -74,7 +74,11 @@ void DrawTree(SceneObject& obj, DrawContext& ctx) {
         }
     }
     if (masking) {
-        const render::PixelRect r = PixelBounds(*obj.rectTransform(), ctx.renderer.height());
+        // Kept to the target, so that a masked part off screen (a screen waiting beside the
+        // one seen, a list's lines scrolled away) clips to nothing and is not drawn at all.
+        const render::PixelRect target{0, 0, ctx.renderer.width(), ctx.renderer.height()};
+        const render::PixelRect r =
+            PixelBounds(*obj.rectTransform(), ctx.renderer.height()).Intersect(target);
         ctx.clip = ctx.clip ? ctx.clip->Intersect(r) : r;
         ctx.renderer.SetClip(ctx.clip);
     }

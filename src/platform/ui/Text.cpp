@@ -48,6 +48,10 @@ float Text::preferredWidth() const {
     return static_cast<float>(WidestLine(text_, fontSize_));
 }
 
+float Text::fittedWidth() const {
+    return static_cast<float>(WidestLine(text_, fittedFontSize()));
+}
+
 void Text::Draw(DrawContext& ctx) {
     const Color color = DrawColor(ctx);
     if (text_.empty() || color.a <= 0 || fontSize_ <= 0) {

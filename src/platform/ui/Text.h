@@ -39,6 +39,8 @@ public:
 
     // The width the text takes unwrapped (its widest line), in canvas units.
     float preferredWidth() const;
+    // The width it takes as drawn: its widest line at the fitted font size, canvas units.
+    float fittedWidth() const;
 
     void Draw(DrawContext& ctx) override;
 

@@ -1,0 +1,114 @@
+#include "popups/DictionaryPopup.h"
+
+#include <exception>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+
+#include "data/Utilities.h"
+#include "localization/Language.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/ui/Text.h"
+#include "session/GameManager.h"
+#include "session/Session.h"
+
+namespace {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.get()) {
+        o->SetActive(shown);
+    }
+}
+
+const std::map<std::string, std::string>* Descriptions() {
+    GameManager* session = Session::Current();
+    return session != nullptr ? &session->dict : nullptr;
+}
+
+}  // namespace
+
+void DictionaryPopup::Prepare(const PopupData* data) {
+    Popup::Prepare(data);
+    words.clear();
+    head = 0;
+    const std::string* wanted = data != nullptr ? data->Get<std::string>("word") : nullptr;
+    const std::map<std::string, std::string>* dict = Descriptions();
+    const std::string found = engine().settings().GetString("FoundWords");
+    for (std::string_view piece : Utilities::Split(found, ',')) {
+        if (piece.empty() || dict == nullptr || !dict->contains(std::string(piece))) {
+            continue;
+        }
+        words.emplace_back(piece);
+        if (wanted != nullptr && *wanted == piece) {
+            head = static_cast<int>(words.size()) - 1;
+        }
+    }
+    if (wanted == nullptr) {
+        head = static_cast<int>(words.size()) - 1;
+    }
+
+    const bool any = !words.empty();
+    SetShown(noWords, !any);
+    for (const Ref<SceneObject>* page : {&left, &right, &dBackground, &tBackground}) {
+        SetShown(*page, any);
+    }
+    for (const Ref<ui::Text>* label : {&description, &word, &title}) {
+        if (ui::Text* l = label->get()) {
+            l->gameObject().SetActive(any);
+        }
+    }
+    if (any) {
+        Set();
+    }
+}
+
+void DictionaryPopup::Set() {
+    const int count = static_cast<int>(words.size());
+    SetShown(left, head != 0);
+    SetShown(right, head != count - 1);
+    if (ui::Text* counter = title.get()) {
+        counter->SetText(Language::getText("dictionaryCounter",
+                                           {std::to_string(head + 1), std::to_string(count)}));
+    }
+    try {
+        if (head < 0 || head >= count) {
+            throw std::out_of_range("page " + std::to_string(head) + " of " +
+                                    std::to_string(count));
+        }
+        const std::string& shown = words[static_cast<std::size_t>(head)];
+        if (ui::Text* label = word.get()) {
+            label->SetText(shown);
+        }
+        const std::map<std::string, std::string>* dict = Descriptions();
+        if (dict == nullptr) {
+            throw std::runtime_error("there is no session");
+        }
+        const auto entry = dict->find(shown);
+        if (entry == dict->end()) {
+            throw std::out_of_range("no description of \"" + shown + "\"");
+        }
+        if (ui::Text* label = description.get()) {
+            label->SetText(entry->second);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("DictionaryPopup.Set Exception : ") + e.what());
+    }
+}
+
+void DictionaryPopup::OnClick(const std::string& action) {
+    if (action == "close") {
+        if (GameManager* session = Session::Current()) {
+            session->ClosePopup("Dictionary");
+        }
+    } else if (action == "left") {
+        head -= 1;
+        Set();
+    } else if (action == "right") {
+        head += 1;
+        Set();
+    }
+    Session::PlayEffect("Click");
+}

@@ -1,0 +1,59 @@
+#include "screens/LevelListItem.h"
+
+#include <string>
+
+#include "data/CategoryInfo.h"
+#include "data/LevelInfo.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/CategoryListItem.h"
+#include "screens/UIScreenController.h"
+#include "session/GameManager.h"
+#include "session/Session.h"
+
+void LevelListItem::Setup(const CategoryInfo& categoryInfo, const LevelInfo& levelInfo, int index,
+                          Type lineType) {
+    levelIndex = index;
+    categoryId = categoryInfo.id;
+    type = lineType;
+    gameObject().SetName("Level_" + std::to_string(index));
+    if (ui::Text* label = levelText.get()) {
+        label->SetText(levelInfo.name);
+        label->SetColor(type == Type::Locked ? LockedColor : NormalColor);
+    }
+    if (ui::Text* number = numberText.get()) {
+        number->SetText(std::to_string(index + 1));
+    }
+    if (ui::Image* badge = numberBadge.get()) {
+        badge->SetSprite(ui::Sprite(type == Type::Locked ? LockedBadgeSprite : BadgeSprite));
+    }
+    if (SceneObject* lock = lockIcon.get()) {
+        lock->SetActive(type == Type::Locked);
+    }
+    if (SceneObject* done = doneIcon.get()) {
+        done->SetActive(type != Type::Locked);
+    }
+}
+
+void LevelListItem::OnClick() {
+    if (type == Type::Locked) {
+        return;
+    }
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return;
+    }
+    bool createEgg = false;
+    if (categoryId == session->ActiveCategoryId()) {
+        const LevelInfo* active = CategoryListItem::ActiveLevelOf(*session);
+        if (active == nullptr) {
+            return;
+        }
+        createEgg = active->index == levelIndex;
+    }
+    if (session->StartLevel(categoryId, levelIndex, createEgg) && UIScreenController::Exists()) {
+        UIScreenController::Instance()->Show(UIScreenController::GameScreenId, false, true, false,
+                                             TweenStyle::EaseOut);
+    }
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "SceneHarness.h"
+#include "app/scene/SceneKit.h"
+#include "app/scene/ToastBuilder.h"
+#include "components/Toast.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/Share.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// The game with the shipped text tables, on a window of `height` pixels for 540 across.
+struct ToastScene {
+    explicit ToastScene(const std::string& lang, int height = 960)
+        : h(SceneHarness::With([&](SceneHarness::Options& o) {
+              o.lang = lang;
+              o.height = height;
+              o.textTables = true;
+          })) {
+        Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
+    }
+    Toast& toast() const { return *Toast::instance(); }
+    RectTransform& root() const { return *toast().gameObject().rectTransform(); }
+    const ui::CanvasGroup& group() const {
+        return *toast().gameObject().GetComponent<ui::CanvasGroup>();
+    }
+    const ui::Text& label() const {
+        return *toast().messageTransform->gameObject().GetComponent<ui::Text>();
+    }
+    float plateWidth() const { return toast().backgroundTransform->sizeDelta().x; }
+    bool visible() const { return toast().backgroundTransform->gameObject().activeSelf(); }
+    SceneHarness h;
+};
+
+TEST(ToastSceneTest, TheShareToastRisesAtTheBottomOnAPlateSixtyUnitsWiderThanItsText) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        ToastScene s(lang);
+        s.h.Run("wait 0.5\nclick Share");  // the top bar's share on the main screen
+        EXPECT_EQ(s.label().text(), Language::getText("shareReady"));
+        ASSERT_TRUE(s.visible());
+        // It starts low and faint and rises as it fades in.
+        EXPECT_LT(s.group().alpha(), 0.5f);
+        EXPECT_LT(s.root().anchoredPosition().y, scene::ToastShownY);
+        s.h.Seconds(0.4f);
+        EXPECT_FLOAT_EQ(s.group().alpha(), 1);
+        EXPECT_FLOAT_EQ(s.root().anchoredPosition().y, scene::ToastShownY);
+        EXPECT_FLOAT_EQ(s.plateWidth(), s.label().preferredWidth() + Toast::PlateMargin);
+        EXPECT_FLOAT_EQ(s.label().fittedFontSize(), s.label().fontSize());  // short: full size
+
+        // After its 3 s it sinks and fades within the 1 s hide, then its parts go.
+        s.h.Seconds(2.7f);
+        EXPECT_LT(s.group().alpha(), 1);
+        EXPECT_GT(s.group().alpha(), 0);
+        s.h.Seconds(0.5f);
+        EXPECT_FLOAT_EQ(s.group().alpha(), 0);
+        EXPECT_FLOAT_EQ(s.root().anchoredPosition().y, scene::ToastHiddenY);
+        EXPECT_TRUE(s.visible());
+        EXPECT_TRUE(s.toast().isShowing());
+        s.h.Seconds(0.5f);
+        EXPECT_FALSE(s.visible());
+        EXPECT_FALSE(s.toast().isShowing());
+    }
+}
+
+TEST(ToastSceneTest, ALongToastShrinksItsTextAndThePlateFollowsTheTextAsDrawn) {
+    for (const auto& [lang, level] : {std::pair{"tr", "1 2"}, std::pair{"en", "1 1"}}) {
+        SCOPED_TRACE(lang);
+        ToastScene s(lang);
+        // The game screen's share names the picture it kept: a long message.
+        s.h.Run(std::string("wait 0.1\nstart ") + level + "\nwait 3\nclick Share\nwait 0.5");
+        EXPECT_EQ(s.label().text(), Language::getText("shareReadyPicture", {"shared img.png"}));
+        EXPECT_LT(s.label().fittedFontSize(), s.label().fontSize());
+        EXPECT_FLOAT_EQ(s.plateWidth(), s.label().fittedWidth() + Toast::PlateMargin);
+        // At its full size the text would be wider than the screen.
+        EXPECT_GT(s.label().preferredWidth(), scene::DesignWidth);
+        EXPECT_LE(s.plateWidth(), scene::ToastWidth);
+    }
+}
+
+TEST(ToastSceneTest, ATallerWindowKeepsTheToastAtItsBottomEdge) {
+    ToastScene s("en", 1200);
+    s.h.Run("wait 0.5\nclick Share\nwait 0.5");
+    const float scale = s.h.scene->canvas->scaleFactor();
+    // World units are window pixels, from the bottom.
+    EXPECT_NEAR(s.root().position().y, scene::ToastShownY * scale, 0.5f);
+    const auto corners = s.toast().backgroundTransform->GetWorldCorners();
+    EXPECT_GT(corners[0].y, 0);
+    EXPECT_LT(corners[1].y, 200);
+}
+
+}  // namespace
