@@ -6,7 +6,6 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "app/PlainScreen.h"
 #include "app/ScriptCommands.h"
 #include "app/StateDump.h"
 #include "app/scene/CanvasBuilder.h"
@@ -39,11 +38,11 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/Settings.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
+#include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
 
@@ -109,12 +108,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     };
     const scene::GameScreenParts game =
         scene::BuildGameScreen(engine, top, *canvas.canvas, egg, gameSettings);
-    PlainScreen& language =
-        scene::BuildLanguageScreen(engine, top, [weak](const std::string& code) {
-            if (std::shared_ptr<GameScene> s = weak.lock()) {
-                s->ChooseLanguage(code);
-            }
-        });
+    UIScreenLanguage& language = scene::BuildLanguageScreen(engine, top);
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
     scene::BuildToast(engine, top);
@@ -172,16 +166,19 @@ GameScene::Values GameScene::ReadValues(const ConfigFile& config) {
 
 std::shared_ptr<GameScene> GameScene::Attach(App& app, const AppOptions& options) {
     Engine& engine = app.engine();
-    // The player's last choice of language, unless the command line preselects one.
+    // The command line's language is the player's choice made before the game starts: it is
+    // stored as the language screen would store it, and that screen is not shown. Without
+    // it the first lookup takes the stored choice, else the system's language.
     if (options.lang) {
         Language::SetLanguage(*options.lang);
-        engine.settings().SetString("LANG", *options.lang);
-    } else if (const std::string stored = engine.settings().GetString("LANG"); !stored.empty()) {
-        Language::SetLanguage(stored);
+        Language::SaveLanguage();
     }
     std::shared_ptr<GameScene> scene =
         Build(engine, app.paths().DataDir(), app.paths().CacheDir(),
               ReadValues(ConfigFile::Load("config/game", app.paths().DataDir() / "game.json")));
+    if (options.lang) {
+        scene->screenController->languageChosen = true;
+    }
     ScriptCommands::Register(scene, app.scripts(), app);
     app.AddDumpSection([scene](JsonWriter& json) { StateDump::Write(*scene, json); });
     return scene;
@@ -214,25 +211,4 @@ bool GameScene::PlayLevel(int categoryId, int levelIndex) {
         controller->Show(UIScreenController::GameScreenId, false, true, false, TweenStyle::EaseOut);
     }
     return true;
-}
-
-void GameScene::ChooseLanguage(const std::string& code) {
-    GameManager* session = gameManager.get();
-    if (session == nullptr) {
-        return;
-    }
-    session->PlayEffect("Click");
-    Language::SetLanguage(code);
-    session->engine().settings().SetString("LANG", Language::GetLanguage());
-    session->LanguageSet();
-    // The list of the old language's categories is built again when next shown.
-    if (auto* categories = dynamic_cast<UIScreenCategories*>(categoriesScreen.get())) {
-        categories->isSet = false;
-    }
-    if (UIScreenMain* main = mainScreen.get()) {
-        main->OnLevelChanged();
-    }
-    if (UIScreenController* controller = screenController.get()) {
-        controller->Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);
-    }
 }

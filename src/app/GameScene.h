@@ -59,8 +59,6 @@ public:
     // The script command `start`: starts (categoryId, levelIndex) and shows the game screen
     // when the game screen is not already seen. False when the level could not be started.
     bool PlayLevel(int categoryId, int levelIndex);
-    // The language screen's choice.
-    void ChooseLanguage(const std::string& code);
 
     Engine* engine = nullptr;
     Ref<ui::Canvas> canvas;

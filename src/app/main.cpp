@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     std::string window;
     std::string seed;
     cli.add_option("--data-dir", dataDir, "Folder for progress, settings and cache");
-    cli.add_option("--lang", lang, "Preselect a language")->check(CLI::IsMember({"tr", "en"}));
+    cli.add_option("--lang", lang, "Choose the language as on the language screen")
+        ->check(CLI::IsMember({"tr", "en"}));
     CLI::Option* seedOption = cli.add_option(
         "--seed", seed, "Seed every random draw (default: random, written to the log)");
     cli.add_flag("--headless", options.headless, "No window and no sound; same frame loop");

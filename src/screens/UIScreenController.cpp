@@ -153,7 +153,7 @@ void UIScreenController::Start() {
     }
 
     GameManager* session = Session::Current();
-    if (session != nullptr && session->IsNew()) {
+    if (!languageChosen && session != nullptr && session->IsNew()) {
         if (TopBarController* bar = topBar.get()) {
             bar->Set(LanguageScreenId);
         }

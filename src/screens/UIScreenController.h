@@ -39,6 +39,9 @@ public:
     // Resized on tall screens.
     Ref<RectTransform> scroller;
     Ref<ui::Canvas> mainCanvas;
+    // The language was chosen before start-up (the command line's --lang), as it would have
+    // been on the language screen: even a first start goes straight to the main screen.
+    bool languageChosen = false;
 
     // Shows screen `id`: it slides in from the left or the right while the current one
     // slides out the other way. With overlay the current screen stays where it is. Dropped

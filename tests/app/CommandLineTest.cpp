@@ -95,7 +95,7 @@ namespace {
 
 TEST_F(CommandLineTest, TheChosenLanguageIsKeptForTheNextStart) {
     const std::string data = (dir / "data").string();
-    WriteFile(dir / "choose.txt", "click en\nwait 1\n");
+    WriteFile(dir / "choose.txt", "click en\nclick Confirm\nwait 1\n");
     ASSERT_EQ(
         RunGame("--headless --data-dir " + data + " --script " + (dir / "choose.txt").string()), 0);
     ASSERT_EQ(RunGame("--headless --frames 10 --data-dir " + data + " --dump-state " +
@@ -129,11 +129,11 @@ TEST_F(CommandLineTest, TheSameSeedReplaysALevelWithEggsExactly) {
         WriteFile(data / "save.dat", EggLevelSave);
         const fs::path mid = dir / (name + "-mid.json");
         WriteFile(dir / (name + ".txt"),
-                  "click tr\nwait 1\nstart 3 3\nwait 5.5\nclick Hint\n"
+                  "wait 1\nstart 3 3\nwait 5.5\nclick Hint\n"
                   "click Hint\nclick Hint\nwait 4\ndump " +
                       mid.string() + "\nsolve\nwait 4\n");
-        EXPECT_EQ(RunGame("--headless " + seedArgs + " --data-dir " + data.string() + " --script " +
-                          (dir / (name + ".txt")).string() + " --dump-state " +
+        EXPECT_EQ(RunGame("--headless --lang tr " + seedArgs + " --data-dir " + data.string() +
+                          " --script " + (dir / (name + ".txt")).string() + " --dump-state " +
                           (dir / (name + "-end.json")).string()),
                   0);
         return Run{Read(mid), Read(dir / (name + "-end.json")), Read(dir / "stderr.txt")};
@@ -175,6 +175,36 @@ TEST_F(CommandLineTest, ASeedMustBeAWholeNumberThatFits) {
     EXPECT_EQ(RunGame("--headless --frames 1 --data-dir " + dir.string() +
                       " --seed 18446744073709551615"),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// --lang is the choice of the language screen made before the start: stored, and a first
+// start goes straight to the main screen in that language, whatever the system speaks.
+TEST_F(CommandLineTest, TheCommandLineLanguageIsChosenAndStored) {
+    const std::string data = (dir / "data").string();
+    const std::string turkishSystem = "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=tr_TR.UTF-8 ";
+    ASSERT_EQ(std::system((turkishSystem + TILECROSS_BINARY + " --headless --lang en --frames 10 " +
+                           "--data-dir " + data + " --dump-state " + (dir / "first.json").string() +
+                           " 2>" + (dir / "stderr.txt").string())
+                              .c_str()),
+              0);
+    const std::string first = Read(dir / "first.json");
+    EXPECT_NE(first.find("\"screen\":\"main\""), std::string::npos) << first.substr(0, 200);
+    EXPECT_NE(first.find("\"language\":\"en\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "data" / "save_en.dat"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "save.dat"));
+
+    ASSERT_EQ(std::system((turkishSystem + TILECROSS_BINARY +
+                           " --headless --frames 10 --data-dir " + data + " --dump-state " +
+                           (dir / "second.json").string() + " 2>" + (dir / "stderr.txt").string())
+                              .c_str()),
+              0);
+    const std::string second = Read(dir / "second.json");
+    EXPECT_NE(second.find("\"screen\":\"main\""), std::string::npos);
+    EXPECT_NE(second.find("\"language\":\"en\""), std::string::npos) << second.substr(0, 200);
 }
 
 }  // namespace

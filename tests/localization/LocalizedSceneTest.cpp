@@ -11,17 +11,13 @@
 
 namespace {
 
-// The game's scene with the shipped text tables next to the scene tests' levels.
+// The game's scene (with the shipped text tables) on a desktop without a clipboard.
 struct LocalizedScene {
     explicit LocalizedScene(const std::string& lang)
-        : h(SceneHarness::With([&](SceneHarness::Options& o) { o.lang = lang; })) {
-        const std::filesystem::path tables = h.cacheDir().parent_path() / "assets" / "XML";
-        std::filesystem::create_directories(tables);
-        for (const char* code : {"tr", "en"}) {
-            const std::string file = std::string("Language_") + code + ".xml";
-            std::filesystem::copy_file(std::filesystem::path(TILECROSS_ASSETS_DIR) / "XML" / file,
-                                       tables / file);
-        }
+        : h(SceneHarness::With([&](SceneHarness::Options& o) {
+              o.lang = lang;
+              o.textTables = true;
+          })) {
         Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
     }
     std::string ToastText() const {

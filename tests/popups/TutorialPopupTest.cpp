@@ -172,7 +172,7 @@ TEST(TutorialPopupTest, AFirstStartInEitherLanguageIsTaughtBeforeTheFirstDrag) {
             o.existingPlayer = false;
             o.textTables = true;
         }));
-        h.Run("wait 0.1\nclick " + c.lang + "\nwait 1\nclick Continue");
+        h.Run("wait 0.1\nclick " + c.lang + "\nclick Confirm\nwait 1\nclick Continue");
         // While the game screen slides in, and then under the tutorial, a drag does nothing.
         ASSERT_TRUE(OpenPopups(h).empty());
         EXPECT_TRUE(h.scene->letterBoard->locked());
@@ -207,12 +207,12 @@ TEST(TutorialPopupTest, TheGameBinaryTeachesTheFirstLevelWithLang) {
         AddTextTables(dir / "assets");
         const auto during = dir / "during.json";
         const auto after = dir / "after.json";
-        WriteText(dir / "play.txt", "wait 0.5\nclick " + lang +
-                                        "\nwait 1\nclick Continue\nwait 1\ndrag-tiles 0 2 1\n"
-                                        "wait 0.5\ndump " +
-                                        during.string() + "\nclick close\nwait 4\n" +
-                                        "drag-tiles 0 2 1\nwait 0.5\ndump " + after.string() +
-                                        "\n");
+        // --lang chooses the language, so the game opens on the main screen.
+        WriteText(dir / "play.txt",
+                  "wait 0.5\nclick Continue\nwait 1\ndrag-tiles 0 2 1\nwait 0.5\n"
+                  "dump " +
+                      during.string() + "\nclick close\nwait 4\n" +
+                      "drag-tiles 0 2 1\nwait 0.5\ndump " + after.string() + "\n");
         const std::string cmd = "TILECROSS_ASSETS=" + (dir / "assets").string() + " " +
                                 TILECROSS_BINARY + " --headless --lang " + lang + " --data-dir " +
                                 (dir / "data").string() + " --script " +

@@ -317,7 +317,7 @@ TEST(CategoriesScreenTest, ALanguageChangeBuildsTheListAgain) {
     SceneHarness h(PlayerAt(2, 3));
     ShowCategories(h);
     const Ref<CategoryListItem> turkish(Entry(h, 1));
-    h.Run("key back\nwait 1\nclick Language\nwait 1\nclick en\nwait 1");
+    h.Run("key back\nwait 1\nclick Language\nwait 1\nclick en\nclick Confirm\nwait 1");
     ASSERT_EQ(Language::GetLanguage(), "en");
     EXPECT_FALSE(Screen(h).isSet);
     ShowCategories(h);

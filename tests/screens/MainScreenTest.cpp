@@ -322,13 +322,13 @@ TEST(MainScreenTest, TheWeeklyButtonAndBadgeFollowTheLanguageShown) {
     ASSERT_TRUE(weekly.activeSelf());
     ASSERT_TRUE(Badge(h).activeSelf());
 
-    h.Run("click Language\nwait 0.5\nclick en\nwait 1");
+    h.Run("click Language\nwait 0.5\nclick en\nclick Confirm\nwait 1");
     ASSERT_EQ(Language::GetLanguage(), "en");
     ASSERT_EQ(h.State()["screen"].Value(), "main");
     EXPECT_FALSE(Badge(h).activeSelf());
     EXPECT_FALSE(weekly.activeSelf());  // a new player in English
 
-    h.Run("click Language\nwait 0.5\nclick tr\nwait 1");
+    h.Run("click Language\nwait 0.5\nclick tr\nclick Confirm\nwait 1");
     ASSERT_EQ(Language::GetLanguage(), "tr");
     EXPECT_TRUE(weekly.activeSelf());
     EXPECT_TRUE(Badge(h).activeSelf());

@@ -95,6 +95,8 @@ static_assert(FrameLoop::FramesPerSecond == ScriptRunner::FramesPerSecond);
 class SceneHarness : public ScriptTarget {
 public:
     struct Options {
+        // The language the game starts in; empty: none chosen yet, so that the first lookup
+        // takes the stored choice, else the system's language, as a fresh process does.
         std::string lang = "tr";
         // Write a save file first, so that the game starts on the main screen.
         bool existingPlayer = true;
@@ -152,6 +154,8 @@ public:
                 }
             }
             Resources::SetRoot(folder_.path() / "assets");
+            // No language chosen and no table loaded, as a fresh process finds it.
+            Language::ResetForTesting();
         }
         Language::SetLanguage(options.lang);
         std::filesystem::create_directories(dataDir_);

@@ -50,7 +50,7 @@ TEST(ScreenNavigationTest, FirstRunStartsOnTheLanguageScreenAndAChoiceLeadsToMai
     EXPECT_EQ(s.topBar->notchImage->color(), Color::White());
     EXPECT_TRUE(h.session().CategoryInfos().empty());
 
-    h.Run("click en\nwait 1");
+    h.Run("click en\nclick Confirm\nwait 1");
     EXPECT_EQ(Language::GetLanguage(), "en");
     EXPECT_EQ(h.engine.settings().GetString("LANG"), "en");
     EXPECT_EQ(h.State()["screen"].Value(), "main");

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 class Engine;
-class PlainScreen;
 class Transform;
+class UIScreenLanguage;
 
 namespace scene {
 
-// The language screen ("language"), inactive: one button per language, each calling
-// `onChoose` with its code.
-PlainScreen& BuildLanguageScreen(Engine& engine, Transform& parent,
-                                 std::function<void(const std::string&)> onChoose);
+// The language screen ("language"), inactive: the game's name in letter tiles, the title,
+// one LanguageButton per language (objects "tr" and "en", each caption the language's name
+// in itself) with the arrow that slides to the selected one, and the confirm button
+// ("Confirm") bound to UIScreenLanguage::SelectLanguage.
+UIScreenLanguage& BuildLanguageScreen(Engine& engine, Transform& parent);
 
 }  // namespace scene
