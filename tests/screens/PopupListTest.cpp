@@ -46,50 +46,64 @@ std::vector<std::filesystem::path> Sources() {
 }
 
 // Every popup id the game's sources open: the first argument of each OpenPopup( call, a
-// string literal or a named string constant of the sources (GiftPopupId). Any other
-// argument, or a name with no single value, is returned with an empty id.
+// string literal or a named string constant (GiftPopupId, PurchasePopup::Id). A name is
+// looked up in the class its qualifier names, else in the calling file's own class, else
+// anywhere it has one value. Any other argument is returned with an empty id.
 std::vector<Opening> OpeningsInSources() {
     const std::regex call(R"re(OpenPopup\(\s*([^,)]*))re");
     const std::regex literal(R"re(^"([^"]*)"$)re");
     const std::regex constant(R"re(constexpr const char\*\s+(\w+)\s*=\s*"([^"]*)")re");
-    std::map<std::string, std::set<std::string>> constants;
-    std::vector<std::pair<std::string, std::string>> calls;  // (argument, where)
+    // Values by file stem (the class) and name, and every value of each name.
+    std::map<std::pair<std::string, std::string>, std::string> byClass;
+    std::map<std::string, std::set<std::string>> byName;
+    struct Call {
+        std::string argument, stem, where;
+    };
+    std::vector<Call> calls;
     for (const std::filesystem::path& file : Sources()) {
+        const std::string stem = file.stem().string();
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch named;
             if (std::regex_search(line, named, constant)) {
-                constants[named[1].str()].insert(named[2].str());
+                byClass[{stem, named[1].str()}] = named[2].str();
+                byName[named[1].str()].insert(named[2].str());
             }
             for (auto it = std::sregex_iterator(line.begin(), line.end(), call);
                  it != std::sregex_iterator(); ++it) {
                 const std::string argument = (*it)[1].str();
                 // Declarations name the parameter's type.
                 if (argument.rfind("const std::string&", 0) != 0) {
-                    calls.emplace_back(
-                        argument, std::filesystem::relative(file, TILECROSS_SOURCE_DIR).string() +
-                                      ":" + std::to_string(number));
+                    calls.push_back(
+                        {argument, stem,
+                         std::filesystem::relative(file, TILECROSS_SOURCE_DIR).string() + ":" +
+                             std::to_string(number)});
                 }
             }
         }
     }
     std::vector<Opening> found;
-    for (const auto& [argument, where] : calls) {
+    for (const Call& c : calls) {
         std::smatch id;
-        if (std::regex_match(argument, id, literal)) {
-            found.push_back({id[1].str(), where});
+        if (std::regex_match(c.argument, id, literal)) {
+            found.push_back({id[1].str(), c.where});
             continue;
         }
-        const std::size_t colons = argument.rfind("::");
+        const std::size_t colons = c.argument.rfind("::");
         const std::string name =
-            colons == std::string::npos ? argument : argument.substr(colons + 2);
-        const auto value = constants.find(name);
-        if (value != constants.end() && value->second.size() == 1) {
-            found.push_back({*value->second.begin(), where + " (" + argument + ")"});
-        } else {
-            found.push_back({"", where + ": " + argument});
+            colons == std::string::npos ? c.argument : c.argument.substr(colons + 2);
+        const std::string owner =
+            colons == std::string::npos ? c.stem : c.argument.substr(0, colons);
+        std::string value;
+        if (const auto own = byClass.find({owner, name}); own != byClass.end()) {
+            value = own->second;
+        } else if (const auto any = byName.find(name);
+                   any != byName.end() && any->second.size() == 1) {
+            value = *any->second.begin();
         }
+        found.push_back({value, c.where + (value.empty() ? ": " : " (") + c.argument +
+                                    (value.empty() ? "" : ")")});
     }
     return found;
 }
