@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -21,13 +20,6 @@ namespace {
 // Popups whose answer comes with a later service: the store's market, the referral gift.
 // Until they are in the scene, the buttons that open them are hidden.
 const std::set<std::string> LaterPopups = {"Market", "GiftPopup"};
-
-// Popups that other work of the same change brings into the scene. An id among them that
-// the code opens but the scene does not have yet is listed in the test's output rather than
-// failed; once every one is in the scene this list can go.
-const std::set<std::string> AwaitedPopups = {"Pause", "Settings",      "Message",    "Reward",
-                                             "Push",  "PurchasePopup", "Dictionary", "Warning",
-                                             "Vote",  "Finish"};
 
 struct Opening {
     std::string id;
@@ -114,6 +106,7 @@ struct ReferralAnalytics : Component, IAnalytics {
     void Log(const std::string&, int, const std::string&) override {}
     void SetUserLevel(int, int) override {}
     void RegisterPush() override {}
+    void UnregisterPush() override {}
     std::string GetLevelData(int, int) override { return ""; }
     bool ReferralInitialised() const override { return true; }
 };
@@ -129,12 +122,15 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
         EXPECT_NE(info.popup.name.find(info.name), std::string::npos)
             << info.name << ": popups close by name, so the template's must hold its id";
     }
+    for (const char* id : {"Finish", "Pause", "Settings", "Tutorial", "Warning", "Reward", "Push",
+                           "PurchasePopup", "Message", "Dictionary", "Vote"}) {
+        EXPECT_TRUE(inScene.contains(id)) << id;
+    }
     for (const std::string& later : LaterPopups) {
         EXPECT_FALSE(inScene.contains(later))
             << later << " is in the scene now: take it off LaterPopups and show its buttons";
     }
     std::set<std::string> opened;
-    std::set<std::string> awaited;
     for (const Opening& o : OpeningsInSources()) {
         // The session's own forwarding passes the caller's id on.
         if (o.id.empty() && o.where.starts_with("session/Session.h")) {
@@ -145,20 +141,8 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
         if (inScene.contains(o.id) || LaterPopups.contains(o.id)) {
             continue;
         }
-        if (AwaitedPopups.contains(o.id)) {
-            awaited.insert(o.id);
-            continue;
-        }
         ADD_FAILURE() << "\"" << o.id << "\" opened at " << o.where
                       << " is not in the scene's popups";
-    }
-    std::string missing;
-    for (const std::string& id : awaited) {
-        missing += " " + id;
-    }
-    if (!missing.empty()) {
-        std::cout << "[ NOTE     ] opened but not in the scene yet:" << missing << std::endl;
-        RecordProperty("awaitedPopups", missing);
     }
     EXPECT_TRUE(opened.contains("Tutorial"));
     EXPECT_TRUE(opened.contains("Finish"));
