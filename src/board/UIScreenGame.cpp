@@ -10,6 +10,7 @@
 #include "board/TimeStamp.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
+#include "components/SceneRefs.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/Clock.h"
@@ -27,25 +28,15 @@
 #include "session/PopupData.h"
 #include "session/Session.h"
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 void UIScreenGame::Awake() {
-    SetShown(categoryIndicator, false);
+    SceneRefs::SetShown(categoryIndicator, false);
 }
 
 void UIScreenGame::Initialize() {
     if (ui::Text* label = selectedWordText.get()) {
         label->SetText("");
     }
-    SetShown(textbox, false);
+    SceneRefs::SetShown(textbox, false);
     if (LetterBoard* board = letterBoard.get()) {
         board->OnSelectedWordChanged.push_back([this](const std::u16string& word, bool isCorrect) {
             OnSelectedWordChanged(word, isCorrect);
@@ -61,9 +52,9 @@ void UIScreenGame::OnSelectedWordChanged(const std::u16string& word, bool isCorr
     if (ui::Text* label = selectedWordText.get()) {
         label->SetText(Utf::ToUtf8(word));
     }
-    SetShown(textbox, !word.empty());
-    SetShown(textCheck, isCorrect);
-    SetShown(textWrong, !isCorrect);
+    SceneRefs::SetShown(textbox, !word.empty());
+    SceneRefs::SetShown(textCheck, isCorrect);
+    SceneRefs::SetShown(textWrong, !isCorrect);
 }
 
 bool UIScreenGame::IsFirstLevel() {
@@ -72,7 +63,7 @@ bool UIScreenGame::IsFirstLevel() {
 }
 
 void UIScreenGame::OnShowing(const std::any&) {
-    SetShown(messageButton, false);
+    SceneRefs::SetShown(messageButton, false);
     StopAnimate();
     // The very first level is taught before it is played: no drag while the screen slides
     // in, then the tutorial's popup and its title overlay keep the board locked.
@@ -130,7 +121,7 @@ void UIScreenGame::ShowCategory(const std::string& cat) {
     if (ui::CanvasGroup* group = categoryCanvas.get()) {
         group->SetAlpha(1);
     }
-    SetShown(categoryIndicator, true);
+    SceneRefs::SetShown(categoryIndicator, true);
     isShowing = true;
 }
 
@@ -162,14 +153,14 @@ void UIScreenGame::Update() {
     if (messageTimer >= 0) {
         messageTimer -= dt;
         if (messageTimer <= 0) {
-            SetShown(messageButton, true);
+            SceneRefs::SetShown(messageButton, true);
         }
     }
 }
 
 void UIScreenGame::EndOverlay() {
     isShowing = false;
-    SetShown(categoryIndicator, false);
+    SceneRefs::SetShown(categoryIndicator, false);
     if (GameManager* session = Session::Current()) {
         session->CheckBoardComplete();
     }
@@ -411,7 +402,7 @@ void UIScreenGame::tutorialCallback() {
 
 void UIScreenGame::OnMessageClicked() {
     Session::PlayEffect("Click");
-    SetShown(messageButton, false);
+    SceneRefs::SetShown(messageButton, false);
     Session::OpenPopup("Message");
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "components/SceneRefs.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/Engine.h"
@@ -16,12 +17,6 @@
 #include "session/Session.h"
 
 namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
 
 const std::map<std::string, std::string>* Descriptions() {
     GameManager* session = Session::Current();
@@ -51,9 +46,9 @@ void DictionaryPopup::Prepare(const PopupData* data) {
     }
 
     const bool any = !words.empty();
-    SetShown(noWords, !any);
+    SceneRefs::SetShown(noWords, !any);
     for (const Ref<SceneObject>* page : {&left, &right, &dBackground, &tBackground}) {
-        SetShown(*page, any);
+        SceneRefs::SetShown(*page, any);
     }
     for (const Ref<ui::Text>* label : {&description, &word, &title}) {
         if (ui::Text* l = label->get()) {
@@ -67,8 +62,8 @@ void DictionaryPopup::Prepare(const PopupData* data) {
 
 void DictionaryPopup::Set() {
     const int count = static_cast<int>(words.size());
-    SetShown(left, head != 0);
-    SetShown(right, head != count - 1);
+    SceneRefs::SetShown(left, head != 0);
+    SceneRefs::SetShown(right, head != count - 1);
     if (ui::Text* counter = title.get()) {
         counter->SetText(Language::getText("dictionaryCounter",
                                            {std::to_string(head + 1), std::to_string(count)}));

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "components/SceneRefs.h"
 #include "components/TweenStyle.h"
 #include "data/CategoryInfo.h"
 #include "data/Utilities.h"
@@ -33,24 +34,6 @@ GameManager& RunningSession() {
         throw std::logic_error("FinishPopup: there is no session");
     }
     return *session;
-}
-
-void SetText(const Ref<ui::Text>& label, const std::string& text) {
-    if (ui::Text* t = label.get()) {
-        t->SetText(text);
-    }
-}
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-void SetShown(const Ref<ui::Text>& label, bool shown) {
-    if (ui::Text* t = label.get()) {
-        t->gameObject().SetActive(shown);
-    }
 }
 
 // The mascot, when it is one, takes the look of the finished category.
@@ -112,19 +95,19 @@ void FinishPopup::PrepareWeekly() {
         // The puzzle was played, so its line was read before; a title is all that is lost.
         Log::Error(std::string("FinishPopup.Prepare Exception : ") + e.what());
     }
-    SetText(sectionTitle, name);
-    SetShown(categoryTitle, false);
+    SceneRefs::SetText(sectionTitle, name);
+    SceneRefs::SetShown(categoryTitle, false);
     gold_ = WeeklyGold;
-    SetShown(goldTitle, true);
-    SetShown(goldBar, true);
-    SetText(goldValue, std::to_string(gold_));
+    SceneRefs::SetShown(goldTitle, true);
+    SceneRefs::SetShown(goldBar, true);
+    SceneRefs::SetText(goldValue, std::to_string(gold_));
     toBack_ = false;
     isWeekly_ = true;
     SetRing(ring, 0);
     nextPogress_ = 0;
-    SetShown(character, false);
-    SetShown(upgradeIcon, false);
-    SetShown(gift, true);
+    SceneRefs::SetShown(character, false);
+    SceneRefs::SetShown(upgradeIcon, false);
+    SceneRefs::SetShown(gift, true);
     session.ClearWeekly();
 }
 
@@ -140,14 +123,14 @@ void FinishPopup::PrepareLevel(int activeCategoryId, int activeLevelIndex, int s
         Log::Error("FinishPopup.Prepare Exception : there is no level " +
                    std::to_string(startLevelIndex) + " in category " +
                    std::to_string(startCategoryId));
-        SetText(sectionTitle, category != nullptr ? category->name : std::string());
-        SetShown(categoryTitle, false);
+        SceneRefs::SetText(sectionTitle, category != nullptr ? category->name : std::string());
+        SceneRefs::SetShown(categoryTitle, false);
         PrepareReplay(startCategoryId);
         return;
     }
-    SetText(sectionTitle, category->name);
-    SetText(categoryTitle, category->levelInfos[startLevelIndex].name);
-    SetShown(categoryTitle, true);
+    SceneRefs::SetText(sectionTitle, category->name);
+    SceneRefs::SetText(categoryTitle, category->levelInfos[startLevelIndex].name);
+    SceneRefs::SetShown(categoryTitle, true);
     if (activeCategoryId != startCategoryId || activeLevelIndex != startLevelIndex) {
         PrepareReplay(startCategoryId);
         return;
@@ -159,28 +142,28 @@ void FinishPopup::PrepareLevel(int activeCategoryId, int activeLevelIndex, int s
     SetRing(ring, static_cast<float>(i) / static_cast<float>(n));
     nextPogress_ = static_cast<float>(i + 1) / static_cast<float>(n);
     gold_ = std::min(GoldPerCategory * activeCategoryId, MaxLevelGold);
-    SetText(goldValue, std::to_string(gold_));
+    SceneRefs::SetText(goldValue, std::to_string(gold_));
     changeCategory_ = i + 1 >= n;
-    SetShown(goldTitle, true);
-    SetShown(goldBar, true);
-    SetShown(upgradeIcon, true);
-    SetShown(character, true);
+    SceneRefs::SetShown(goldTitle, true);
+    SceneRefs::SetShown(goldBar, true);
+    SceneRefs::SetShown(upgradeIcon, true);
+    SceneRefs::SetShown(character, true);
     PoseCharacter(character, startCategoryId);
-    SetShown(gift, false);
+    SceneRefs::SetShown(gift, false);
     session.OnCompleteScreenShown();
 }
 
 void FinishPopup::PrepareReplay(int startCategoryId) {
     gold_ = 0;
-    SetShown(goldTitle, false);
-    SetShown(goldBar, false);
+    SceneRefs::SetShown(goldTitle, false);
+    SceneRefs::SetShown(goldBar, false);
     toBack_ = true;
     SetRing(ring, 0);
     nextPogress_ = 0;
-    SetShown(character, true);
+    SceneRefs::SetShown(character, true);
     PoseCharacter(character, startCategoryId);
-    SetShown(gift, false);
-    SetShown(upgradeIcon, false);
+    SceneRefs::SetShown(gift, false);
+    SceneRefs::SetShown(upgradeIcon, false);
 }
 
 void FinishPopup::OnEnable() {

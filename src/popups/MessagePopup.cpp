@@ -7,6 +7,7 @@
 
 #include "board/TimeStamp.h"
 #include "board/UIScreenGame.h"
+#include "components/SceneRefs.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -30,18 +31,6 @@ bool StampLongPast(const Engine& engine, const std::string& key) {
     }
     const double days = TimeStamp::MsSince(stamp, engine.clock()) / kMsPerDay;
     return std::abs(days) > MessagePopup::ReturnDays;
-}
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-void SetText(const Ref<ui::Text>& label, const std::string& text) {
-    if (ui::Text* l = label.get()) {
-        l->SetText(text);
-    }
 }
 
 // The game screen, which is the current screen while the message is open.
@@ -118,13 +107,13 @@ void MessagePopup::Prepare(const PopupData* /*data*/) {
     }
     type = choices.at(engine().random().Index(choices.size()));
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        SetShown(panels[i], static_cast<int>(i) == type);
+        SceneRefs::SetShown(panels[i], static_cast<int>(i) == type);
     }
     const Texts& texts = TextsOf(type);
-    SetText(title, texts.title);
-    SetText(description, texts.description);
-    SetText(button1, texts.button1);
-    SetText(button2, Button2Text);
+    SceneRefs::SetText(title, texts.title);
+    SceneRefs::SetText(description, texts.description);
+    SceneRefs::SetText(button1, texts.button1);
+    SceneRefs::SetText(button2, Button2Text);
     engine().settings().SetString("MESSAGE", TimeStamp::Now(engine().clock()));
 }
 

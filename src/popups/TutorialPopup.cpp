@@ -3,20 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "components/SceneRefs.h"
 #include "components/Timer.h"
 #include "platform/SceneObject.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
-
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-}  // namespace
 
 void TutorialPopup::Prepare(const PopupData* data) {
     Popup::Prepare(data);
@@ -42,13 +33,13 @@ void TutorialPopup::ArrangeView() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         const bool shown = static_cast<int>(i) == head;
-        SetShown(images[i], shown);
-        SetShown(texts[i], shown);
-        SetShown(actives[i], shown);
-        SetShown(passives[i], !shown);
+        SceneRefs::SetShown(images[i], shown);
+        SceneRefs::SetShown(texts[i], shown);
+        SceneRefs::SetShown(actives[i], shown);
+        SceneRefs::SetShown(passives[i], !shown);
         if (shown) {
-            SetShown(rightButton, i + 1 != n);
-            SetShown(leftButton, i != 0);
+            SceneRefs::SetShown(rightButton, i + 1 != n);
+            SceneRefs::SetShown(leftButton, i != 0);
         }
     }
 }

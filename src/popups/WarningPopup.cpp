@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "platform/ui/Text.h"
-#include "session/GameManager.h"
-#include "session/Session.h"
 
 void WarningPopup::Prepare(const PopupData* data) {
     Popup::Prepare(data);
@@ -18,12 +16,5 @@ void WarningPopup::Prepare(const PopupData* data) {
 }
 
 void WarningPopup::OnClick(const std::string& action) {
-    GameManager* session = Session::Current();
-    if (session == nullptr) {
-        return;
-    }
-    if (action == "close") {
-        session->ClosePopup(Id);
-    }
-    session->PlayEffect("Click");
+    CloseOnClick(action, Id);
 }

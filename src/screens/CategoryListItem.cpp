@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "components/SceneRefs.h"
 #include "data/CategoryInfo.h"
 #include "data/LevelInfo.h"
 #include "platform/Engine.h"
@@ -17,19 +18,6 @@
 #include "session/Session.h"
 
 namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (T* c = component.get()) {
-        c->gameObject().SetActive(shown);
-    }
-}
 
 float Height(const RectTransform& rect) {
     return rect.rect().height;
@@ -121,18 +109,18 @@ void CategoryListItem::Setup(const CategoryInfo& categoryInfo, RectTransform& co
             SetHeight(*mask, openHeight);
         }
         SetHeight(self, openHeight + currentHeight);
-        SetShown(lineContent, true);
+        SceneRefs::SetShown(lineContent, true);
         const Vector2 at = container.anchoredPosition();
         container.SetAnchoredPosition({at.x, -self.anchoredPosition().y});
     } else {
         // Closed at once: the entry takes its closed height before the list is first laid
         // out, and one the player opened earlier does not close over an empty space.
-        SetShown(lineContent, false);
+        SceneRefs::SetShown(lineContent, false);
         SetOpenPart(ClosedHeight);
         openning = false;
         closing = false;
     }
-    SetShown(closedLine, false);
+    SceneRefs::SetShown(closedLine, false);
     setUp_ = true;
     CheckLevels();
 }
@@ -142,22 +130,22 @@ void CategoryListItem::CheckLevels() {
     const int activeId = session != nullptr ? session->ActiveCategoryId() : 0;
     const bool canContinue =
         session != nullptr && categoryId == activeId && ActiveLevelOf(*session) != nullptr;
-    SetShown(continueButton, canContinue);
-    SetShown(line, !canContinue);
+    SceneRefs::SetShown(continueButton, canContinue);
+    SceneRefs::SetShown(line, !canContinue);
     if (ui::Button* b = button.get()) {
         b->SetEnabled(canContinue);
     }
     for (const Ref<SceneObject>& object : continueActives) {
-        SetShown(object, canContinue);
+        SceneRefs::SetShown(object, canContinue);
     }
 
     if (activeId < categoryId) {
-        SetShown(gift, true);
-        SetShown(character, false);
+        SceneRefs::SetShown(gift, true);
+        SceneRefs::SetShown(character, false);
         return;
     }
-    SetShown(gift, false);
-    SetShown(character, true);
+    SceneRefs::SetShown(gift, false);
+    SceneRefs::SetShown(character, true);
     if (ui::Skeleton* skeleton = character.get(); skeleton != nullptr && skeleton->skeletonData()) {
         skeleton->SetAnimation(0, "Character_" + std::to_string(categoryId) + "_Idle", true);
     }
@@ -165,7 +153,7 @@ void CategoryListItem::CheckLevels() {
 
 void CategoryListItem::Select(int id) {
     if (id == categoryId) {
-        SetShown(lineContent, true);
+        SceneRefs::SetShown(lineContent, true);
         openning = true;
         closing = false;
     } else {
@@ -269,7 +257,7 @@ void CategoryListItem::Update() {
         float h = Height(*mask) - step;
         if (h <= ClosedHeight) {
             h = ClosedHeight;
-            SetShown(lineContent, false);
+            SceneRefs::SetShown(lineContent, false);
             closing = false;
         }
         SetOpenPart(h);

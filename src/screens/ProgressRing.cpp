@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/SceneRefs.h"
 #include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -9,19 +10,9 @@
 #include "session/PopupData.h"
 #include "session/Session.h"
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 void ProgressRing::OnEnable() {
-    SetShown(curtainContainer, false);
-    SetShown(progressBlack, false);
+    SceneRefs::SetShown(curtainContainer, false);
+    SceneRefs::SetShown(progressBlack, false);
 }
 
 void ProgressRing::SetProgress(float p) {
@@ -52,8 +43,8 @@ void ProgressRing::ShowFill() {
 }
 
 void ProgressRing::ChangeCharacter() {
-    SetShown(progressBlack, true);
-    SetShown(curtainContainer, true);
+    SceneRefs::SetShown(progressBlack, true);
+    SceneRefs::SetShown(curtainContainer, true);
 }
 
 void ProgressRing::Change() {
@@ -64,8 +55,8 @@ void ProgressRing::Change() {
 }
 
 void ProgressRing::Finish() {
-    SetShown(progressBlack, false);
-    SetShown(curtainContainer, false);
+    SceneRefs::SetShown(progressBlack, false);
+    SceneRefs::SetShown(curtainContainer, false);
     target = 0;
     changing = false;
     GameManager* session = Session::Current();

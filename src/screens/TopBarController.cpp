@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/SceneRefs.h"
 #include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -23,12 +24,6 @@ namespace {
 void ShowScreen(const std::string& id, bool fromLeft) {
     if (UIScreenController::Exists()) {
         UIScreenController::Instance()->Show(id, fromLeft, true, false, TweenStyle::EaseOut);
-    }
-}
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
     }
 }
 
@@ -57,17 +52,18 @@ void TopBarController::Update() {
 void TopBarController::Set(const std::string& screenId) {
     const bool main = screenId == MainScreenId;
     const bool game = screenId == GameScreenId;
-    SetShown(categoryButton, main);
-    SetShown(settingsButton, main);
-    SetShown(shareButton, main);
-    SetShown(languageButton, main);
-    SetShown(pauseButton, game);
+    SceneRefs::SetShown(categoryButton, main);
+    SceneRefs::SetShown(settingsButton, main);
+    SceneRefs::SetShown(shareButton, main);
+    SceneRefs::SetShown(languageButton, main);
+    SceneRefs::SetShown(pauseButton, game);
     if (ui::Text* title = text.get()) {
         title->gameObject().SetActive(game);
     }
     GameManager* session = Session::Current();
-    SetShown(weeklyButton, game && session != nullptr && session->StartCategoryId() == -1);
-    SetShown(backButton, screenId == CategoriesScreenId);
+    SceneRefs::SetShown(weeklyButton,
+                        game && session != nullptr && session->StartCategoryId() == -1);
+    SceneRefs::SetShown(backButton, screenId == CategoriesScreenId);
 
     const bool language = screenId == LanguageScreenId;
     if (ui::CanvasGroup* g = group.get()) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "components/SceneRefs.h"
 #include "localization/Language.h"
 #include "localization/LanguageController.h"
 #include "platform/Log.h"
@@ -16,18 +17,6 @@
 #include "session/Session.h"
 
 namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.get()) {
-        o->SetActive(shown);
-    }
-}
-
-void SetText(const Ref<ui::Text>& label, const std::string& text) {
-    if (ui::Text* l = label.get()) {
-        l->SetText(text);
-    }
-}
 
 void OpenWarning(const std::string& key) {
     PopupData data;
@@ -82,7 +71,7 @@ void UIScreenMain::RefreshButtons(GameManager& session) {
     for (const PopupInfo& info : session.popups) {
         hasGift = hasGift || info.name == GiftPopupId;
     }
-    SetShown(giftButton, hasGift);
+    SceneRefs::SetShown(giftButton, hasGift);
 }
 
 void UIScreenMain::OnShowing(const std::any& /*data*/) {
@@ -109,22 +98,22 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
             category != nullptr && category->id == 1 && level != nullptr && level->index == 0;
         caption->ChangeTag(first ? "start" : "continue", false);
     }
-    SetShown(playButton, true);
-    SetShown(comingSoon, false);
+    SceneRefs::SetShown(playButton, true);
+    SceneRefs::SetShown(comingSoon, false);
     hasLevel = true;
 
     if (level != nullptr) {
-        SetText(categoryTitle, category->name);
-        SetText(levelTitle, level->name);
+        SceneRefs::SetText(categoryTitle, category->name);
+        SceneRefs::SetText(levelTitle, level->name);
         return;
     }
-    SetText(categoryTitle, "");
-    SetText(levelTitle, "");
+    SceneRefs::SetText(categoryTitle, "");
+    SceneRefs::SetText(levelTitle, "");
     if (category != nullptr && session->HasCategory(category->id + 1)) {
         return;  // the category change follows in OnShowed
     }
-    SetShown(playButton, false);
-    SetShown(comingSoon, true);
+    SceneRefs::SetShown(playButton, false);
+    SceneRefs::SetShown(comingSoon, true);
     hasLevel = false;
 }
 
@@ -162,7 +151,7 @@ void UIScreenMain::OnLevelChanged() {
             throw std::runtime_error("there is no category " +
                                      std::to_string(session->ActiveCategoryId()));
         }
-        SetText(categoryTitle, category->name);
+        SceneRefs::SetText(categoryTitle, category->name);
     } catch (const std::exception& e) {
         Log::Error(std::string("UIScreenMain.OnLevelChanged Exception : ") + e.what());
     }
@@ -173,7 +162,7 @@ void UIScreenMain::OnLevelChanged() {
                                      std::to_string(session->ActiveLevelIndex()) + " in category " +
                                      std::to_string(session->ActiveCategoryId()));
         }
-        SetText(levelTitle, level->name);
+        SceneRefs::SetText(levelTitle, level->name);
     } catch (const std::exception& e) {
         Log::Error(std::string("UIScreenMain.OnLevelChanged Exception : ") + e.what());
     }

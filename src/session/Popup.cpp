@@ -6,12 +6,20 @@
 void Popup::Prepare(const PopupData* /*data*/) {}
 
 void Popup::OnClick(const std::string& action) {
+    CloseOnClick(action, "");
+}
+
+void Popup::CloseOnClick(const std::string& action, const std::string& popupId) {
     GameManager* session = Session::Current();
     if (session == nullptr) {
         return;
     }
     if (action == "close") {
-        session->ClosePopup();
+        if (popupId.empty()) {
+            session->ClosePopup();
+        } else {
+            session->ClosePopup(popupId);
+        }
     }
     session->PlayEffect("Click");
 }

@@ -12,4 +12,8 @@ public:
     virtual void Prepare(const PopupData* data);
     // A button of the popup was pressed: "close" closes the top popup; every action clicks.
     virtual void OnClick(const std::string& action);
+
+protected:
+    // OnClick for a popup that closes itself by `popupId`, not whichever popup is on top.
+    static void CloseOnClick(const std::string& action, const std::string& popupId);
 };

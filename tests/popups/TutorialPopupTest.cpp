@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "../screens/SceneHarness.h"
+#include "../support/WindowTest.h"
 #include "platform/Log.h"
 #include "platform/render/Bitmap.h"
 #include "platform/ui/Canvas.h"
@@ -239,16 +240,7 @@ TEST(TutorialPopupTest, TheGameBinaryTeachesTheFirstLevelWithLang) {
 // A picture of each page in each language, in a real window; the PNGs are kept in the
 // build folder's "screenshots".
 TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
-    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (required) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
-    const std::filesystem::path out =
-        std::filesystem::path(TILECROSS_BINARY).parent_path() / "screenshots";
-    std::filesystem::create_directories(out);
+    TILECROSS_NEED_DISPLAY();
     for (const std::string lang : {"tr", "en"}) {
         SCOPED_TRACE(lang);
         SceneHarness h(SceneHarness::With([&](auto& o) {
@@ -256,12 +248,7 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
             o.lang = lang;
             o.textTables = true;
         }));
-        if (h.display.headless()) {
-            if (required) {
-                FAIL() << "the window could not be opened";
-            }
-            GTEST_SKIP() << "no window";
-        }
+        TILECROSS_NEED_WINDOW(h.display);
         h.Run("wait 0.1\nclick Continue\nwait 1");
         ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Tutorial"});
         TutorialPopup& tutorial = Tutorial(h);
@@ -272,7 +259,7 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
             const render::Bitmap shot = h.display.Capture();
             ASSERT_EQ(shot.width(), 540);
             ASSERT_EQ(shot.height(), 960);
-            shot.WritePng(out / ("tutorial_" + lang + "_" + std::to_string(page + 1) + ".png"));
+            SaveScreenshot(shot, "", "tutorial_" + lang + "_" + std::to_string(page + 1));
             // Design points (1080 x 1920, y down) to pixels of the shot.
             auto at = [&](float x, float y) {
                 return shot.GetPixel(static_cast<int>(shot.width() / 2.0f + (x - 540) * scale),
