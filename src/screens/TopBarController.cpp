@@ -72,6 +72,8 @@ void TopBarController::Set(const std::string& screenId) {
     const bool language = screenId == LanguageScreenId;
     if (ui::CanvasGroup* g = group.get()) {
         g->SetAlpha(language ? 0.0f : 1.0f);
+        // An invisible bar must not answer a tap on the language screen.
+        g->SetInteractable(!language);
     }
     if (ui::Image* notch = notchImage.get()) {
         notch->SetColor(language ? Color::White() : Color{NotchGrey, NotchGrey, NotchGrey, 1});

@@ -123,6 +123,7 @@ TEST(LanguageScreenTest, AFirstStartOffersTheSystemsLanguage) {
         EXPECT_EQ(s.Screen(), "language");
         EXPECT_EQ(s.h.scene->languageScreen->RectT().anchoredPosition().x, 0);
         EXPECT_EQ(s.h.scene->topBar->group->alpha(), 0);
+        EXPECT_FALSE(s.h.scene->topBar->group->interactable()) << "the hidden bar takes taps";
         ExpectShown(s, texts);
         s.h.Run("wait 1.2");  // the arrow's slide to the selected language
         const std::string other = std::string(texts.code) == "tr" ? "en" : "tr";
