@@ -16,10 +16,15 @@
 #include "app/scene/GoldEggBuilder.h"
 #include "app/scene/LanguageScreenBuilder.h"
 #include "app/scene/MainScreenBuilder.h"
+#include "app/scene/MessagePopupBuilder.h"
 #include "app/scene/PausePopupBuilder.h"
 #include "app/scene/PopupOverlayBuilder.h"
+#include "app/scene/PurchasePopupBuilder.h"
+#include "app/scene/PushPopupBuilder.h"
+#include "app/scene/RewardPopupBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenControllerBuilder.h"
+#include "app/scene/ServiceAddresses.h"
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
@@ -94,11 +99,17 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.popupBackground = overlay.background;
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
+    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(
+        ConfigFile::Load("config/services", dataDir / "services.json"));
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
-                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(), nullptr},
-                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr}};
+                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
+                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
+                    PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
+                    PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
+                    PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
+                    PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr}};
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

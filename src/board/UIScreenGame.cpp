@@ -7,6 +7,7 @@
 
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
+#include "board/TimeStamp.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
 #include "data/Utilities.h"
@@ -32,24 +33,6 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) {
         o->SetActive(shown);
     }
-}
-
-// Ticks (100 ns) from 0001-01-01 to 1970-01-01.
-constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
-constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFLL;
-constexpr std::uint64_t kKindMask = 0xC000000000000000ULL;
-constexpr std::uint64_t kKindUtc = 0x4000000000000000ULL;
-constexpr std::uint64_t kKindLocal = 0x8000000000000000ULL;
-
-// The instant, in ms since 1970 UTC, of a stored date-time: ticks with the kind in the top
-// two bits. Local and UTC stamps hold the UTC instant; a stamp of no kind holds local ticks.
-double StampToUtcMs(std::int64_t stamp, int localOffsetSeconds) {
-    const std::uint64_t kind = static_cast<std::uint64_t>(stamp) & kKindMask;
-    std::int64_t ticks = stamp & kTicksMask;
-    if (kind != kKindUtc && kind != kKindLocal) {
-        ticks -= static_cast<std::int64_t>(localOffsetSeconds) * 10000000LL;
-    }
-    return static_cast<double>(ticks - kUnixEpochTicks) / 10000.0;
 }
 
 }  // namespace
@@ -175,11 +158,7 @@ void UIScreenGame::StartMessageTimer() {
     const std::string stored = engine().settings().GetString("MESSAGE", "0");
     std::int64_t stamp = 0;
     try {
-        std::size_t used = 0;
-        stamp = std::stoll(stored, &used);
-        if (used != stored.size()) {
-            throw std::invalid_argument("trailing characters");
-        }
+        stamp = TimeStamp::Parse(stored);
     } catch (const std::exception& e) {
         // A damaged stamp must not cost the player the rest of the level's start.
         Log::Error("UIScreenGame: the stored \"MESSAGE\" time \"" + stored +
@@ -190,8 +169,7 @@ void UIScreenGame::StartMessageTimer() {
         messageTimer = 30;
         return;
     }
-    const Clock& clock = engine().clock();
-    const double deltaMs = clock.NowMs() - StampToUtcMs(stamp, clock.LocalOffsetSeconds());
+    const double deltaMs = TimeStamp::MsSince(stamp, engine().clock());
     // The whole hours since then: a message a day and an hour ago is long past. Either way
     // round, so that a clock set back does not hide the button for good.
     const double hours = std::trunc(deltaMs / 3600000.0);
@@ -432,8 +410,12 @@ void UIScreenGame::OnMarketClicked() {
 
 void UIScreenGame::OnVideoClicked() {
     Session::PlayEffect("Click");
-    // The rewarded video belongs to the ads service, which this build does not have yet.
-    Log::Warning("UIScreenGame.OnVideoClicked: no rewarded video service");
+    GameManager* session = Session::Current();
+    if (IAds* ads = session != nullptr ? session->ads.get() : nullptr) {
+        ads->ShowRewardBasedVideo();
+    } else {
+        Log::Warning("UIScreenGame.OnVideoClicked: no rewarded video service");
+    }
 }
 
 void UIScreenGame::OnShareClicked() {

@@ -112,6 +112,8 @@ public:
         int width = 540;
         int height = 960;
         GameScene::Values values{};
+        // The data folder's services.json, written before the scene is built; empty: none.
+        std::string servicesJson;
         // More asset files, written before the scene is built: (path under the assets
         // folder, text), e.g. {"Dictionary/tr.txt", "MASA\tBir mobilya.\n"}.
         std::vector<std::pair<std::string, std::string>> assets;
@@ -164,6 +166,9 @@ public:
             engine.settings().SetString("LANG", options.lang);
             WriteText(GameManager::SaveDataPath(dataDir_, options.lang),
                       !options.saveText.empty() ? options.saveText : FreshSave());
+        }
+        if (!options.servicesJson.empty()) {
+            WriteText(dataDir_ / "services.json", options.servicesJson);
         }
         engine.SetFrameHooks(&display);
         scene = GameScene::Build(engine, dataDir_, folder_.path() / "cache", options.values);

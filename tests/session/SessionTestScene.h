@@ -137,7 +137,10 @@ struct FakeAds : Component, IAds {
         ++interstitials;
         return true;
     }
-    int interstitials = 0;
+    bool HasRewardedVideo() override { return videoReady; }
+    void ShowRewardBasedVideo() override { ++videos; }
+    int interstitials = 0, videos = 0;
+    bool videoReady = false;
 };
 
 struct FakeAnalytics : Component, IAnalytics {

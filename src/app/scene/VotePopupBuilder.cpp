@@ -1,34 +1,31 @@
 #include "app/scene/VotePopupBuilder.h"
 
-#include <string>
-
+#include "app/scene/PopupParts.h"
 #include "app/scene/SceneKit.h"
 #include "platform/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "popups/VotePopup.h"
 
 namespace scene {
 
-Prefab BuildVotePopupPrefab() {
+Prefab BuildVotePopupPrefab(const ServiceAddresses& addresses) {
     return Prefab{
-        "VotePopup", true, true, [](SceneObject& root) {
+        "VotePopup", true, true, [addresses](SceneObject& root) {
             Engine& engine = root.engine();
-            PopupPanel(root, {820, 740});
+            PopupPanel(root, {840, 1060});
             auto& popup = root.AddComponent<VotePopup>();
-            SceneObject& title = Node(engine, "Title", root.transform(), {540, 740}, {700, 110});
+            popup.ratingUrl = addresses.ratingUrl;
+            Transform& t = root.transform();
+            SceneObject& title = Node(engine, "Title", t, {540, 540}, {740, 120});
             AddLocalizedLabel(engine, title, "Label", "voteTitle", 72, Accent).SetBestFit(true, 36);
-            SceneObject& text = Node(engine, "Text", root.transform(), {540, 930}, {700, 220});
-            AddLocalizedLabel(engine, text, "Label", "voteText", 50, Ink).SetWrap(true);
-            ui::Button& close =
-                AddButton(engine, root.transform(), "close", {540, 1200}, {360, 140},
-                          "button_orange", "", [ref = Ref<VotePopup>(popup)] {
-                              if (VotePopup* p = ref.get()) {
-                                  p->OnClick("close");
-                              }
-                          });
-            AddLocalizedLabel(engine, close.gameObject(), "Caption", "voteLater", 60,
-                              Color::White());
+            SceneObject& stars = Node(engine, "Stars", t, {540, 730}, {400, 240});
+            AddImage(stars, "message_rate");
+            SceneObject& text = Node(engine, "Text", t, {540, 960}, {740, 220});
+            AddLocalizedLabel(engine, text, "Label", "voteText", 48, Ink).SetWrap(true);
+            AddPopupWideButton(engine, root, popup, "rate", {540, 1170}, {560, 140},
+                               "button_orange", "voteNow");
+            AddPopupWideButton(engine, root, popup, "close", {540, 1330}, {560, 120}, "button_blue",
+                               "voteLater");
         }};
 }
 

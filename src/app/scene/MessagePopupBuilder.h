@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/scene/ServiceAddresses.h"
+#include "platform/Prefab.h"
+
+namespace scene {
+
+// The template of the message popup ("Message"): a picture per kind of message, its title
+// and text, a button that acts on it and one that closes it. `addresses` are what the
+// follow and rate messages open.
+Prefab BuildMessagePopupPrefab(const ServiceAddresses& addresses);
+
+}  // namespace scene

@@ -1,0 +1,41 @@
+#include "app/scene/PopupParts.h"
+
+#include <stdexcept>
+
+#include "localization/LanguageController.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace scene {
+
+ui::Text& AddPopupText(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
+                       Vector2 size, const std::string& key, int fontSize) {
+    SceneObject& box = Node(engine, name, parent, centre, size);
+    ui::Text& text = key.empty() ? AddLabel(engine, box, "Text", "", fontSize, Ink)
+                                 : AddLocalizedLabel(engine, box, "Text", key, fontSize, Ink);
+    text.SetWrap(true);
+    return text;
+}
+
+ui::Text& CaptionOf(ui::Button& button) {
+    SceneObject* caption = button.gameObject().FindChild("Caption");
+    ui::Text* text = caption != nullptr ? caption->GetComponent<ui::Text>() : nullptr;
+    if (text == nullptr) {
+        throw std::logic_error("scene::CaptionOf: the button has no caption");
+    }
+    return *text;
+}
+
+void LocalizeCaption(ui::Text& caption, const std::string& key) {
+    // Long words shrink rather than run out of the button, and keep clear of its round ends.
+    caption.SetBestFit(true, 24);
+    caption.rectTransform().SetOffsetMin({40, 0});
+    caption.rectTransform().SetOffsetMax({-40, 0});
+    if (key.empty()) {
+        return;
+    }
+    caption.gameObject().AddComponent<LanguageController>().languageTag = key;
+}
+
+}  // namespace scene

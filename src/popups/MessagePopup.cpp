@@ -1,0 +1,184 @@
+#include "popups/MessagePopup.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+#include "board/TimeStamp.h"
+#include "board/UIScreenGame.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Url.h"
+#include "platform/ui/Text.h"
+#include "screens/UIScreenController.h"
+#include "session/GameManager.h"
+#include "session/Session.h"
+
+namespace {
+
+constexpr double kMsPerDay = 24.0 * 3600.0 * 1000.0;
+
+// True when the stamp under `key` is "0" (never) or more than five days away either way.
+bool StampLongPast(const Engine& engine, const std::string& key) {
+    const std::int64_t stamp = TimeStamp::Parse(engine.settings().GetString(key, "0"));
+    if (stamp == 0) {
+        return true;
+    }
+    const double days = TimeStamp::MsSince(stamp, engine.clock()) / kMsPerDay;
+    return std::abs(days) > MessagePopup::ReturnDays;
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.get()) {
+        o->SetActive(shown);
+    }
+}
+
+void SetText(const Ref<ui::Text>& label, const std::string& text) {
+    if (ui::Text* l = label.get()) {
+        l->SetText(text);
+    }
+}
+
+// The game screen, which is the current screen while the message is open.
+UIScreenGame* GameScreen() {
+    if (!UIScreenController::Exists()) {
+        return nullptr;
+    }
+    return dynamic_cast<UIScreenGame*>(UIScreenController::Instance()->CurrentUIScreen());
+}
+
+}  // namespace
+
+const MessagePopup::Texts& MessagePopup::TextsOf(int kind) {
+    static const std::array<Texts, KindCount> texts{{
+        {"Hediye Altın", "30 saniye video izleyerek 10 Altın kazanacağını biliyor musun?",
+         "Video İzle"},
+        {"Bizi Takip Et",
+         "Instagram @vorbelin hesabından çeşitli ipuçları veriyoruz. İpuçlarını kaçırmamak için "
+         "Zumi'yi takip et!",
+         "Takip Et"},
+        {"Paylaş", "Uygulamayı arkadaşlarınla paylaşarak yadımlaşabilirsin.", "Paylaş"},
+        {"Yıldız Verin", "Bize destek vermek için yıldız vermek ister misin?", "Yıldız Ver"},
+        {"Promosyon", "İpucu için kullanacağınız altın paketini %90 indirimle alabilirsin.",
+         "Markete Git"},
+        {"İpucu", "Bulamadığın kelimeler için ipucu kullanabilirsin.", "İpucu Kullan"},
+    }};
+    return texts.at(static_cast<std::size_t>(kind));
+}
+
+std::vector<int> MessagePopup::FittingKinds() const {
+    std::vector<int> kinds;
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return kinds;
+    }
+    const Engine& e = engine();
+    const int golds = session->CurrentGolds();
+    try {
+        IAds* ads = session->ads.get();
+        if (ads != nullptr && ads->HasRewardedVideo() && golds <= LowGolds) {
+            kinds.push_back(VIDEO);
+        }
+        if (StampLongPast(e, "INSTAGRAM")) {
+            kinds.push_back(INSTAGRAM);
+        }
+        if (StampLongPast(e, "SHARE")) {
+            kinds.push_back(SHARE);
+        }
+        if (e.settings().GetInt("RATE", 0) == 0) {
+            kinds.push_back(RATE);
+        }
+        const CategoryInfo* category = session->ActiveCategory();
+        // The promotion leads to the market: without one in the scene it would lead nowhere.
+        const bool hasMarket =
+            std::any_of(session->popups.begin(), session->popups.end(),
+                        [](const PopupInfo& info) { return info.name == "Market"; });
+        if (category != nullptr && category->id >= 2 && golds <= LowGolds && hasMarket &&
+            e.settings().GetString("PURCHASES", "").find("promotion") == std::string::npos) {
+            kinds.push_back(PROMOTION);
+        }
+        if (golds >= HintGolds) {
+            kinds.push_back(HINT);
+        }
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("MessagePopup.Prepare Exception : ") + ex.what());
+    }
+    return kinds;
+}
+
+void MessagePopup::Prepare(const PopupData* /*data*/) {
+    choices = FittingKinds();
+    if (choices.empty()) {
+        choices = {INSTAGRAM, SHARE};
+    }
+    type = choices.at(engine().random().Index(choices.size()));
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        SetShown(panels[i], static_cast<int>(i) == type);
+    }
+    const Texts& texts = TextsOf(type);
+    SetText(title, texts.title);
+    SetText(description, texts.description);
+    SetText(button1, texts.button1);
+    SetText(button2, Button2Text);
+    engine().settings().SetString("MESSAGE", TimeStamp::Now(engine().clock()));
+}
+
+void MessagePopup::OnClick(const std::string& action) {
+    Popup::OnClick(action);
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return;
+    }
+    session->ClosePopup("Message");
+    if (action == "continue") {
+        Act();
+    }
+}
+
+void MessagePopup::Act() {
+    GameManager& session = *Session::Current();
+    Settings& settings = engine().settings();
+    UIScreenGame* game = GameScreen();
+    switch (type) {
+        case VIDEO:
+            if (game != nullptr) {
+                game->OnVideoClicked();
+            }
+            break;
+        case INSTAGRAM:
+            if (IAnalytics* analytics = session.analytics.get()) {
+                analytics->Log("InstagramUsed", 0, "");
+            }
+            settings.SetString("INSTAGRAM", TimeStamp::Now(engine().clock()));
+            Url::Open(socialProfileUrl);
+            break;
+        case SHARE:
+            settings.SetString("SHARE", TimeStamp::Now(engine().clock()));
+            if (game != nullptr) {
+                game->OnShareClicked();
+            }
+            break;
+        case RATE:
+            settings.SetInt("RATE", 1);
+            Url::Open(ratingUrl);
+            break;
+        case PROMOTION:
+            session.OpenPopup("Market");
+            break;
+        case HINT:
+            if (game != nullptr) {
+                game->OnHintClicked();
+            }
+            break;
+        default:
+            break;
+    }
+    if (game == nullptr && (type == VIDEO || type == SHARE || type == HINT)) {
+        Log::Warning("MessagePopup.OnClick: the game screen is not shown");
+    }
+}
