@@ -13,9 +13,11 @@
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "SceneHarness.h"
+#include "app/scene/SceneKit.h"
 #include "localization/LanguageController.h"
 #include "platform/FileIO.h"
 #include "platform/SceneObject.h"
+#include "platform/render/Bitmap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
@@ -342,4 +344,184 @@ TEST(JourneyTest, ANewEnglishPlayerComesBackInEnglishToTheSameBoard) {
     EXPECT_EQ(game["startLevelIndex"].AsInt(), 2);
     EXPECT_EQ(FoundWords(game["activeBoard"]), foundBefore);
     EXPECT_EQ(Displayed(game), shownBefore);
+}
+
+namespace {
+
+// A design point (1080 x 1920, from the top left) of a screenshot.
+Color At(const render::Bitmap& shot, float x, float y) {
+    return shot.GetPixel(static_cast<int>(x * shot.width() / scene::DesignWidth),
+                         static_cast<int>(y * shot.height() / scene::DesignHeight));
+}
+// Pixels of a design rectangle (centre, size) that `match`, sampled every 4 design units.
+template <class F>
+int Count(const render::Bitmap& shot, Vector2 centre, Vector2 size, F match) {
+    int count = 0;
+    for (float y = centre.y - size.y / 2; y < centre.y + size.y / 2; y += 4) {
+        for (float x = centre.x - size.x / 2; x < centre.x + size.x / 2; x += 4) {
+            count += match(At(shot, x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+// The rectangle's share of pixels that `match`.
+template <class F>
+float Share(const render::Bitmap& shot, Vector2 centre, Vector2 size, F match) {
+    const int all = Count(shot, centre, size, [](Color) { return true; });
+    return static_cast<float>(Count(shot, centre, size, match)) / static_cast<float>(all);
+}
+
+bool IsGreen(Color c) {
+    return c.g > c.r + 0.25f && c.g > c.b + 0.2f;
+}
+bool IsOrange(Color c) {
+    return c.r > 0.85f && c.g > 0.35f && c.g < 0.75f && c.b < 0.35f;
+}
+bool IsBlue(Color c) {
+    return c.b > c.r + 0.3f;
+}
+bool IsInk(Color c) {
+    return c.r < 0.4f && c.g < 0.3f && c.b < 0.25f;
+}
+bool IsCream(Color c) {
+    return c.r > 0.93f && c.g > 0.9f && c.b > 0.82f;
+}
+bool IsWhite(Color c) {
+    return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f;
+}
+// The mascot's brown body.
+bool IsBrown(Color c) {
+    return c.r > 0.45f && c.r < 0.9f && c.g > 0.3f && c.g < c.r - 0.15f && c.b < c.g - 0.1f;
+}
+// The empty part of a progress ring.
+bool IsTrack(Color c) {
+    return c.r > 0.84f && c.r < 0.93f && c.g > 0.78f && c.g < 0.88f && c.b > 0.68f && c.b < 0.8f;
+}
+// The lock of a level not yet open.
+bool IsSlate(Color c) {
+    return c.b > c.r + 0.1f && c.r > 0.4f && c.r < 0.7f;
+}
+bool IsRed(Color c) {
+    return c.r > 0.8f && c.g < 0.45f && c.b < 0.45f;
+}
+// The dark plate of the finish popup's reward.
+bool IsDarkBrown(Color c) {
+    return c.r > 0.3f && c.r < 0.55f && c.g > 0.22f && c.g < c.r && c.b < c.g;
+}
+// The game behind a popup, under its dark cover.
+bool IsDimmed(Color c) {
+    return c.r < 0.6f && c.g < 0.6f && c.b < 0.6f;
+}
+
+// Every caption that `root` shows through the text tables is a text of the tables, not a key.
+void ExpectTranslated(const SceneObject& root) {
+    int captions = 0;
+    for (const LanguageController* label : root.GetComponentsInChildren<LanguageController>()) {
+        const ui::Text* text = label->gameObject().GetComponent<ui::Text>();
+        if (text == nullptr || label->languaged || !label->activate) {
+            continue;
+        }
+        ++captions;
+        EXPECT_NE(text->text(), label->languageTag) << "untranslated in " << root.name();
+        EXPECT_EQ(text->text(), Language::getText(label->languageTag));
+    }
+    EXPECT_GT(captions, 0) << root.name();
+}
+
+}  // namespace
+
+// Runs in a real window (the ctest test presentation_window runs it under Xvfb); the PNGs
+// are kept under window_screenshots/ of the folder it runs in.
+TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages) {
+    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        if (required) {
+            FAIL() << "no display to open a window on";
+        }
+        GTEST_SKIP() << "no display";
+    }
+    const std::filesystem::path out = std::filesystem::current_path() / "window_screenshots";
+    std::filesystem::create_directories(out);
+    for (const std::string code : {"tr", "en"}) {
+        SCOPED_TRACE(code);
+        const Locale locale("en_US.UTF-8");
+        SceneHarness::Options options = FreshStart();
+        options.window = true;
+        SceneHarness h(options);
+        if (h.display.headless()) {
+            if (required) {
+                FAIL() << "the window could not be opened";
+            }
+            GTEST_SKIP() << "no window";
+        }
+        auto shoot = [&](const std::string& name) {
+            render::Bitmap shot = h.display.Capture();
+            EXPECT_EQ(shot.width(), 540);
+            EXPECT_EQ(shot.height(), 960);
+            shot.WritePng(out / (name + "_" + code + ".png"));
+            return shot;
+        };
+        const bool turkish = code == "tr";
+        constexpr Vector2 TopBar{540, 85};
+        constexpr Vector2 TopBarSize{1080, 150};
+
+        // The language screen with the arrow at the language pressed, no top bar.
+        h.Run("wait 0.5\nclick " + code + "\nwait 1.2");
+        render::Bitmap shot = shoot("journey_language");
+        ExpectTranslated(h.scene->languageScreen->gameObject());
+        const float chosenY = turkish ? 960 : 1210;
+        const float otherY = turkish ? 1210 : 960;
+        EXPECT_GT(Share(shot, {170, chosenY}, {60, 60}, IsOrange), 0.5f) << "the arrow";
+        EXPECT_EQ(Count(shot, {170, otherY}, {130, 130}, IsOrange), 0);
+        EXPECT_GT(Count(shot, {590, 960}, {500, 100}, IsInk), 100) << "Türkçe";
+        EXPECT_GT(Count(shot, {590, 1210}, {500, 100}, IsInk), 100) << "English";
+        EXPECT_GT(Share(shot, {540, 1580}, {500, 60}, IsGreen), 0.3f) << "the confirm button";
+        EXPECT_GT(Count(shot, {540, 1580}, {400, 100}, IsWhite), 50) << "its caption";
+        EXPECT_GT(Count(shot, {540, 720}, {960, 110}, IsInk), 150) << "the title";
+        // "Choose your language" reaches far to the left, "Dilini seç" does not.
+        EXPECT_EQ(Count(shot, {180, 720}, {160, 100}, IsInk) > 20, !turkish) << "the title";
+        EXPECT_EQ(Count(shot, TopBar, TopBarSize, IsBlue), 0) << "no top bar";
+
+        // The main screen of a new player: an empty ring, "start" on the play button.
+        h.Run("click Confirm\nwait 3");
+        shot = shoot("journey_main");
+        ExpectTranslated(h.scene->mainScreen->gameObject());
+        EXPECT_GT(Count(shot, {400, 85}, {400, 150}, IsBlue), 500) << "the top bar's buttons";
+        EXPECT_GT(Count(shot, {900, 85}, {260, 100}, IsOrange), 300) << "the balance";
+        EXPECT_GT(Count(shot, {540, 330}, {960, 140}, IsOrange), 150) << "the category";
+        EXPECT_GT(Count(shot, {540, 770}, {560, 560}, IsTrack), 3000) << "the ring";
+        EXPECT_EQ(Count(shot, {540, 770}, {560, 560}, IsGreen), 0) << "nothing done yet";
+        EXPECT_GT(Share(shot, {540, 1250}, {600, 200}, IsGreen), 0.5f) << "the play button";
+        EXPECT_GT(Count(shot, {540, 1210}, {560, 100}, IsWhite), 100) << "its caption";
+        EXPECT_GT(Count(shot, {540, 1630}, {300, 400}, IsBrown), 1000) << "the mascot";
+
+        // The categories: the first entry open, its continue button, its levels locked.
+        h.Run("click Category\nwait 1");
+        shot = shoot("journey_categories");
+        ExpectTranslated(h.scene->categoriesScreen->gameObject());
+        EXPECT_GT(Count(shot, {90, 85}, {120, 120}, IsBlue), 200) << "the back button";
+        EXPECT_EQ(Count(shot, {400, 85}, {400, 150}, IsBlue), 0) << "only the back button";
+        EXPECT_GT(Count(shot, {540, 250}, {500, 100}, IsInk), 150) << "the heading";
+        EXPECT_GT(Count(shot, {160, 450}, {150, 150}, IsBrown), 150) << "the entry's mascot";
+        EXPECT_GT(Count(shot, {884, 482}, {200, 80}, IsGreen), 200) << "its continue button";
+        EXPECT_GT(Count(shot, {968, 1200}, {70, 1000}, IsSlate), 300) << "the locks";
+        EXPECT_GT(Count(shot, {300, 1200}, {300, 1000}, IsSlate), 300) << "the level names";
+
+        // The finish popup of the first level over the dimmed board.
+        h.Run("click-path Category_1/Continue\nwait 0.5\nsolve");
+        FinishPopup& popup = WaitForFinish(h);
+        h.Run("wait 1");
+        shot = shoot("journey_finish");
+        ExpectTranslated(popup.gameObject());
+        EXPECT_GT(Share(shot, {40, 1000}, {60, 800}, IsDimmed), 0.9f) << "the game dimmed";
+        EXPECT_GT(Share(shot, {220, 1250}, {120, 120}, IsCream), 0.9f) << "the panel";
+        EXPECT_GT(Count(shot, {540, 490}, {500, 100}, IsOrange), 150) << "the category";
+        EXPECT_GT(Count(shot, {540, 580}, {500, 80}, IsInk), 100) << "the level";
+        EXPECT_GT(Count(shot, {400, 820}, {330, 330}, IsTrack), 1000) << "the ring";
+        EXPECT_GT(Count(shot, {400, 820}, {330, 330}, IsGreen), 10) << "one level done";
+        EXPECT_GT(Count(shot, {730, 840}, {300, 350}, IsBrown), 1000) << "the mascot";
+        EXPECT_GT(Count(shot, {540, 1166}, {400, 90}, IsDarkBrown), 300) << "the reward";
+        EXPECT_GT(Share(shot, {540, 1380}, {420, 100}, IsGreen), 0.4f) << "continue";
+        EXPECT_GT(Count(shot, {930, 424}, {90, 90}, IsRed), 100) << "close";
+    }
 }
