@@ -109,10 +109,25 @@ FinishPopup& WaitForFinish(SceneHarness& h) {
     return *popup;
 }
 
-// Frames until the letter board takes input.
-void WaitForBoard(SceneHarness& h) {
-    if (h.loop.SecondsUntil([&] { return !h.scene->letterBoard->locked(); }, 15) < 0) {
-        throw std::runtime_error("the letter board stayed locked");
+bool TutorialOpen(const SceneHarness& h) {
+    const std::vector<std::string> open = OpenPopups(h);
+    return std::find(open.begin(), open.end(), "Tutorial") != open.end();
+}
+
+// Frames until the letter board takes input; a tutorial on the way is read and closed with
+// its own button. The number of tutorials closed.
+int WaitForBoard(SceneHarness& h) {
+    int tutorials = 0;
+    auto ready = [&] { return !h.scene->letterBoard->locked() || TutorialOpen(h); };
+    while (true) {
+        if (h.loop.SecondsUntil(ready, 15) < 0) {
+            throw std::runtime_error("the letter board stayed locked");
+        }
+        if (!TutorialOpen(h)) {
+            return tutorials;
+        }
+        ++tutorials;
+        h.Run("wait 0.5\nclick close\nwait 0.2");
     }
 }
 
@@ -156,7 +171,8 @@ void PlayCategoryOne(SceneHarness& h, int first, int last) {
         ASSERT_EQ(Screen(h), "game");
         ASSERT_EQ(h.session().StartCategoryId(), 1);
         ASSERT_EQ(h.session().StartLevelIndex(), level);
-        WaitForBoard(h);
+        // The very first level explains the game first.
+        EXPECT_LE(WaitForBoard(h), level == 0 ? 1 : 0);
         // The coins of the last reward have reached the balance shown.
         EXPECT_EQ(ShownGold(h), h.session().CurrentGolds());
         h.Run("solve");
@@ -508,7 +524,9 @@ TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages)
         EXPECT_GT(Count(shot, {300, 1200}, {300, 1000}, IsSlate), 300) << "the level names";
 
         // The finish popup of the first level over the dimmed board.
-        h.Run("click-path Category_1/Continue\nwait 0.5\nsolve");
+        h.Run("click-path Category_1/Continue\nwait 0.5");
+        WaitForBoard(h);
+        h.Run("solve");
         FinishPopup& popup = WaitForFinish(h);
         h.Run("wait 1");
         shot = shoot("journey_finish");
