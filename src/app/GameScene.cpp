@@ -26,6 +26,7 @@
 #include "app/scene/ScreenControllerBuilder.h"
 #include "app/scene/ServiceAddresses.h"
 #include "app/scene/SessionBuilder.h"
+#include "app/scene/SettingsPopupBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
 #include "app/scene/VotePopupBuilder.h"
@@ -103,6 +104,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         ConfigFile::Load("config/services", dataDir / "services.json"));
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+                    PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
                     PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
                     PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},

@@ -19,6 +19,8 @@ public:
     virtual void SetUserLevel(int categoryId, int levelIndex) = 0;
     // Registers for push notifications.
     virtual void RegisterPush() = 0;
+    // Stops push notifications.
+    virtual void UnregisterPush() = 0;
     // The remote override of one level line, or "" when there is none.
     virtual std::string GetLevelData(int categoryId, int level) = 0;
 };

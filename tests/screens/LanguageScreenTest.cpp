@@ -29,6 +29,7 @@ struct RecordingAnalytics : Component, IAnalytics {
     void Log(const std::string&, int, const std::string&) override {}
     void SetUserLevel(int, int) override {}
     void RegisterPush() override {}
+    void UnregisterPush() override {}
     std::string GetLevelData(int, int) override { return ""; }
     std::vector<std::string> attributions;
 };

@@ -155,12 +155,13 @@ struct FakeAnalytics : Component, IAnalytics {
         userLevels.emplace_back(categoryId, levelIndex);
     }
     void RegisterPush() override { ++pushRegistrations; }
+    void UnregisterPush() override { ++pushUnregistrations; }
     std::string GetLevelData(int categoryId, int level) override {
         return categoryId == overrideCategory && level == overrideLevel ? overrideLine : "";
     }
     std::vector<std::string> attributes, events;
     std::vector<std::pair<int, int>> userLevels;
-    int timers = 0, pushRegistrations = 0;
+    int timers = 0, pushRegistrations = 0, pushUnregistrations = 0;
     int overrideCategory = -99, overrideLevel = -99;
     std::string overrideLine;
 };

@@ -4,8 +4,8 @@
 
 namespace scene {
 
-// The template of the pause popup ("Pause"): back to the main screen, the level afresh, or
-// on with the game.
+// The template of the pause popup ("Pause"): on with the game, the level afresh, back to the
+// main screen, sharing the game and the tutorial.
 Prefab BuildPausePopupPrefab();
 
 }  // namespace scene

@@ -165,6 +165,17 @@ void PopupPanel(SceneObject& root, Vector2 size) {
     AddImage(root, "panel", Color::White(), true);
 }
 
+ui::Text& AddCaption(Engine& engine, ui::Button& button, const std::string& key) {
+    const Vector2 size = button.gameObject().rectTransform()->sizeDelta();
+    const int fontSize = static_cast<int>(size.y * 0.42f);
+    ui::Text& label =
+        AddLocalizedLabel(engine, button.gameObject(), "Caption", key, fontSize, Color::White());
+    // A margin on either side, so that a long caption keeps clear of the button's rim.
+    label.gameObject().rectTransform()->SetSizeDelta({-0.2f * size.x, 0});
+    label.SetBestFit(true, std::max(1, fontSize / 2));
+    return label;
+}
+
 void ReadValue(const ConfigFile& config, const std::string& key, int& field, bool aboveZero) {
     ReadField(config, key, field, aboveZero);
 }

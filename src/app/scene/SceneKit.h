@@ -120,6 +120,27 @@ void AddPopupButton(Engine& engine, SceneObject& root, P& popup, const std::stri
               });
 }
 
+// A caption showing the text of `key` on `button`, drawn smaller when it is too wide for it.
+ui::Text& AddCaption(Engine& engine, ui::Button& button, const std::string& key);
+
+// A button of a popup, named after the action it sends, with the text of `key` as its
+// caption (none when `key` is empty).
+template <class P>
+ui::Button& AddActionButton(Engine& engine, SceneObject& root, P& popup, const std::string& action,
+                            Vector2 centre, Vector2 size, const std::string& sprite,
+                            const std::string& key) {
+    ui::Button& button = AddButton(engine, root.transform(), action, centre, size, sprite, "",
+                                   [ref = Ref<P>(popup), action] {
+                                       if (P* p = ref.get()) {
+                                           p->OnClick(action);
+                                       }
+                                   });
+    if (!key.empty()) {
+        AddCaption(engine, button, key);
+    }
+    return button;
+}
+
 // The most categories any language ships (looked for up to 64): the mascot needs a look for
 // each of them.
 int ShippedCategoryCount();

@@ -1,14 +1,16 @@
-#include "app/PlainPausePopup.h"
+#include "popups/PausePopup.h"
 
 #include <exception>
 
 #include "components/TweenStyle.h"
+#include "localization/Language.h"
 #include "platform/Log.h"
+#include "platform/Share.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
 
-void PlainPausePopup::OnClick(const std::string& action) {
+void PausePopup::OnClick(const std::string& action) {
     Popup::OnClick(action);
     GameManager* current = Session::Current();
     if (current == nullptr) {
@@ -18,8 +20,6 @@ void PlainPausePopup::OnClick(const std::string& action) {
     if (action == "continue") {
         session.ClosePopup();
     } else if (action == "exit") {
-        UIScreenController* controller =
-            UIScreenController::Exists() ? UIScreenController::Instance() : nullptr;
         try {
             if (IGameScreen* game = session.gameScreen.get()) {
                 game->StopAnimate();
@@ -28,10 +28,18 @@ void PlainPausePopup::OnClick(const std::string& action) {
             Log::Error(std::string("PausePopup.OnClick Exception : ") + e.what());
         }
         session.ClosePopup();
-        if (controller != nullptr) {
-            controller->Show(UIScreenController::MainScreenId, true, true, false,
-                             TweenStyle::EaseOut);
+        if (UIScreenController::Exists()) {
+            UIScreenController::Instance()->Show(UIScreenController::MainScreenId, true, true,
+                                                 false, TweenStyle::EaseOut);
         }
+    } else if (action == "share") {
+        Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
+        if (IAnalytics* analytics = session.analytics.get()) {
+            analytics->Log("ShareUsed", 0, "");
+        }
+    } else if (action == "help") {
+        session.PlayEffect("Click");
+        session.OpenPopup("Tutorial");
     } else if (action == "reset") {
         const int categoryId = session.StartCategoryId();
         const int levelIndex = session.StartLevelIndex();
