@@ -218,7 +218,20 @@ TEST(JourneyTest, ANewTurkishPlayerFinishesCategoryOneAndComesBackToAHalfPlayedB
         EXPECT_EQ(ShownGold(h), startingGolds);
 
         h.Run("click Continue\nwait 0.5");
-        PlayCategoryOne(h, 0, LevelsPerCategory - 1);
+        PlayCategoryOne(h, 0, 2);
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+        // Home in the middle of the category (the back key pauses, the pause popup leaves):
+        // the ring at 3 of 25, "continue" with the next level's name; play goes on there.
+        h.Run("wait 0.5\nkey back\nwait 0.5\nclick exit\nwait 1");
+        ASSERT_EQ(Screen(h), "main");
+        EXPECT_FLOAT_EQ(h.scene->mainScreen->progressRing->percent, 3.0f / LevelsPerCategory);
+        EXPECT_EQ(PlayCaption(h), std::pair(std::string("continue"), std::string("Devam")));
+        EXPECT_EQ(h.scene->mainScreen->levelTitle->text(), h.session().ActiveLevel()->name);
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 3);
+        h.Run("click Continue\nwait 0.5");
+        PlayCategoryOne(h, 3, LevelsPerCategory - 1);
         if (testing::Test::HasFatalFailure()) {
             return;
         }
