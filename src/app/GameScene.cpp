@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "app/scene/SettingsPopupBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
+#include "app/scene/TutorialPopupBuilder.h"
 #include "app/scene/VotePopupBuilder.h"
 #include "app/scene/WarningPopupBuilder.h"
 #include "board/GoldPanel.h"
@@ -42,12 +44,42 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
+
+namespace {
+
+bool HasPopup(const std::vector<PopupInfo>& popups, const std::string& id) {
+    return std::any_of(popups.begin(), popups.end(),
+                       [&](const PopupInfo& info) { return info.name == id; });
+}
+
+void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
+                                const scene::GameScreenParts& game, TopBarController& bar) {
+    // A button that would open nothing is not shown at all; each comes back with the popup
+    // (or service) that answers it.
+    if (!HasPopup(popups, "Market")) {
+        game.market->SetActive(false);
+        // The balance stays in sight, but it is not a button until there is a market.
+        if (SceneObject* gold = bar.gameObject().FindChild("Gold")) {
+            if (auto* button = gold->GetComponent<ui::Button>()) {
+                button->SetEnabled(false);
+            }
+        }
+    }
+    if (!HasPopup(popups, "GiftPopup")) {
+        game.gift->SetActive(false);
+    }
+    // There is no rewarded video to show until the ads service offers one.
+    game.video->SetActive(false);
+}
+
+}  // namespace
 
 std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesystem::path& dataDir,
                                             const std::filesystem::path& cacheDir,
@@ -111,7 +143,9 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                     PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
                     PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
                     PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
-                    PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr}};
+                    PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
+                    PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
+    HideButtonsOfLaterServices(links.popups, game, bar);
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 

@@ -66,21 +66,45 @@ void UIScreenGame::OnSelectedWordChanged(const std::u16string& word, bool isCorr
     SetShown(textWrong, !isCorrect);
 }
 
+bool UIScreenGame::IsFirstLevel() {
+    const GameManager* session = Session::Current();
+    return session != nullptr && session->StartCategoryId() == 1 && session->StartLevelIndex() == 0;
+}
+
 void UIScreenGame::OnShowing(const std::any&) {
     SetShown(messageButton, false);
     StopAnimate();
+    // The very first level is taught before it is played: no drag while the screen slides
+    // in, then the tutorial's popup and its title overlay keep the board locked.
+    if (LetterBoard* board = letterBoard.get(); board != nullptr && IsFirstLevel()) {
+        board->Lock(false);
+    }
 }
 
 void UIScreenGame::OnShowed() {
     GameManager* session = Session::Current();
-    if (session != nullptr && session->StartCategoryId() == 1 && session->StartLevelIndex() == 0) {
+    if (session == nullptr) {
+        return;
+    }
+    if (IsFirstLevel()) {
         PopupData data;
         data.Set("callback", std::function<void()>([this] { tutorialCallback(); }));
         session->OpenPopup("Tutorial", &data);
+        const std::vector<Ref<SceneObject>>& open = session->activePopups();
+        const bool taught = !open.empty() && open.back() &&
+                            open.back()->name().find("Tutorial") != std::string::npos;
+        // The tutorial's close starts the title overlay, whose end completes a finished
+        // board; without the tutorial the board must not stay locked for good.
+        if (taught) {
+            return;
+        }
+        if (LetterBoard* board = letterBoard.get(); board != nullptr && !session->HasPopup()) {
+            board->Unlock();
+        }
     }
     // A board restored with every word found completes where the title overlay ends; a
     // level without the overlay completes it here.
-    if (session != nullptr && !isShowing) {
+    if (!isShowing) {
         session->CheckBoardComplete();
     }
 }

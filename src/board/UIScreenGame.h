@@ -121,6 +121,8 @@ protected:
     void Update() override;
 
 private:
+    // The board in play is level 0 of category 1, the one the tutorial opens on.
+    static bool IsFirstLevel();
     void OnSelectedWordChanged(const std::u16string& word, bool isCorrect);
     void EndOverlay();
     void StartMessageTimer();

@@ -74,11 +74,15 @@ Ref<SceneObject> Engine::CreateObject(std::string name, Transform* parent, bool 
 }
 
 Ref<SceneObject> Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+    return Instantiate(prefab, parent, prefab.active);
+}
+
+Ref<SceneObject> Engine::Instantiate(const Prefab& prefab, Transform* parent, bool active) {
     Ref<SceneObject> obj = CreateObject(prefab.name, parent, prefab.rect, false);
     if (prefab.build) {
         prefab.build(*obj);
     }
-    obj->SetActive(prefab.active);
+    obj->SetActive(active);
     return obj;
 }
 

@@ -43,6 +43,9 @@ public:
                                   bool active = true);
     // A fresh copy of `prefab` under `parent`.
     Ref<SceneObject> Instantiate(const Prefab& prefab, Transform* parent);
+    // The same, with the copy's own active flag set to `active` rather than the prefab's: a
+    // copy made inactive wakes only when its maker switches it on, after setting it up.
+    Ref<SceneObject> Instantiate(const Prefab& prefab, Transform* parent, bool active);
     // The top-level objects, in order.
     std::vector<SceneObject*> RootObjects() const;
     // A top-level object by name, or a descendant by a '/'-separated path.

@@ -6,8 +6,9 @@
 class SceneObject;
 
 // A template for an object tree: Engine::Instantiate makes a fresh copy by running the
-// builder on a new, still inactive root, then activates it, so every component wakes with
-// the values the builder gave it.
+// builder on a new, still inactive root, then gives it its active flag (the prefab's, or
+// the one the caller asks for), so every component wakes with the values the builder gave
+// it.
 struct Prefab {
     std::string name;
     // The root gets a RectTransform (user-interface objects) rather than a Transform.

@@ -156,6 +156,11 @@ void TopBarController::OnWeeklyClicked() {
 
 void TopBarController::OnShareClicked() {
     Session::PlayEffect("Click");
-    // No referral service runs on the desktop, so the gift popup is never the answer here.
+    GameManager* session = Session::Current();
+    const IAnalytics* analytics = session != nullptr ? session->analytics.get() : nullptr;
+    if (analytics != nullptr && analytics->ReferralInitialised()) {
+        Session::OpenPopup("GiftPopup");
+        return;
+    }
     Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
 }

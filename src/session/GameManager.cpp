@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kHintPrice = 10;
+constexpr int kHintPrice = GameManager::HintPrice;
 
 // a + b held at the ends of the 32-bit range: a balance or id read from a file or the
 // network may already stand at the limit.
@@ -818,7 +818,9 @@ void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
             if (background == nullptr) {
                 throw std::logic_error("GameManager.OpenPopup: there is no popup background");
             }
-            info.popupInstance = engine().Instantiate(info.popup, &background->transform());
+            // Made inactive: under a background already shown, an active copy would be
+            // enabled (and drawn) before its Prepare has set it up for this opening.
+            info.popupInstance = engine().Instantiate(info.popup, &background->transform(), false);
             info.popupInstance->transform().SetSiblingIndex(
                 background->transform().GetSiblingIndex());
         }

@@ -113,7 +113,9 @@ public:
     // The letter board accepted `word`.
     void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
                      bool foundAllWords);
-    // Buys one hint for the board in play (10 gold).
+    // The gold one hint costs.
+    static constexpr int HintPrice = 10;
+    // Buys one hint for the board in play (HintPrice gold).
     void DisplayNextHint();
     // Adds gold with a coin animation from a world position.
     void AddGold(int number, Vector3 position);

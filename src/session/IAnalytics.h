@@ -23,4 +23,7 @@ public:
     virtual void UnregisterPush() = 0;
     // The remote override of one level line, or "" when there is none.
     virtual std::string GetLevelData(int categoryId, int level) = 0;
+    // The referral service has started, so invitations go through the gift popup; a build
+    // without that service shares plainly.
+    virtual bool ReferralInitialised() const { return false; }
 };

@@ -156,6 +156,21 @@ TEST_F(EngineTest, PrefabFieldsAreSetBeforeAwake) {
     EXPECT_EQ(copy->GetComponent<Tile>()->seenAtAwake, "Ş");
 }
 
+TEST_F(EngineTest, ACopyMadeInactiveUnderAShownParentWakesOnlyWhenSwitchedOn) {
+    Ref<SceneObject> parent = engine.CreateObject("shown");
+    Prefab prefab{"popup", true, true,
+                  [this](SceneObject& root) { root.AddComponent<Recorder>(journal, "copy"); }};
+    Ref<SceneObject> copy = engine.Instantiate(prefab, &parent->transform(), false);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_TRUE(journal.empty());
+    copy->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
+    // Without the flag the copy takes the prefab's and wakes at once under a shown parent.
+    journal.clear();
+    engine.Instantiate(prefab, &parent->transform());
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
+}
+
 TEST_F(EngineTest, FixedStepsRunAtFiftyPerSecond) {
     for (int i = 0; i < 30; ++i) {
         Frame();

@@ -74,16 +74,19 @@ TEST(BoardCompletionTest, ARestoredBoardWithEveryWordFoundCompletesOnEveryLevel)
         const char* what;
         int level;
         std::string board;
+        std::string script;
     };
     const std::vector<Case> cases = {
-        {"the first level, which has no title overlay", 0, AraOra(0, "True,True", "")},
-        {"a level with the title overlay", 2, fourByFour},
+        // Its title overlay follows the tutorial, and completes the board where it ends.
+        {"the first level, once its tutorial is closed", 0, AraOra(0, "True,True", ""),
+         "click close\nwait 3"},
+        {"a level with the title overlay", 2, fourByFour, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SceneHarness h(
             SceneHarness::With([&](auto& o) { o.saveText = SaveWith(c.level, c.board); }));
-        h.Run("wait 0.1\nclick Continue\nwait 3");
+        h.Run("wait 0.1\nclick Continue\nwait 3\n" + c.script);
         ASSERT_EQ(h.State()["screen"].Value(), "game");
         ExpectCompleted(h, "1_" + std::to_string(c.level));
         // The finish popup moved the progress on, as for a board finished by play.
@@ -96,8 +99,9 @@ TEST(BoardCompletionTest, APopupThatDoesNotExistLeavesTheBoardLocked) {
     h.Run("wait 0.1\nstart 1 2\nwait 0.5");
     ASSERT_TRUE(h.scene->letterBoard->locked());
     Log::Capture log;
-    // The game screen's market button, during the title overlay: this build has no market.
-    h.Run("click Market\ndrag-tiles 4 5 6 7\nwait 0.5");
+    // The market, during the title overlay: this build has none (and hides its buttons).
+    h.session().OpenPopup("Market");
+    h.Run("drag-tiles 4 5 6 7\nwait 0.5");
     EXPECT_EQ(log.Count(Log::Level::Warning, "GameManager.OpenPopup: there is no popup \"Market\""),
               1);
     EXPECT_EQ(log.Count(Log::Level::Warning), 1);

@@ -183,9 +183,11 @@ TEST(GameScreenTest, TutorialHandFollowsThePathsOfTheFirstTwoLevels) {
         h.Run("wait 0.1\nstart 1 " + std::to_string(c.level));
         UIScreenGame& game = Game(h);
         if (c.level == 0) {
-            // The very first level has no title; the tutorial popup's close starts it.
+            // The very first level opens on its tutorial; the popup's close starts the title.
+            h.Run("wait 1");
             EXPECT_FALSE(game.isShowing);
-            game.tutorialCallback();
+            h.Run("click close");
+            EXPECT_TRUE(game.isShowing);
         }
         h.Run("wait 3");
         ASSERT_TRUE(game.animating);

@@ -382,8 +382,8 @@ TEST(PlayThroughTest, TheGameBinaryPlaysALevelFromAScript) {
     TempFolder dir;
     WriteSceneLevels(dir / "assets");
     WriteText(dir / "play.txt",
-              "wait 0.5\nclick tr\nclick Confirm\nwait 1\nclick Continue\nwait 1\nsolve\nwait 1\n"
-              "click continue\nwait 1\n"
+              "wait 0.5\nclick tr\nclick Confirm\nwait 1\nclick Continue\nwait 1\nclick close\n"
+              "solve\nwait 1\nclick continue\nwait 1\n"
               "start 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 1\nscreenshot " +
                   (dir / "shot.png").string() + "\n");
     const std::string cmd = "TILECROSS_ASSETS=" + (dir / "assets").string() + " " +

@@ -59,3 +59,21 @@ TEST_F(SessionTest, ClosingByIdMatchesPartsOfNames) {
     EXPECT_FALSE(gm.HasPopup());
     EXPECT_EQ(sounds->played, std::vector<std::string>{"Click"});
 }
+
+TEST_F(SessionTest, EveryOpeningIsPreparedBeforeThePopupIsEnabled) {
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    // The first popup opens under a hidden background; the second is made while the
+    // background is already shown, and its copy must not wake unprepared.
+    gm.OpenPopup("Pause");
+    gm.OpenPopup("Market");
+    EXPECT_EQ(PopupOf("Pause").preparedWhenEnabled, std::vector<int>{1});
+    EXPECT_EQ(PopupOf("Market").preparedWhenEnabled, std::vector<int>{1});
+    gm.ClosePopup("Market");
+    gm.OpenPopup("Market");
+    gm.ClosePopup();
+    gm.ClosePopup();
+    gm.OpenPopup("Market");
+    EXPECT_EQ(PopupOf("Market").preparedWhenEnabled, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(PopupOf("Pause").preparedWhenEnabled, std::vector<int>{1});
+}

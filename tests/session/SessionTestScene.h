@@ -166,8 +166,10 @@ struct FakeAnalytics : Component, IAnalytics {
     std::string overrideLine;
 };
 
-// A popup that remembers the data of its last opening.
+// A popup that remembers the data of its last opening, and how many openings it had been
+// prepared for each time it was enabled.
 struct RecordingPopup : Popup {
+    void OnEnable() override { preparedWhenEnabled.push_back(prepared); }
     void Prepare(const PopupData* data) override {
         ++prepared;
         title.clear();
@@ -182,6 +184,7 @@ struct RecordingPopup : Popup {
         }
     }
     int prepared = 0;
+    std::vector<int> preparedWhenEnabled;
     std::string title;
     std::vector<std::string> keys;
 };

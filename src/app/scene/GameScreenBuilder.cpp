@@ -76,16 +76,16 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     ui::Button& message =
         AddButton(engine, gameT, "Message", {95, 1310}, SideButton, "button_round", "\u2709",
                   Call(gameRef, &UIScreenGame::OnMessageClicked), false);
-    AddButton(engine, gameT, "Gift", {95, 1470}, SideButton, "button_round", "\u2726",
-              Call(gameRef, &UIScreenGame::OnGiftClicked));
+    ui::Button& gift = AddButton(engine, gameT, "Gift", {95, 1470}, SideButton, "button_round",
+                                 "\u2726", Call(gameRef, &UIScreenGame::OnGiftClicked));
     ui::Button& hint = AddButton(engine, gameT, "Hint", {985, 1150}, SideButton, "button_round",
                                  "?", Call(gameRef, &UIScreenGame::OnHintClicked));
-    AddButton(engine, gameT, "Video", {985, 1310}, SideButton, "button_round", "\u25B6",
-              Call(gameRef, &UIScreenGame::OnVideoClicked));
+    ui::Button& video = AddButton(engine, gameT, "Video", {985, 1310}, SideButton, "button_round",
+                                  "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
     AddButton(engine, gameT, "Share", {985, 1470}, SideButton, "button_round", "\u2197",
               Call(gameRef, &UIScreenGame::OnShareClicked));
-    AddButton(engine, gameT, "Market", {985, 1630}, SideButton, "button_round", "+",
-              Call(gameRef, &UIScreenGame::OnMarketClicked));
+    ui::Button& market = AddButton(engine, gameT, "Market", {985, 1630}, SideButton, "button_round",
+                                   "+", Call(gameRef, &UIScreenGame::OnMarketClicked));
 
     // A word the player finds tells what it means, when the dictionary knows it.
     DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT);
@@ -138,6 +138,9 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     parts.goldPanel = &goldPanel;
     parts.successWord = &successWord;
     parts.hint = &hint.transform();
+    parts.market = &market.gameObject();
+    parts.video = &video.gameObject();
+    parts.gift = &gift.gameObject();
     parts.dictionaryPanel = &dictionaryPanel;
     return parts;
 }

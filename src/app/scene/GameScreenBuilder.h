@@ -10,6 +10,7 @@ class DictionaryPanel;
 class GoldPanel;
 class LetterBoard;
 class RectTransform;
+class SceneObject;
 class SuccessWord;
 class Transform;
 class UIScreenGame;
@@ -40,6 +41,10 @@ struct GameScreenParts {
     SuccessWord* successWord = nullptr;
     // The hint button, where the top bar's coins fly to when a hint is bought.
     Transform* hint = nullptr;
+    // The buttons whose answers come with the store, the ads and the referral services.
+    SceneObject* market = nullptr;
+    SceneObject* video = nullptr;
+    SceneObject* gift = nullptr;
     // The banner with a found word's description.
     DictionaryPanel* dictionaryPanel = nullptr;
 };

@@ -1,0 +1,14 @@
+#include "popups/TutorialLetters.h"
+
+#include "localization/Language.h"
+#include "platform/Utf.h"
+#include "platform/ui/Text.h"
+
+void TutorialLetters::Refresh() {
+    const std::u16string letters = Utf::ToUtf16(Language::getText(key));
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        if (ui::Text* label = labels[k].get()) {
+            label->SetText(k < letters.size() ? Utf::ToUtf8(letters.substr(k, 1)) : "");
+        }
+    }
+}
