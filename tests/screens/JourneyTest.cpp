@@ -172,7 +172,7 @@ void PlayCategoryOne(SceneHarness& h, int first, int last) {
         ASSERT_EQ(h.session().StartCategoryId(), 1);
         ASSERT_EQ(h.session().StartLevelIndex(), level);
         // The very first level explains the game first.
-        EXPECT_LE(WaitForBoard(h), level == 0 ? 1 : 0);
+        EXPECT_EQ(WaitForBoard(h), level == 0 ? 1 : 0);
         // The coins of the last reward have reached the balance shown.
         EXPECT_EQ(ShownGold(h), h.session().CurrentGolds());
         h.Run("solve");
