@@ -12,6 +12,7 @@
 
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
+#include "../support/WindowTest.h"
 #include "SceneHarness.h"
 #include "app/scene/SceneKit.h"
 #include "localization/LanguageController.h"
@@ -460,34 +461,21 @@ void ExpectTranslated(const SceneObject& root) {
 }  // namespace
 
 // Runs in a real window (the ctest test presentation_window runs it under Xvfb); the PNGs
-// are kept under window_screenshots/ of the folder it runs in.
+// are kept under the build folder.
 TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages) {
-    const bool required = std::getenv("TILECROSS_REQUIRE_WINDOW") != nullptr;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        if (required) {
-            FAIL() << "no display to open a window on";
-        }
-        GTEST_SKIP() << "no display";
-    }
-    const std::filesystem::path out = std::filesystem::current_path() / "window_screenshots";
-    std::filesystem::create_directories(out);
+    TILECROSS_NEED_DISPLAY();
     for (const std::string code : {"tr", "en"}) {
         SCOPED_TRACE(code);
         const Locale locale("en_US.UTF-8");
         SceneHarness::Options options = FreshStart();
         options.window = true;
         SceneHarness h(options);
-        if (h.display.headless()) {
-            if (required) {
-                FAIL() << "the window could not be opened";
-            }
-            GTEST_SKIP() << "no window";
-        }
+        TILECROSS_NEED_WINDOW(h.display);
         auto shoot = [&](const std::string& name) {
             render::Bitmap shot = h.display.Capture();
             EXPECT_EQ(shot.width(), 540);
             EXPECT_EQ(shot.height(), 960);
-            shot.WritePng(out / (name + "_" + code + ".png"));
+            SaveScreenshot(shot, "journey", name + "_" + code);
             return shot;
         };
         const bool turkish = code == "tr";
