@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../screens/SceneHarness.h"
+#include "../screens/ShotPixels.h"
 #include "../support/WindowTest.h"
 #include "app/ScriptRunner.h"
 #include "app/scene/SceneKit.h"
@@ -218,23 +219,6 @@ TEST(DictionaryPanelText, CutsAfterFortyFiveLettersNotBytes) {
         EXPECT_EQ(DictionaryPanel::BannerText(c.word, c.description), c.shown) << c.description;
     }
     EXPECT_THROW(DictionaryPanel::BannerText("KAS", "bozuk \xC4"), std::invalid_argument);
-}
-
-// Design units (1080 x 1920, from the top left) to a pixel of the shot.
-Color At(const render::Bitmap& shot, float x, float y) {
-    return shot.GetPixel(static_cast<int>(x * shot.width() / scene::DesignWidth),
-                         static_cast<int>(y * shot.height() / scene::DesignHeight));
-}
-// Pixels of a design rectangle (centre, size) that `match`, sampled every other pixel.
-template <class F>
-int Count(const render::Bitmap& shot, Vector2 centre, Vector2 size, F match) {
-    int count = 0;
-    for (float y = centre.y - size.y / 2; y < centre.y + size.y / 2; y += 4) {
-        for (float x = centre.x - size.x / 2; x < centre.x + size.x / 2; x += 4) {
-            count += match(At(shot, x, y)) ? 1 : 0;
-        }
-    }
-    return count;
 }
 bool IsCream(Color c) {
     return c.r > 0.93f && c.g > 0.9f && c.b > 0.82f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../screens/HarnessQueries.h"
 #include "../screens/SceneHarness.h"
 #include "../session/SessionTestScene.h"
 #include "../support/WindowTest.h"
@@ -64,15 +65,6 @@ std::string SaveWith(int golds, int category) {
            ",\"activeCategory\":" + std::to_string(category) +
            ",\"activeLevelIndex\":0,\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,"
            "\"weeklyLevel\":\"\"}";
-}
-
-std::vector<std::string> OpenPopups(const SceneHarness& h) {
-    std::vector<std::string> ids;
-    const JsonNode state = h.State();
-    for (const JsonNode& id : state["popups"]) {
-        ids.push_back(id.Value());
-    }
-    return ids;
 }
 
 // The game in the middle of a level of the situation's category, with the ads and the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../screens/HarnessQueries.h"
 #include "../screens/SceneHarness.h"
 #include "../session/SessionTestScene.h"
 #include "app/scene/ServiceAddresses.h"
@@ -24,15 +25,6 @@ SceneHarness::Options Shipped(const std::string& lang) {
         o.shippedAssets = true;
         o.lang = lang;
     });
-}
-
-std::vector<std::string> OpenPopups(const SceneHarness& h) {
-    const JsonNode state = h.State();
-    std::vector<std::string> ids;
-    for (const JsonNode& id : state["popups"]) {
-        ids.push_back(id.Value());
-    }
-    return ids;
 }
 
 PopupData Titled(const std::string& title) {

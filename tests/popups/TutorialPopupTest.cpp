@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "../screens/HarnessQueries.h"
 #include "../screens/SceneHarness.h"
 #include "../support/WindowTest.h"
 #include "platform/Log.h"
@@ -12,15 +13,6 @@
 #include "session/PopupData.h"
 
 namespace {
-
-std::vector<std::string> OpenPopups(const SceneHarness& h) {
-    std::vector<std::string> ids;
-    const JsonNode state = h.State();
-    for (const JsonNode& id : state["popups"]) {
-        ids.push_back(id.Value());
-    }
-    return ids;
-}
 
 TutorialPopup& Tutorial(const SceneHarness& h) {
     for (const PopupInfo& info : h.session().popups) {

@@ -13,7 +13,9 @@
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "../support/WindowTest.h"
+#include "HarnessQueries.h"
 #include "SceneHarness.h"
+#include "ShotPixels.h"
 #include "app/scene/SceneKit.h"
 #include "localization/LanguageController.h"
 #include "platform/FileIO.h"
@@ -56,15 +58,6 @@ SceneHarness::Options FreshStart() {
     });
 }
 
-std::vector<std::string> OpenPopups(const SceneHarness& h) {
-    const JsonNode state = h.State();
-    std::vector<std::string> ids;
-    for (const JsonNode& id : state["popups"]) {
-        ids.push_back(id.Value());
-    }
-    return ids;
-}
-
 std::string Screen(const SceneHarness& h) {
     return h.State()["screen"].Value();
 }
@@ -77,17 +70,6 @@ std::pair<std::string, std::string> PlayCaption(const SceneHarness& h) {
 
 int ShownGold(const SceneHarness& h) {
     return h.State()["topBar"]["gold"].AsInt();
-}
-
-// Grid cells that show their letter: position → letter.
-std::map<int, std::string> Displayed(const JsonNode& state) {
-    std::map<int, std::string> shown;
-    for (const JsonNode& cell : state["wordGrid"]["cells"]) {
-        if (cell["displayed"].AsBool()) {
-            shown[cell["index"].AsInt()] = cell["letter"].Value();
-        }
-    }
-    return shown;
 }
 
 std::vector<bool> FoundWords(const JsonNode& board) {
@@ -377,23 +359,6 @@ TEST(JourneyTest, ANewEnglishPlayerComesBackInEnglishToTheSameBoard) {
 }
 
 namespace {
-
-// A design point (1080 x 1920, from the top left) of a screenshot.
-Color At(const render::Bitmap& shot, float x, float y) {
-    return shot.GetPixel(static_cast<int>(x * shot.width() / scene::DesignWidth),
-                         static_cast<int>(y * shot.height() / scene::DesignHeight));
-}
-// Pixels of a design rectangle (centre, size) that `match`, sampled every 4 design units.
-template <class F>
-int Count(const render::Bitmap& shot, Vector2 centre, Vector2 size, F match) {
-    int count = 0;
-    for (float y = centre.y - size.y / 2; y < centre.y + size.y / 2; y += 4) {
-        for (float x = centre.x - size.x / 2; x < centre.x + size.x / 2; x += 4) {
-            count += match(At(shot, x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
 // The rectangle's share of pixels that `match`.
 template <class F>
 float Share(const render::Bitmap& shot, Vector2 centre, Vector2 size, F match) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "../support/WindowTest.h"
+#include "HarnessQueries.h"
 #include "SceneHarness.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
@@ -19,17 +20,6 @@ namespace {
 
 std::vector<std::pair<int, int>> Hints(const SceneHarness& h) {
     return h.session().ActiveBoardState()->hintLettersShown;
-}
-
-// Letters of the grid cells that show their letter, by grid position.
-std::map<int, std::string> Displayed(const JsonNode& state) {
-    std::map<int, std::string> shown;
-    for (const JsonNode& cell : state["wordGrid"]["cells"]) {
-        if (cell["displayed"].AsBool()) {
-            shown[cell["index"].AsInt()] = cell["letter"].Value();
-        }
-    }
-    return shown;
 }
 
 int EggCells(const SceneHarness& h) {
