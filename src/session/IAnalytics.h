@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the session needs of analytics, attribution and remote configuration.
@@ -13,7 +14,7 @@ public:
     // Restarts the reference moment of the timing events.
     virtual void StartTimer() = 0;
     // Logs one game event.
-    virtual void Log(const std::string& action, int numberParam,
+    virtual void Log(const std::string& action, std::int64_t numberParam,
                      const std::string& stringParam) = 0;
     // Reports the player's level.
     virtual void SetUserLevel(int categoryId, int levelIndex) = 0;

@@ -26,7 +26,7 @@ struct RecordingAnalytics : Component, IAnalytics {
         attributions.push_back(type + " " + std::to_string(attr));
     }
     void StartTimer() override {}
-    void Log(const std::string&, int, const std::string&) override {}
+    void Log(const std::string&, std::int64_t, const std::string&) override {}
     void SetUserLevel(int, int) override {}
     void RegisterPush() override {}
     void UnregisterPush() override {}

@@ -103,7 +103,7 @@ std::vector<Opening> OpeningsInSources() {
 struct ReferralAnalytics : Component, IAnalytics {
     void LogAttribute(const std::string&, int) override {}
     void StartTimer() override {}
-    void Log(const std::string&, int, const std::string&) override {}
+    void Log(const std::string&, std::int64_t, const std::string&) override {}
     void SetUserLevel(int, int) override {}
     void RegisterPush() override {}
     void UnregisterPush() override {}

@@ -148,7 +148,7 @@ struct FakeAnalytics : Component, IAnalytics {
         attributes.push_back(type + ":" + std::to_string(attr));
     }
     void StartTimer() override { ++timers; }
-    void Log(const std::string& action, int, const std::string&) override {
+    void Log(const std::string& action, std::int64_t, const std::string&) override {
         events.push_back(action);
     }
     void SetUserLevel(int categoryId, int levelIndex) override {

@@ -1,0 +1,85 @@
+#include "platform/services/EventLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+
+EventLog::EventLog(std::filesystem::path file) : file_(std::move(file)) {
+    if (file_.empty())
+        return;
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        Log::Warning("EventLog: cannot open " + file_.string() + ": " + std::strerror(errno) +
+                     "; service calls are not recorded");
+        failureLogged_ = true;
+    }
+}
+
+EventLog::~EventLog() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void EventLog::Record(std::string_view service, std::string_view call) {
+    JsonWriter line = Begin(service, call);
+    Append(line);
+}
+
+JsonWriter EventLog::Begin(std::string_view service, std::string_view call) const {
+    JsonWriter line;
+    line.BeginObject()
+        .Key("t")
+        .Int(static_cast<std::int64_t>(Engine::HasCurrent() ? Engine::Current().clock().NowMs()
+                                                            : 0.0))
+        .Key("service")
+        .String(service)
+        .Key("call")
+        .String(call);
+    return line;
+}
+
+void EventLog::Append(JsonWriter& line) {
+    if (fd_ < 0)
+        return;
+    line.EndObject();
+    std::string text = line.str() + "\n";
+    // One write() with O_APPEND: another process or a kill sees the whole line or none of it.
+    // A short write (disk full) leaves a line without its newline, which readers skip; the
+    // next line then starts on a fresh one.
+    const ssize_t written = ::write(fd_, text.data(), text.size());
+    if (written == static_cast<ssize_t>(text.size()))
+        return;
+    if (written > 0) {
+        const char newline = '\n';
+        [[maybe_unused]] const ssize_t ignored = ::write(fd_, &newline, 1);
+    }
+    if (!failureLogged_) {
+        Log::Warning("EventLog: cannot append to " + file_.string() + ": " +
+                     (written < 0 ? std::strerror(errno) : "short write"));
+        failureLogged_ = true;
+    }
+}
+
+std::vector<std::string> EventLog::ReadLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    const std::optional<std::string> text = FileIO::ReadAll(file);
+    if (!text)
+        return lines;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        const std::size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            break;
+        if (end > start)
+            lines.push_back(text->substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JsonWriter;
+
+// The record of what the desktop sandboxes of the outside services were told:
+// `events.jsonl` in the data folder, one JSON object a line, e.g.
+//   {"t":1766534400123,"service":"store","call":"InitiatePurchase","productId":"gold_100"}
+// Each line reaches the file in one append, so a process killed at any moment leaves whole
+// lines only (a line cut short by a full disk is skipped by ReadLines). Opening or writing
+// problems are logged once and never stop the game.
+class EventLog {
+public:
+    // The file name inside the data folder.
+    static constexpr const char* FileName = "events.jsonl";
+
+    // Appends to `file`; an empty path records nothing (headless tests that do not care).
+    explicit EventLog(std::filesystem::path file);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // Appends one line: "t" (the engine's wall-clock milliseconds, 0 without an engine), "service",
+    // "call", then the fields that `fill` writes into the open object (keys and values through the
+    // writer).
+    template <typename Fill>
+    void Record(std::string_view service, std::string_view call, Fill&& fill);
+    // Appends one line with no fields beyond "t", "service" and "call".
+    void Record(std::string_view service, std::string_view call);
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // The complete lines of `file`, oldest first; a last line without its newline is left
+    // out. Missing file: none.
+    static std::vector<std::string> ReadLines(const std::filesystem::path& file);
+
+private:
+    JsonWriter Begin(std::string_view service, std::string_view call) const;
+    void Append(JsonWriter& line);
+
+    std::filesystem::path file_;
+    int fd_ = -1;
+    bool failureLogged_ = false;
+};
+
+#include "platform/JsonWriter.h"
+
+template <typename Fill>
+void EventLog::Record(std::string_view service, std::string_view call, Fill&& fill) {
+    JsonWriter line = Begin(service, call);
+    fill(line);
+    Append(line);
+}

@@ -1,0 +1,74 @@
+#include "platform/services/EventLog.h"
+
+#include "../../support/TempFolder.h"
+#include "platform/JsonNode.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+TEST(EventLogTest, EachCallIsOneJsonLineWithItsServiceCallAndFields) {
+    TempFolder dir;
+    {
+        EventLog log(dir / EventLog::FileName);
+        log.Record("store", "Initialize");
+        log.Record("store", "InitiatePurchase", [](JsonWriter& w) {
+            w.Key("productId").String("gold \"100\"\n").Key("price").Double(0.99);
+        });
+    }
+    EventLog reopened(dir / EventLog::FileName);
+    reopened.Record("ads", "ShowBanner");
+
+    const auto lines = EventLog::ReadLines(dir / EventLog::FileName);
+    ASSERT_EQ(lines.size(), 3u);
+    const JsonNode purchase = JsonNode::Parse(lines[1]);
+    EXPECT_EQ(purchase["service"].Value(), "store");
+    EXPECT_EQ(purchase["call"].Value(), "InitiatePurchase");
+    EXPECT_EQ(purchase["productId"].Value(), "gold \"100\"\n");
+    EXPECT_EQ(JsonNode::Parse(lines[2])["service"].Value(), "ads");
+}
+
+TEST(EventLogTest, ALineCutShortIsSkippedAndTheNextStartsOnItsOwnLine) {
+    TempFolder dir;
+    std::ofstream(dir / EventLog::FileName, std::ios::binary) << "{\"call\":\"whole\"}\n{\"ca";
+    EXPECT_EQ(EventLog::ReadLines(dir / EventLog::FileName).size(), 1u);
+}
+
+TEST(EventLogTest, AProcessKilledWhileRecordingLeavesOnlyCompleteLines) {
+    TempFolder dir;
+    const auto file = dir / EventLog::FileName;
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            EventLog log(file);
+            const std::string padding(3000, 'x');
+            for (;;) {
+                log.Record("ads", "ShowInterstitial",
+                           [&](JsonWriter& w) { w.Key("padding").String(padding); });
+            }
+        }
+        usleep(2000 + round * 500);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    const auto lines = EventLog::ReadLines(file);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        ASSERT_EQ(JsonNode::Parse(line)["padding"].Value().size(), 3000u) << line.size();
+    }
+}
+
+TEST(EventLogTest, AnEmptyPathRecordsNothing) {
+    EventLog log({});
+    log.Record("store", "Initialize");
+    EXPECT_TRUE(log.file().empty());
+}
+
+}  // namespace
