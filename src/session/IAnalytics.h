@@ -16,6 +16,10 @@ public:
     // Logs one game event.
     virtual void Log(const std::string& action, std::int64_t numberParam,
                      const std::string& stringParam) = 0;
+    // Reports a granted purchase: its product, the store's price as a decimal, the
+    // transaction and the price's currency code.
+    virtual void TrackPurchase(const std::string& productId, double productPrice,
+                               const std::string& transactionId, const std::string& isoCode) = 0;
     // Reports the player's level.
     virtual void SetUserLevel(int categoryId, int levelIndex) = 0;
     // Registers for push notifications.

@@ -27,6 +27,8 @@ struct RecordingAnalytics : Component, IAnalytics {
     }
     void StartTimer() override {}
     void Log(const std::string&, std::int64_t, const std::string&) override {}
+    void TrackPurchase(const std::string&, double, const std::string&,
+                       const std::string&) override {}
     void SetUserLevel(int, int) override {}
     void RegisterPush() override {}
     void UnregisterPush() override {}

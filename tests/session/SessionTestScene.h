@@ -151,6 +151,8 @@ struct FakeAnalytics : Component, IAnalytics {
     void Log(const std::string& action, std::int64_t, const std::string&) override {
         events.push_back(action);
     }
+    void TrackPurchase(const std::string&, double, const std::string&,
+                       const std::string&) override {}
     void SetUserLevel(int categoryId, int levelIndex) override {
         userLevels.emplace_back(categoryId, levelIndex);
     }
