@@ -3,6 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tilecross
+bash scripts/build-game.sh
 exec ./build/release/tilecross "$@"

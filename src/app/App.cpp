@@ -11,6 +11,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/input/Input.h"
 
@@ -39,6 +40,8 @@ App::App(AppOptions options)
     engine_ = std::make_unique<Engine>(clock);
     engine_->SetSettings(std::make_unique<Settings>(paths_.DataDir() / Settings::FileName));
     Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
+    const Resources::Location assets = Resources::DefaultRoot();
+    Log::Info("Assets folder " + assets.folder.string() + " (" + assets.from + ")");
     const std::uint64_t seed = options_.seed.value_or(Random::FreshSeed());
     engine_->random().Seed(seed);
     Log::Info(

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "app/PlayThrough.h"
+#include "app/ScriptInput.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
 #include "board/LetterBoard.h"
@@ -37,29 +39,8 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
     const std::shared_ptr<GameScene> self = scene;
     ScriptTarget* to = &target;
 
-    // A finger presses on the first tile, moves over each next one and lifts on the last.
     auto dragTiles = [self, to](const std::vector<int>& tiles) {
-        std::vector<Vector2> points;
-        points.reserve(tiles.size());
-        for (int index : tiles) {
-            try {
-                points.push_back(TileDesignCenter(*self, index));
-            } catch (const std::out_of_range&) {
-                throw ScriptError("there is no letter tile " + std::to_string(index));
-            }
-        }
-        to->PointerDown(points.front());
-        to->RunFrames(1);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            for (int step = 1; step <= ScriptRunner::DragStepsPerSegment; ++step) {
-                to->PointerMove(
-                    Vector2::Lerp(points[i - 1], points[i],
-                                  static_cast<float>(step) / ScriptRunner::DragStepsPerSegment));
-                to->RunFrames(1);
-            }
-        }
-        to->PointerUp(points.back());
-        to->RunFrames(1);
+        ScriptInput::DragTiles(*self, *to, tiles);
     };
 
     runner.AddCommand("start", [self](const ScriptRunner::Args& a) {
@@ -72,6 +53,16 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
             throw ScriptError("level " + std::to_string(level) + " of category " +
                               std::to_string(category) + " could not be started (see the log)");
         }
+    });
+    runner.AddCommand("play-through", [self, to](const ScriptRunner::Args& a) {
+        if (a.size() != 1) {
+            throw ScriptError("usage: play-through LEVELS");
+        }
+        const int count = ScriptRunner::Integer(a, 0);
+        if (count < 0) {
+            throw ScriptError("play-through: the number of levels must not be negative");
+        }
+        PlayThrough(*self, *to).Play(count);
     });
     runner.AddCommand("find", [self](const ScriptRunner::Args& a) {
         if (a.size() != 1) {
@@ -129,23 +120,8 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
             dragTiles(*path);
         }
     });
-    // Presses `button` where a finger would, unless something covers it there.
     auto press = [to](ui::EventSystem& events, ui::Button& button, const std::string& what) {
-        const Vector2 screen = button.ScreenCenter();
-        const SceneObject* hit = events.RaycastTopmost(screen);
-        bool onButton = false;
-        for (const SceneObject* o = hit; o != nullptr; o = o->parent()) {
-            onButton = onButton || o == &button.gameObject();
-        }
-        if (!onButton) {
-            throw ScriptError("the button '" + what + "' is covered by '" +
-                              (hit != nullptr ? hit->name() : std::string("nothing")) + "'");
-        }
-        const Vector2 design = Input::ScreenToDesign(screen);
-        to->PointerDown(design);
-        to->RunFrames(1);
-        to->PointerUp(design);
-        to->RunFrames(1);
+        ScriptInput::Press(*to, events, button, what);
     };
     runner.AddCommand("click", [press](const ScriptRunner::Args& a) {
         if (a.size() != 1) {

@@ -13,7 +13,7 @@ class ScriptRunner;
 class ScriptTarget;
 
 // The script commands that reach into the game's scene: start, find, drag-tiles, solve,
-// click and click-path.
+// click, click-path and play-through.
 class ScriptCommands {
 public:
     // Adds the commands to `runner`; they drive `target` and keep `scene` alive.

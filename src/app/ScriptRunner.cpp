@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/ScriptInput.h"
 #include "platform/FileIO.h"
 
 namespace {
@@ -50,17 +51,7 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
         for (std::size_t i = 0; i < a.size(); i += 2) {
             points.push_back({Number(a, i), Number(a, i + 1)});
         }
-        target_.PointerDown(points.front());
-        target_.RunFrames(1);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            for (int step = 1; step <= DragStepsPerSegment; ++step) {
-                target_.PointerMove(Vector2::Lerp(points[i - 1], points[i],
-                                                  static_cast<float>(step) / DragStepsPerSegment));
-                target_.RunFrames(1);
-            }
-        }
-        target_.PointerUp(points.back());
-        target_.RunFrames(1);
+        ScriptInput::Drag(target_, points);
     });
     AddCommand("key", [this](const Args& a) {
         NeedArgs(a, 1, "key back");

@@ -11,16 +11,12 @@ namespace fs = std::filesystem;
 #ifndef TILECROSS_ASSETS_DIR
 #define TILECROSS_ASSETS_DIR "assets"
 #endif
+// The installed assets seen from the installed program's folder.
+#ifndef TILECROSS_INSTALLED_ASSETS
+#define TILECROSS_INSTALLED_ASSETS "../share/tilecross/assets"
+#endif
 
 namespace {
-
-fs::path DefaultRoot() {
-    const char* fromEnv = std::getenv("TILECROSS_ASSETS");
-    if (fromEnv != nullptr && *fromEnv != '\0') {
-        return fromEnv;
-    }
-    return TILECROSS_ASSETS_DIR;
-}
 
 struct RootState {
     std::optional<fs::path> set;  // by SetRoot
@@ -45,8 +41,29 @@ void Resources::ResetRoot() {
 const fs::path& Resources::Root() {
     RootState& roots = Roots();
     // The default is looked up each time, so that the environment is read when it is used.
-    roots.current = roots.set ? *roots.set : DefaultRoot();
+    roots.current = roots.set ? *roots.set : DefaultRoot().folder;
     return roots.current;
+}
+
+fs::path Resources::ProgramFile() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self;
+}
+
+Resources::Location Resources::DefaultRoot() {
+    const char* fromEnv = std::getenv("TILECROSS_ASSETS");
+    if (fromEnv != nullptr && *fromEnv != '\0') {
+        return {fromEnv, "TILECROSS_ASSETS"};
+    }
+    if (const fs::path program = ProgramFile(); !program.empty()) {
+        const fs::path installed = program.parent_path() / TILECROSS_INSTALLED_ASSETS;
+        std::error_code error;
+        if (fs::is_directory(installed, error)) {
+            return {installed.lexically_normal(), "installed"};
+        }
+    }
+    return {TILECROSS_ASSETS_DIR, "source tree"};
 }
 
 bool Resources::IsAcceptablePath(std::string_view path) {

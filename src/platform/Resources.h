@@ -18,9 +18,23 @@ public:
     static void SetRoot(std::filesystem::path root);
     // Goes back to the default root (forgets SetRoot).
     static void ResetRoot();
-    // The assets folder: the last SetRoot, else the environment variable TILECROSS_ASSETS,
-    // else the build's TILECROSS_ASSETS_DIR.
+    // The assets folder: the last SetRoot, else DefaultRoot().
     static const std::filesystem::path& Root();
+
+    // Where the game finds its assets unless told otherwise, and why there.
+    struct Location {
+        std::filesystem::path folder;
+        // "TILECROSS_ASSETS", "installed" or "source tree", for the log.
+        std::string from;
+    };
+    // The one rule for every asset (levels, text tables, configuration, art): the
+    // environment variable TILECROSS_ASSETS when it is set, else the installed layout next to
+    // the program (<prefix>/bin/tilecross reads <prefix>/share/tilecross/assets) when that
+    // folder exists, else the source tree the program was built from (TILECROSS_ASSETS_DIR),
+    // for a run from the build tree.
+    static Location DefaultRoot();
+    // The program's own file, or empty when the system does not say.
+    static std::filesystem::path ProgramFile();
 
     // The text of the resource (UTF-8, a leading byte-order mark removed), or nullopt when
     // there is none (silently: a missing resource is how lists of them end, as with the

@@ -1,5 +1,6 @@
 #include "popups/OnOffButton.h"
 
+#include "components/Music.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -15,6 +16,12 @@ void OnOffButton::OnClick() {
     const int value = Value() % 2 == 0 ? 1 : 0;
     engine().settings().SetInt(option, value);
     ShowValue();
+    if (option == "MUSIC") {
+        if (Music* music = Music::Instance()) {
+            music->Apply();
+        }
+        return;
+    }
     if (option != "NOTIFICATION") {
         return;
     }

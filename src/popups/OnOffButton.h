@@ -8,7 +8,8 @@
 class SceneObject;
 
 // A switch for one option of the settings store: 1 on, 0 off, an option never stored
-// counts as on. "NOTIFICATION" also registers or unregisters push notifications.
+// counts as on. "NOTIFICATION" also registers or unregisters push notifications, and
+// "MUSIC" starts or stops the music at once.
 class OnOffButton : public Component {
 public:
     // --- set by the scene ---

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PopupScene.h"
+#include "components/Music.h"
 #include "components/Sounds.h"
 #include "platform/audio/AudioSource.h"
 
@@ -121,4 +122,35 @@ TEST(SettingsPopupTest, ChangeOpensTheLanguageScreen) {
     EXPECT_EQ(s.OpenPopups(), Ids{"Settings"});
     EXPECT_EQ(s.TextOf("Title/Text"), "Settings");
     EXPECT_EQ(s.TextOf("change/Caption"), "English");
+}
+
+// The music plays from the start on the silent output as it would on a sound card, the
+// switch stops and starts it at once and keeps the choice for the next start.
+TEST(SettingsPopupTest, MusicSwitchStopsAndStartsTheMusicAndIsKept) {
+    const TempFolder data;
+    const std::filesystem::path& dir = data.path();
+    WriteText(GameManager::SaveDataPath(dir, "tr"), SceneHarness::FreshSave());
+    {
+        SceneHarness h(SceneHarness::Options{}, &dir);
+        h.Run("wait 0.1");
+        Music* music = Music::Instance();
+        ASSERT_NE(music, nullptr);
+        EXPECT_FALSE(music->clip.empty());
+        EXPECT_TRUE(music->playing());
+        EXPECT_FALSE(h.engine.settings().HasKey("MUSIC"));
+        h.Run("click Settings\nclick MUSIC");
+        EXPECT_EQ(h.engine.settings().GetInt("MUSIC", -1), 0);
+        EXPECT_FALSE(music->playing());
+        // Effects go on without the music.
+        EXPECT_EQ(h.engine.settings().GetInt("EFFECT", 1), 1);
+        h.Run("click MUSIC");
+        EXPECT_EQ(h.engine.settings().GetInt("MUSIC", -1), 1);
+        EXPECT_TRUE(music->playing());
+        h.Run("click MUSIC\nclick close\nwait 30");
+        EXPECT_FALSE(music->playing());
+    }
+    SceneHarness h(SceneHarness::Options{}, &dir);
+    h.Run("wait 0.5");
+    ASSERT_NE(Music::Instance(), nullptr);
+    EXPECT_FALSE(Music::Instance()->playing()) << "switched off at the last start";
 }

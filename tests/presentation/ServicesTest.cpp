@@ -38,6 +38,43 @@ TEST(SoundSynth, MakesEveryEffectShortDistinctAndAudible) {
     EXPECT_EQ(sounds.size(), clips.size());
 }
 
+TEST(SoundSynth, MakesAQuietSeamlessMusicLoopThatDoesNotRepeatWithinItself) {
+    const audio::AudioClip music = audio::SoundSynth::MakeMusic();
+    EXPECT_EQ(music.name(), "Music");
+    const std::vector<std::int16_t>& s = *music.samples();
+    // Eight bars of a slow tune: long enough not to wear on the ear.
+    EXPECT_GT(music.length(), 20.0f);
+    EXPECT_LT(music.length(), 40.0f);
+    const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
+    const int peak = std::max<int>(*hi, -*lo);
+    EXPECT_NEAR(peak, audio::SoundSynth::MusicPeak * 32767, 2);
+    // Well under the effects, so that they stand out over it.
+    EXPECT_LT(peak * 3, audio::SoundSynth::EffectPeak * 32767);
+    // No seam: from the last sample to the first is a step like any other.
+    int largestStep = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+    EXPECT_GT(std::abs(s.front()), 0) << "the tails of the last bar ring on into the first";
+    // Never silent for half a second, and the second half is not the first again.
+    const std::size_t half = audio::AudioClip::SampleRate / 2;
+    for (std::size_t start = 0; start + half <= s.size(); start += half) {
+        const int loudest = std::abs(*std::max_element(
+            s.begin() + static_cast<std::ptrdiff_t>(start),
+            s.begin() + static_cast<std::ptrdiff_t>(start + half),
+            [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); }));
+        EXPECT_GT(loudest, peak / 20)
+            << "silent near " << start / audio::AudioClip::SampleRate << " s";
+    }
+    const std::size_t middle = s.size() / 2;
+    long difference = 0;
+    for (std::size_t i = 0; i < middle; ++i) {
+        difference += std::abs(s[i] - s[middle + i]);
+    }
+    EXPECT_GT(difference / static_cast<long>(middle), peak / 20);
+}
+
 TEST(AudioSource, SilentOutputKeepsTheClipsTime) {
     auto clock = std::make_shared<FakeClock>();
     Engine engine(clock);

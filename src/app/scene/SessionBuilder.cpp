@@ -1,6 +1,7 @@
 #include "app/scene/SessionBuilder.h"
 
 #include "app/scene/LetterTileBuilder.h"
+#include "components/Music.h"
 #include "components/Sounds.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -31,6 +32,7 @@ SessionParts BuildSession(Engine& engine, SessionLinks links, const std::filesys
     SceneObject& soundsObject = *engine.CreateObject("Sounds", nullptr, false, false).get();
     auto& sounds = soundsObject.AddComponent<Sounds>();
     sounds.effectList = audio::SoundSynth::MakeEffects();
+    soundsObject.AddComponent<Music>().clip = audio::SoundSynth::MakeMusic();
     session.sounds = &sounds;
     return {&object, &session, &soundsObject, &sounds};
 }

@@ -52,19 +52,22 @@ Prefab BuildSettingsPopupPrefab() {
             SceneObject& title = Node(engine, "Title", root.transform(), {540, 545}, {600, 130});
             AddLocalizedLabel(engine, title, "Text", "settingsTitle", 84, Ink).SetBestFit(true, 42);
             AddActionButton(engine, root, popup, "close", {880, 490}, {100, 100}, "cross", "");
-            RowCaption(engine, root, "SoundRow", 740, "settingsSound");
-            Switch(engine, root, "EFFECT", 740);
-            Divider(engine, root, 830);
-            RowCaption(engine, root, "NotificationRow", 920, "settingsNotifications");
-            Switch(engine, root, "NOTIFICATION", 920);
-            Divider(engine, root, 1010);
-            RowCaption(engine, root, "LanguageRow", 1100, "settingsLanguage");
-            AddActionButton(engine, root, popup, "change", {755, 1100}, {260, 110}, "button_blue",
+            RowCaption(engine, root, "SoundRow", 700, "settingsSound");
+            Switch(engine, root, "EFFECT", 700);
+            Divider(engine, root, 775);
+            RowCaption(engine, root, "MusicRow", 850, "settingsMusic");
+            Switch(engine, root, "MUSIC", 850);
+            Divider(engine, root, 925);
+            RowCaption(engine, root, "NotificationRow", 1000, "settingsNotifications");
+            Switch(engine, root, "NOTIFICATION", 1000);
+            Divider(engine, root, 1075);
+            RowCaption(engine, root, "LanguageRow", 1150, "settingsLanguage");
+            AddActionButton(engine, root, popup, "change", {755, 1150}, {260, 110}, "button_blue",
                             "settingsCurrentLanguage");
             constexpr Vector2 Small{330, 120};
-            AddActionButton(engine, root, popup, "share", {540 - 175, 1330}, Small, "button_orange",
+            AddActionButton(engine, root, popup, "share", {540 - 175, 1360}, Small, "button_orange",
                             "settingsShare");
-            AddActionButton(engine, root, popup, "help", {540 + 175, 1330}, Small, "button_green",
+            AddActionButton(engine, root, popup, "help", {540 + 175, 1360}, Small, "button_green",
                             "settingsHelp");
         }};
 }

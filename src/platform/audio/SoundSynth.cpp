@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace audio {
@@ -53,7 +54,7 @@ std::vector<std::int16_t> Render(const std::vector<Note>& notes) {
     for (double v : mix) {
         peak = std::max(peak, std::abs(v));
     }
-    const double scale = 0.55 / std::max(peak, 0.55);
+    const double scale = SoundSynth::EffectPeak / std::max(peak, SoundSynth::EffectPeak);
     std::vector<std::int16_t> out(mix.size());
     std::transform(mix.begin(), mix.end(), out.begin(), [scale](double v) {
         return static_cast<std::int16_t>(std::lround(std::clamp(v * scale, -1.0, 1.0) * 32767.0));
@@ -61,7 +62,181 @@ std::vector<std::int16_t> Render(const std::vector<Note>& notes) {
     return out;
 }
 
+// A note of the music: a soft rise, a hold and a long fall, in a few partials.
+struct Tone {
+    double beat;   // start, beats from the loop's start
+    double beats;  // length until the fall begins
+    double pitch;  // Hz
+    double gain;
+    double attack;   // seconds
+    double release;  // seconds
+    // Strength of the second and third partials.
+    double second = 0;
+    double third = 0;
+    // A second voice this many cents sharp widens a pad; 0 for none.
+    double detuneCents = 0;
+};
+
+// Frequency of the note `semitones` from A4.
+double Pitch(int semitones) {
+    return 440.0 * std::pow(2.0, semitones / 12.0);
+}
+
+// The music is made at a quarter of the clip's rate and then drawn out to it: its notes are
+// low and soft, and a start-up four times cheaper keeps every scene quick to build.
+constexpr int MusicOversampling = 4;
+constexpr double MusicRate = Rate / MusicOversampling;
+
+// The samples of `tone` at MusicRate, from its start to the end of its fall.
+std::vector<float> RenderTone(const Tone& tone, double secondsPerBeat,
+                              const std::vector<float>& sine) {
+    const std::size_t mask = sine.size() - 1;
+    const double hold = tone.beats * secondsPerBeat;
+    const auto count = static_cast<std::size_t>((hold + tone.release) * MusicRate);
+    const auto holdEnd = static_cast<std::size_t>(hold * MusicRate);
+    const double attackSamples = std::max(1.0, tone.attack * MusicRate);
+    const double releaseSamples = std::max(1.0, tone.release * MusicRate);
+    const double step = tone.pitch * static_cast<double>(sine.size()) / MusicRate;
+    const double step2 =
+        tone.detuneCents != 0 ? step * std::pow(2.0, tone.detuneCents / 1200.0) : 0;
+    // Plain pointers in the loops below: an unoptimised (sanitizer) build makes every scene,
+    // and with it this music, and vector access there is a call per sample.
+    const float* table = sine.data();
+    auto at = [table, mask](double phase, int partial) {
+        return static_cast<double>(table[static_cast<std::size_t>(phase * partial) & mask]);
+    };
+    std::vector<float> samples(count);
+    float* to = samples.data();
+    double phase = 0;  // in table steps
+    double phase2 = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        double envelope = std::min(1.0, static_cast<double>(i) / attackSamples);
+        if (i > holdEnd) {
+            // A smooth fall to silence over the release.
+            const double x = static_cast<double>(i - holdEnd) / releaseSamples;
+            envelope *= (1 - x) * (1 - x);
+        }
+        double s = at(phase, 1) + tone.second * at(phase, 2) + tone.third * at(phase, 3);
+        if (step2 != 0) {
+            s = 0.5 * (s + at(phase2, 1) + tone.second * at(phase2, 2));
+            phase2 += step2;
+        }
+        phase += step;
+        to[i] = static_cast<float>(s * envelope * tone.gain);
+    }
+    return samples;
+}
+
+// Adds the tones to the loop `mix` (at MusicRate), each tail wrapping round to the start.
+// A tone heard more than once is made once.
+void AddTones(std::vector<float>& mix, const std::vector<Tone>& tones, double secondsPerBeat,
+              const std::vector<float>& sine) {
+    std::map<std::vector<double>, std::vector<float>> made;
+    for (const Tone& tone : tones) {
+        const std::vector<double> key = {tone.beats,   tone.pitch,  tone.gain,  tone.attack,
+                                         tone.release, tone.second, tone.third, tone.detuneCents};
+        auto it = made.find(key);
+        if (it == made.end()) {
+            it = made.emplace(key, RenderTone(tone, secondsPerBeat, sine)).first;
+        }
+        const std::size_t loop = mix.size();
+        float* to = mix.data();
+        const float* from = it->second.data();
+        std::size_t out = static_cast<std::size_t>(tone.beat * secondsPerBeat * MusicRate) % loop;
+        for (std::size_t i = 0, n = it->second.size(); i < n; ++i) {
+            to[out] += from[i];
+            if (++out == loop) {
+                out = 0;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+AudioClip SoundSynth::MakeMusic() {
+    constexpr double Bpm = 76;
+    constexpr double SecondsPerBeat = 60.0 / Bpm;
+    constexpr int Bars = 8;
+    constexpr int BeatsPerBar = 4;
+    std::vector<float> sine(4096);
+    for (std::size_t i = 0; i < sine.size(); ++i) {
+        sine[i] = static_cast<float>(std::sin(TwoPi * static_cast<double>(i) / sine.size()));
+    }
+    const auto length =
+        static_cast<std::size_t>(Bars * BeatsPerBar * SecondsPerBeat * MusicRate + 0.5);
+    std::vector<float> mix(length, 0.0f);
+
+    // Notes as semitones from A4: C4 -9, D4 -7, E4 -5, F4 -4, G4 -2, A4 0, B4 2, C5 3 ...
+    // A bar each: C, A minor, F, G, then C, E minor, F, G with a suspended fourth.
+    const std::vector<std::vector<int>> chords = {
+        {-9, -5, -2, 2}, {-12, -9, -5, -2},   {-16, -12, -9, -5}, {-14, -10, -7, -2},
+        {-9, -5, -2, 2}, {-17, -14, -10, -5}, {-16, -12, -9, -5}, {-14, -9, -7, -2}};
+    const std::vector<int> bass = {-21, -24, -28, -26, -21, -29, -28, -26};
+    std::vector<Tone> tones;
+    for (int bar = 0; bar < Bars; ++bar) {
+        const double beat = bar * BeatsPerBar;
+        const auto at = static_cast<std::size_t>(bar);
+        for (int note : chords[at]) {
+            tones.push_back({beat, 3.6, Pitch(note), 0.07, 0.9, 1.6, 0.25, 0, 7});
+        }
+        tones.push_back({beat, 3.2, Pitch(bass[at]), 0.16, 0.08, 1.2, 0.3});
+        // A soft second bass note, a fifth up, on the third beat.
+        tones.push_back({beat + 2, 1.4, Pitch(bass[at] + 7), 0.08, 0.08, 0.9, 0.2});
+    }
+
+    // The tune, in the notes of the pentatonic scale of C so that no step jars on a chord:
+    // (beat, beats, note). The second half answers the first and ends on the way home.
+    struct MelodyNote {
+        double beat;
+        double beats;
+        int note;
+    };
+    const std::vector<MelodyNote> melody = {
+        {0, 1.5, 7},     {1.5, 0.5, 5}, {2, 2, 3},   {4, 1, 0},     {5, 1, 3},      {6, 2, 5},
+        {8, 1.5, 3},     {9.5, 0.5, 0}, {10, 1, -2}, {11, 1, 0},    {12, 3, -2},    {16, 1.5, 7},
+        {17.5, 0.5, 10}, {18, 2, 7},    {20, 1, 5},  {21, 1, 3},    {22, 2, 5},     {24, 1.5, 3},
+        {25.5, 0.5, 5},  {26, 1, 3},    {27, 1, 0},  {28, 2.5, -2}, {30.5, 0.5, 0}, {31, 1, -5}};
+    for (const MelodyNote& n : melody) {
+        tones.push_back({n.beat, n.beats * 0.9, Pitch(n.note), 0.12, 0.03, 0.9, 0.18, 0.06});
+    }
+    AddTones(mix, tones, SecondsPerBeat, sine);
+
+    // A soft echo of everything, three eighths later. The second time round carries the
+    // echo of the loop's end on into its start, as it sounds when the loop plays again.
+    const auto delay = static_cast<std::size_t>(1.5 * SecondsPerBeat * MusicRate);
+    constexpr float Feedback = 0.3f;
+    const std::size_t n = mix.size();
+    float* dry = mix.data();
+    std::vector<float> echoes(n, 0.0f);
+    float* echo = echoes.data();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < n; ++i) {
+            echo[(i + delay) % n] = Feedback * (dry[i] + echo[i]);
+        }
+    }
+
+    float peak = 1e-9f;
+    for (std::size_t i = 0; i < n; ++i) {
+        dry[i] += echo[i];
+        const float level = dry[i] < 0 ? -dry[i] : dry[i];
+        peak = level > peak ? level : peak;
+    }
+    // Drawn out to the clip's rate between neighbouring samples, the last towards the first.
+    // The peak is scaled to MusicPeak, so no sample leaves the 16-bit range.
+    const float scale = static_cast<float>(MusicPeak * 32767.0) / peak;
+    std::vector<std::int16_t> samples(n * MusicOversampling);
+    std::int16_t* out = samples.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float from = dry[i] * scale;
+        const float to = dry[i + 1 < n ? i + 1 : 0] * scale;
+        for (int k = 0; k < MusicOversampling; ++k) {
+            const float v = from + (to - from) * static_cast<float>(k) / MusicOversampling;
+            *out++ = static_cast<std::int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
+        }
+    }
+    return AudioClip("Music", std::move(samples));
+}
 
 std::vector<AudioClip> SoundSynth::MakeEffects() {
     const double C5 = 523.25, E5 = 659.25, G5 = 783.99, C6 = 1046.5, B5 = 987.77, E6 = 1318.5;

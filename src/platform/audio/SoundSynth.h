@@ -12,6 +12,15 @@ namespace audio {
 class SoundSynth {
 public:
     static std::vector<AudioClip> MakeEffects();
+
+    // The music: "Music", eight bars of a slow, quiet tune over soft pads and a low bass that
+    // loop without a seam (the tails of the last notes ring on into the first bar). Its peak
+    // stays well under the effects' so that they are heard over it.
+    static AudioClip MakeMusic();
+
+    // The loudest sample of the music and of the effects, as a share of full scale.
+    static constexpr double MusicPeak = 0.16;
+    static constexpr double EffectPeak = 0.55;
 };
 
 }  // namespace audio

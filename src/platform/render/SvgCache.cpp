@@ -10,6 +10,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace render {
 
@@ -49,7 +50,7 @@ std::shared_ptr<const Bitmap> PlaceholderBox(int width, int height) {
 }  // namespace
 
 SvgCache& SvgCache::Shared() {
-    static SvgCache cache(std::filesystem::path(TILECROSS_ASSETS_DIR) / "art");
+    static SvgCache cache(Resources::DefaultRoot().folder / "art");
     return cache;
 }
 

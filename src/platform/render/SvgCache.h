@@ -25,7 +25,9 @@ public:
         bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
     };
 
-    // The cache of the running game, reading TILECROSS_ASSETS_DIR/art.
+    // The cache of the running game, reading the art/ folder of the assets where
+    // Resources::DefaultRoot finds them (a test's SetRoot of a few level files keeps the
+    // shipped art).
     static SvgCache& Shared();
 
     explicit SvgCache(std::filesystem::path artDir, std::size_t byteBudget = 96u << 20);

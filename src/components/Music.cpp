@@ -1,0 +1,32 @@
+#include "components/Music.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+
+void Music::Awake() {
+    instance_ = this;
+    source_ = &gameObject().AddComponent<audio::AudioSource>();
+}
+
+void Music::Apply() {
+    audio::AudioSource* source = source_.get();
+    if (source == nullptr) {
+        return;
+    }
+    const bool on = engine().settings().GetInt("MUSIC", 1) == 1;
+    if (!on || clip.empty()) {
+        source->Stop();
+        return;
+    }
+    if (!source->isPlaying()) {
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->Play();
+    }
+}
+
+bool Music::playing() const {
+    const audio::AudioSource* source = source_.get();
+    return source != nullptr && source->isPlaying();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+// The music of the scene: one clip looping quietly under the sound effects while the
+// setting "MUSIC" is 1 (a setting never stored counts as on).
+class Music : public Component {
+public:
+    // The scene's music, or nullptr before one woke.
+    static Music* Instance() { return instance_.get(); }
+
+    // --- set by the scene ---
+    audio::AudioClip clip;
+
+    // Starts the loop or stops it as "MUSIC" says now; a loop that plays goes on unbroken.
+    void Apply();
+    // The loop is playing.
+    bool playing() const;
+
+protected:
+    void Awake() override;
+    void Start() override { Apply(); }
+
+private:
+    static inline Ref<Music> instance_;
+    Ref<audio::AudioSource> source_;
+};
