@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "platform/WindowPlace.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -47,13 +48,35 @@ App::App(AppOptions options)
     Log::Info(
         "Random seed " + std::to_string(seed) +
         (options_.seed ? " (--seed)" : "; --seed " + std::to_string(seed) + " replays this run"));
-    display_ = std::make_unique<Display>(
-        DisplayOptions{options_.headless, options_.windowWidth, options_.windowHeight});
+    DisplayOptions display{options_.headless, options_.windowWidth, options_.windowHeight};
+    if (!options_.headless) {
+        // The window opens where the player left it, at the size it had.
+        if (const std::optional<WindowPlace> place =
+                WindowPlace::Read(paths_.DataDir() / WindowPlace::FileName)) {
+            display.x = place->x;
+            display.y = place->y;
+            if (!options_.windowSizeGiven) {
+                display.width = place->width;
+                display.height = place->height;
+            }
+        }
+    }
+    display_ = std::make_unique<Display>(display);
     engine_->SetFrameHooks(display_.get());
 
     AddDumpSection([this](JsonWriter& json) {
         json.Key("frame").Int(static_cast<std::int64_t>(engine_->time().frameCount));
         json.Key("time").Double(engine_->time().time);
+        if (const std::optional<WindowPlace> place = display_->Place()) {
+            json.Key("window").BeginObject();
+            json.Key("x").Int(place->x);
+            json.Key("y").Int(place->y);
+            json.Key("width").Int(place->width);
+            json.Key("height").Int(place->height);
+            json.Key("title").String(display_->title());
+            json.Key("icon").Bool(display_->hasIcon());
+            json.EndObject();
+        }
     });
     GameScene::Attach(*this, options_);
 }
@@ -150,6 +173,9 @@ void App::DumpState(const std::filesystem::path& file) {
 }
 
 void App::WriteExitFiles() {
+    if (const std::optional<WindowPlace> place = display_->Place()) {
+        place->Write(paths_.DataDir() / WindowPlace::FileName);
+    }
     try {
         if (options_.dumpState) {
             DumpState(*options_.dumpState);

@@ -19,6 +19,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> screenshot;
     int windowWidth = 540;
     int windowHeight = 960;
+    // --window was given: its size wins over the one kept from the last run.
+    bool windowSizeGiven = false;
     // Start of the fake clock in headless and scripted runs, ms since 1970 UTC.
     double fakeClockStartMs = 1767225600000.0;
 };

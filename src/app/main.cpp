@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         }
         options.windowWidth = w;
         options.windowHeight = h;
+        options.windowSizeGiven = true;
     }
 
     try {

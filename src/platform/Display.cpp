@@ -20,6 +20,7 @@
 #include "platform/render/NullRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/SvgCache.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -40,6 +41,21 @@ std::vector<ui::Canvas*> CanvasesBottomFirst(Engine& engine) {
     return canvases;
 }
 
+// A good part of the window's title bar would be on a screen there: a place stored on
+// another desktop (a screen since unplugged) must not open the window out of reach.
+bool OnSomeScreen(int x, int y, int width) {
+    const SDL_Rect bar{x, y, width, 40};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect screen{};
+        SDL_Rect seen{};
+        if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&bar, &screen, &seen) &&
+            seen.w >= std::min(width, 100) && seen.h >= 20) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Display::Display(DisplayOptions options) : options_(options) {
@@ -52,14 +68,21 @@ Display::Display(DisplayOptions options) : options_(options) {
                        "); running without a window");
         } else {
             videoStarted_ = true;
-            window_ = SDL_CreateWindow("Tilecross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options_.width, options_.height,
+            int x = SDL_WINDOWPOS_CENTERED;
+            int y = SDL_WINDOWPOS_CENTERED;
+            if (options_.x && options_.y &&
+                OnSomeScreen(*options_.x, *options_.y, options_.width)) {
+                x = *options_.x;
+                y = *options_.y;
+            }
+            window_ = SDL_CreateWindow("Tilecross", x, y, options_.width, options_.height,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_ == nullptr) {
                 Log::Error(std::string("Display: cannot open a window (") + SDL_GetError() +
                            "); running without one");
             } else {
                 SDL_SetWindowMinimumSize(window_, 180, 320);
+                SetIcon();
                 try {
                     renderer_ = render::SdlRenderer::ForWindow(window_);
                 } catch (const std::exception& e) {
@@ -101,6 +124,46 @@ Display::~Display() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+}
+
+void Display::SetIcon() {
+    constexpr int Side = 128;
+    render::SvgCache& art = render::SvgCache::Shared();
+    if (!art.IsValid("icon")) {
+        return;  // the cache has said why
+    }
+    const std::shared_ptr<const render::Bitmap> icon = art.Get("icon", Side, Side);
+    // SDL wants pixels it may write to; it copies them into the window's icon.
+    std::vector<std::uint8_t> pixels(icon->data(), icon->data() + icon->byteSize());
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon->width(), icon->height(), 32,
+                                           icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Log::Warning(std::string("Display: cannot make the window's icon (") + SDL_GetError() +
+                     ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    iconSet_ = true;
+}
+
+std::optional<WindowPlace> Display::Place() const {
+    if (window_ == nullptr) {
+        return std::nullopt;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) {
+        return std::nullopt;
+    }
+    WindowPlace place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    return place;
+}
+
+std::string Display::title() const {
+    return window_ != nullptr ? SDL_GetWindowTitle(window_) : "";
 }
 
 int Display::pixelWidth() const {

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/DisplayOptions.h"
 #include "platform/FrameHooks.h"
+#include "platform/WindowPlace.h"
 #include "platform/render/Bitmap.h"
 
 struct SDL_Window;
@@ -49,6 +52,12 @@ public:
     void Resize(int width, int height);
 
     bool headless() const { return window_ == nullptr; }
+    // The window's size (window pixels) and place on the desktop, to open it there next
+    // time; nullopt headless, and while the window is maximized, full-screen or minimized.
+    std::optional<WindowPlace> Place() const;
+    // The window's title and whether its icon was set.
+    std::string title() const;
+    bool hasIcon() const { return iconSet_; }
     // The screen's size in pixels.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -59,6 +68,8 @@ public:
 private:
     void UpdateScreenSize();
     void DrawScene(render::Renderer& renderer);
+    // The game's icon from the art, on the window.
+    void SetIcon();
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -66,4 +77,5 @@ private:
     std::unique_ptr<render::SdlRenderer> offscreen_;
     std::unique_ptr<audio::Audio> audio_;
     bool videoStarted_ = false;
+    bool iconSet_ = false;
 };

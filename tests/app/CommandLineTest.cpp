@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../support/TempFolder.h"
+#include "../support/WindowTest.h"
 
 #include "platform/JsonNode.h"
 
@@ -208,3 +209,42 @@ TEST_F(CommandLineTest, TheCommandLineLanguageIsChosenAndStored) {
 }
 
 }  // namespace
+
+// In a real window (presentation_window runs it under Xvfb): the game's title and icon, and
+// a second start opens at the size and place the first one ended with.
+TEST_F(CommandLineTest, WindowKeepsItsSizeAndPlaceBetweenRuns) {
+    TILECROSS_NEED_DISPLAY();
+    const fs::path data = dir / "data";
+    const std::string common = "--frames 5 --data-dir " + data.string() + " --dump-state ";
+    ASSERT_EQ(RunGame("--window 600x800 " + common + (dir / "first.json").string()), 0)
+        << Read(dir / "stderr.txt");
+    const JsonNode first = JsonNode::Parse(Read(dir / "first.json"));
+    if (!first.HasKey("window")) {
+        if (WindowRequired()) {
+            FAIL() << "the window could not be opened: " << Read(dir / "stderr.txt");
+        }
+        GTEST_SKIP() << "no window";
+    }
+    EXPECT_EQ(first["window"]["title"].Value(), "Tilecross");
+    EXPECT_TRUE(first["window"]["icon"].AsBool());
+    const JsonNode kept = JsonNode::Parse(Read(data / "window.json"));
+    EXPECT_EQ(kept["width"].AsInt(), 600);
+    EXPECT_EQ(kept["height"].AsInt(), 800);
+    EXPECT_EQ(kept["x"].AsInt(), first["window"]["x"].AsInt());
+
+    // As if the player had moved and resized the window before quitting.
+    WriteFile(data / "window.json", "{\"x\":40,\"y\":30,\"width\":450,\"height\":820}");
+    ASSERT_EQ(RunGame(common + (dir / "second.json").string()), 0) << Read(dir / "stderr.txt");
+    const JsonNode second = JsonNode::Parse(Read(dir / "second.json"))["window"];
+    EXPECT_EQ(second["width"].AsInt(), 450);
+    EXPECT_EQ(second["height"].AsInt(), 820);
+    EXPECT_EQ(second["x"].AsInt(), 40);
+    EXPECT_EQ(second["y"].AsInt(), 30);
+
+    // A place no screen shows is not used: the window comes back centred on the screen.
+    WriteFile(data / "window.json", "{\"x\":30000,\"y\":30000,\"width\":450,\"height\":820}");
+    ASSERT_EQ(RunGame(common + (dir / "third.json").string()), 0) << Read(dir / "stderr.txt");
+    const JsonNode third = JsonNode::Parse(Read(dir / "third.json"))["window"];
+    EXPECT_EQ(third["width"].AsInt(), 450);
+    EXPECT_LT(third["x"].AsInt(), 4000);
+}
