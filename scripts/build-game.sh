@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the game for playing: the release preset's tilecross target
-# only, without the tests and benchmarks, which a player does not need.
+# Configures (once) and builds the game for playing: the game preset's tilecross target
+# alone, optimized, without the tests and benchmarks that a player does not need. The game
+# is build/game/tilecross.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/release/build.ninja ]; then
-    cmake --preset release >/dev/null
+if [ ! -f build/game/build.ninja ]; then
+    cmake --preset game >/dev/null
 fi
-cmake --build --preset release --target tilecross
+cmake --build --preset game

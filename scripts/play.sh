@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it. Extra arguments go to the game.
+# Installs what is missing to build and run the game, builds it and starts it. Extra
+# arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --game
 bash scripts/build-game.sh
-exec ./build/release/tilecross "$@"
+exec ./build/game/tilecross "$@"

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the game, its tests and its tools need.
+# Installs the Debian packages that the game, its tests and its tools need; with --game only
+# those that building and running the game needs (what scripts/play.sh asks for).
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
-PACKAGES=(
-    cmake ninja-build g++ pkg-config clang-format
+GAME_PACKAGES=(
+    cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev libfontconfig-dev
     fonts-dejavu-core
     libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libspdlog-dev libcli11-dev
+)
+DEVELOPER_PACKAGES=(
+    clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xauth
 )
+
+PACKAGES=("${GAME_PACKAGES[@]}")
+if [ "${1:-}" != "--game" ]; then
+    PACKAGES+=("${DEVELOPER_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -218,6 +218,9 @@ PlayThrough::Step PlayThrough::ActOnGameScreen(bool settling) {
     if (!path) {
         Fail("'" + Utf::ToUtf8(word) + "' cannot be traced on the board");
     }
+    if (const Step cleared = ClearCover(*path); cleared != Step::AtRest) {
+        return cleared;
+    }
     ScriptInput::DragTiles(scene_, target_, *path, DragSteps);
     const std::shared_ptr<BoardState> after = scene_.gameManager->ActiveBoardState();
     if (after == state && !state->foundWords.at(next)) {
@@ -251,6 +254,29 @@ PlayThrough::Step PlayThrough::PressOrWait(const ui::Button& button, const std::
         return Step::Acted;
     }
     waitingFor_ = "'" + what + "', covered by '" + cover + "'";
+    return Wait();
+}
+
+PlayThrough::Step PlayThrough::ClearCover(const std::vector<int>& path) {
+    ui::EventSystem* events = ui::EventSystem::current();
+    const LetterBoard* board = scene_.letterBoard.get();
+    if (events == nullptr || board == nullptr || path.empty()) {
+        return Step::AtRest;
+    }
+    const Vector3 tile = board->GetLetterPosition(path.front());
+    const SceneObject* hit = events->RaycastTopmost({tile.x, tile.y});
+    for (const SceneObject* o = hit; o != nullptr; o = o->parent()) {
+        if (o == &board->gameObject()) {
+            return Step::AtRest;
+        }
+    }
+    const std::string cover = hit != nullptr ? hit->name() : std::string("nothing");
+    if (const ui::Button* close = events->FindButton("close");
+        close != nullptr && ScriptInput::CoveredBy(*events, *close).empty()) {
+        ScriptInput::Press(target_, *events, *close, cover + "/close");
+        return Step::Acted;
+    }
+    waitingFor_ = "the letter board, covered by '" + cover + "'";
     return Wait();
 }
 

@@ -61,6 +61,8 @@ private:
     // Presses `button` unless something covers it; a cover with a close button of its own
     // (an advertisement's card) is closed first.
     Step PressOrWait(const ui::Button& button, const std::string& what);
+    // Closes or waits out what covers the first tile of `path` (AtRest: nothing does).
+    Step ClearCover(const std::vector<int>& path);
     Step Wait();
     // Where the game stands, for error messages.
     std::string Describe() const;
