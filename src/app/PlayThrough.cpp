@@ -251,7 +251,8 @@ PlayThrough::Step PlayThrough::PressOrWait(const ui::Button& button, const std::
     if (const ui::Button* close = events->FindButton("close");
         close != nullptr && close != &button && ScriptInput::CoveredBy(*events, *close).empty()) {
         ScriptInput::Press(target_, *events, *close, cover + "/close");
-        return Step::Acted;
+        // Not the button asked for: the next look decides again.
+        return Step::Waited;
     }
     waitingFor_ = "'" + what + "', covered by '" + cover + "'";
     return Wait();

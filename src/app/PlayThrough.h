@@ -58,8 +58,8 @@ private:
     Step ActOnPopup(SceneObject& popup, bool settling);
     Step ActOnMainScreen(bool settling);
     Step ActOnGameScreen(bool settling);
-    // Presses `button` unless something covers it; a cover with a close button of its own
-    // (an advertisement's card) is closed first.
+    // Presses `button` (Acted) unless something covers it; a cover with a close button of its
+    // own (an advertisement's card) is closed instead, or else a frame passes (Waited).
     Step PressOrWait(const ui::Button& button, const std::string& what);
     // Closes or waits out what covers the first tile of `path` (AtRest: nothing does).
     Step ClearCover(const std::vector<int>& path);

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--dump-state", dump, "Write the session state as JSON on exit");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame on exit");
-    cli.add_option("--window", window, "Window size, WxH (default 540x960)");
+    cli.add_option("--window", window,
+                   "Window size, WxH (default: the size of the last run, else 540x960)");
     CLI11_PARSE(cli, argc, argv);
 
     auto set = [](std::optional<std::filesystem::path>& field, const std::string& value) {

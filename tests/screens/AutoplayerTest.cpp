@@ -6,6 +6,7 @@
 #include "HarnessQueries.h"
 #include "SceneHarness.h"
 #include "app/PlayThrough.h"
+#include "app/scene/SceneKit.h"
 #include "platform/SceneObject.h"
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
@@ -94,6 +95,28 @@ TEST(AutoplayerTest, AHalfPlayedBoardIsFinishedAndTheScriptCommandCountsLevels) 
     EXPECT_FALSE(h.scene->letterBoard->locked()) << "at rest: the next board takes input";
     EXPECT_THROW(h.Run("play-through"), ScriptError);
     EXPECT_THROW(h.Run("play-through -1"), ScriptError);
+}
+
+// A card over everything that is no popup of the session, as an advertisement's is: the
+// autoplayer closes it where it offers a close button, and plays on.
+TEST(AutoplayerTest, ClosesACardThatCoversTheGame) {
+    SceneHarness h;
+    h.Run("wait 0.5");
+    Transform& top = h.scene->canvas->gameObject().transform();
+    SceneObject& card = scene::Stretched(h.engine, "AdCard", top);
+    scene::AddImage(card, "panel", Color::White(), true);
+    scene::AddButton(h.engine, card.transform(), "close", {540, 300}, {120, 120}, "cross", "",
+                     [ref = Ref<SceneObject>(card)] {
+                         if (SceneObject* c = ref.get()) {
+                             c->SetActive(false);
+                         }
+                     });
+    h.RunFrames(1);
+    EXPECT_THROW(h.Run("click Continue"), ScriptError) << "the card covers the play button";
+    PlayThrough player(*h.scene, h);
+    player.Play(1);
+    EXPECT_FALSE(card.activeSelf());
+    EXPECT_EQ(Ids(player.levels()), std::vector<std::string>{"1:0"});
 }
 
 TEST(AutoplayerTest, RefusesWhatAPlayerCouldNotGetPast) {
