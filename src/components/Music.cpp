@@ -15,6 +15,9 @@ void Music::Apply() {
         return;
     }
     const bool on = engine().settings().GetInt("MUSIC", 1) == 1;
+    if (on && clip.empty() && makeClip) {
+        clip = makeClip();
+    }
     if (!on || clip.empty()) {
         source->Stop();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
@@ -13,6 +15,11 @@ public:
     static Music* Instance() { return instance_.get(); }
 
     // --- set by the scene ---
+    // Makes the clip when the music first plays, so that building a scene (or a session
+    // alone) does not wait for it.
+    std::function<audio::AudioClip()> makeClip;
+
+    // The loop; empty until it first plays.
     audio::AudioClip clip;
 
     // Starts the loop or stops it as "MUSIC" says now; a loop that plays goes on unbroken.

@@ -32,7 +32,7 @@ SessionParts BuildSession(Engine& engine, SessionLinks links, const std::filesys
     SceneObject& soundsObject = *engine.CreateObject("Sounds", nullptr, false, false).get();
     auto& sounds = soundsObject.AddComponent<Sounds>();
     sounds.effectList = audio::SoundSynth::MakeEffects();
-    soundsObject.AddComponent<Music>().clip = audio::SoundSynth::MakeMusic();
+    soundsObject.AddComponent<Music>().makeClip = &audio::SoundSynth::MakeMusic;
     session.sounds = &sounds;
     return {&object, &session, &soundsObject, &sounds};
 }
