@@ -47,6 +47,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/ui/Button.h"
@@ -124,6 +125,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     UIScreenLanguage& language = scene::BuildLanguageScreen(engine, top);
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
+    // Coins fly over the popups: a purchase in the open market shows its flight.
+    bar.coinLayer = &scene::Stretched(engine, "CoinLayer", top).transform();
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
         *canvas.root, *canvas.canvas, values.animationSpeed,

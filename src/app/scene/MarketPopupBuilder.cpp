@@ -52,7 +52,7 @@ void AddPackRow(Engine& engine, SceneObject& root, MarketPopup& popup,
         // Beside the offer's picture; without it (on tall screens) the text tells the whole
         // offer in its place.
         popup.oneTime = &picture;
-        SceneObject& offer = Node(engine, "Campaign", rowT, At(left + 300, -50), {440, 90});
+        SceneObject& offer = Node(engine, "Campaign", rowT, At(left + 330, -55), {360, 90});
         ui::Text& text = AddLocalizedLabel(engine, offer, "Text", "campaign", 38, Accent);
         text.SetWrap(true);
         text.SetBestFit(true, 24);
