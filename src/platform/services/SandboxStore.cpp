@@ -78,7 +78,13 @@ void SandboxStore::Initialize(IStoreListener& listener, StoreConfiguration confi
 const StoreProduct* SandboxStore::FindProduct(const std::string& productId) const {
     const auto it = std::find_if(products_.begin(), products_.end(),
                                  [&](const StoreProduct& p) { return p.id == productId; });
-    return it != products_.end() ? &*it : nullptr;
+    const StoreProduct* found = it != products_.end() ? &*it : nullptr;
+    if (eventLog) {
+        eventLog->Record(Service, "FindProduct", [&](JsonWriter& json) {
+            json.Key("productId").String(productId).Key("found").Bool(found != nullptr);
+        });
+    }
+    return found;
 }
 
 void SandboxStore::InitiatePurchase(const StoreProduct& product) {
@@ -86,7 +92,9 @@ void SandboxStore::InitiatePurchase(const StoreProduct& product) {
         eventLog->Record(Service, "InitiatePurchase",
                          [&](JsonWriter& json) { json.Key("productId").String(product.id); });
     }
-    const StoreProduct* sold = FindProduct(product.id);
+    const auto known = std::find_if(products_.begin(), products_.end(),
+                                    [&](const StoreProduct& p) { return p.id == product.id; });
+    const StoreProduct* sold = known != products_.end() ? &*known : nullptr;
     StoreProduct bought = sold != nullptr ? *sold : product;
     Later(options.purchaseDelay, [this, bought = std::move(bought), sold = sold != nullptr] {
         PurchaseFailureReason reason = PurchaseFailureReason::Unknown;
