@@ -8,12 +8,14 @@
 #include "app/AppOptions.h"
 #include "app/ScriptCommands.h"
 #include "app/StateDump.h"
+#include "app/scene/AnalyticsBuilder.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
 #include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
+#include "app/scene/GiftPopupBuilder.h"
 #include "app/scene/GoldEggBuilder.h"
 #include "app/scene/LanguageScreenBuilder.h"
 #include "app/scene/MainScreenBuilder.h"
@@ -44,12 +46,14 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/services/EventLog.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
+#include "services/Analytics.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -132,8 +136,14 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.popupBackground = overlay.background;
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
-    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(
-        ConfigFile::Load("config/services", dataDir / "services.json"));
+    const ConfigFile services = ConfigFile::Load("config/services", dataDir / "services.json");
+    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(services);
+    // One record of what the outside services were told, shared by all their sandboxes.
+    self->eventLog = std::make_shared<EventLog>(dataDir.empty() ? std::filesystem::path()
+                                                                : dataDir / EventLog::FileName);
+    const scene::AnalyticsParts analytics = scene::BuildAnalytics(
+        engine, services, addresses, dataDir, self->eventLog, main.screen->giftButton.get());
+    links.analytics = analytics.analytics;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
@@ -144,7 +154,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                     PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
                     PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
                     PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
-                    PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
+                    PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
+                    PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr}};
     HideButtonsOfLaterServices(links.popups, game, bar);
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
@@ -160,7 +171,11 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->topBar = &bar;
     self->screenController = &controller;
     self->gameManager = session.session;
+    self->analytics = analytics.analytics;
 
+    // The services answer the session from its first frame on.
+    analytics.servicesObject->SetActive(true);
+    analytics.object->SetActive(true);
     canvas.root->SetActive(true);
     scene::BuildEventSystem(engine, *canvas.canvas);
     session.soundsObject->SetActive(true);

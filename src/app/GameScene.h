@@ -6,10 +6,12 @@
 
 #include "platform/Ref.h"
 
+class Analytics;
 class App;
 struct AppOptions;
 class ConfigFile;
 class Engine;
+class EventLog;
 class GameManager;
 class GoldPanel;
 class LetterBoard;
@@ -73,4 +75,7 @@ public:
     Ref<WordGrid> wordGrid;
     Ref<GoldPanel> goldPanel;
     Ref<SuccessWord> successWord;
+    Ref<Analytics> analytics;
+    // What the outside services' sandboxes were told (events.jsonl in the data folder).
+    std::shared_ptr<EventLog> eventLog;
 };
