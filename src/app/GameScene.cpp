@@ -76,9 +76,6 @@ void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
             }
         }
     }
-    if (!HasPopup(popups, "GiftPopup")) {
-        game.gift->SetActive(false);
-    }
     // There is no rewarded video to show until the ads service offers one.
     game.video->SetActive(false);
 }

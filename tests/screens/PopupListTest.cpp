@@ -11,15 +11,14 @@
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "session/IAnalytics.h"
 #include "session/Popup.h"
 #include "session/PopupData.h"
 
 namespace {
 
-// Popups whose answer comes with a later service: the store's market, the referral gift.
-// Until they are in the scene, the buttons that open them are hidden.
-const std::set<std::string> LaterPopups = {"Market", "GiftPopup"};
+// Popups whose answer comes with a later service: the store's market. Until it is in the
+// scene, the buttons that open it are hidden.
+const std::set<std::string> LaterPopups = {"Market"};
 
 struct Opening {
     std::string id;
@@ -100,19 +99,6 @@ std::vector<Opening> OpeningsInSources() {
     return found;
 }
 
-struct ReferralAnalytics : Component, IAnalytics {
-    void LogAttribute(const std::string&, int) override {}
-    void StartTimer() override {}
-    void Log(const std::string&, std::int64_t, const std::string&) override {}
-    void TrackPurchase(const std::string&, double, const std::string&,
-                       const std::string&) override {}
-    void SetUserLevel(int, int) override {}
-    void RegisterPush() override {}
-    void UnregisterPush() override {}
-    std::string GetLevelData(int, int) override { return ""; }
-    bool ReferralInitialised() const override { return true; }
-};
-
 }  // namespace
 
 TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) {
@@ -125,7 +111,7 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
             << info.name << ": popups close by name, so the template's must hold its id";
     }
     for (const char* id : {"Finish", "Pause", "Settings", "Tutorial", "Warning", "Reward", "Push",
-                           "PurchasePopup", "Message", "Dictionary", "Vote"}) {
+                           "PurchasePopup", "Message", "Dictionary", "Vote", "GiftPopup"}) {
         EXPECT_TRUE(inScene.contains(id)) << id;
     }
     for (const std::string& later : LaterPopups) {
@@ -174,10 +160,10 @@ TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceIsNoButton) {
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ui::EventSystem* events = ui::EventSystem::current();
     ASSERT_NE(events, nullptr);
-    for (const char* name : {"Market", "Video", "Gift", "Gold"}) {
+    for (const char* name : {"Market", "Video", "Gold"}) {
         EXPECT_EQ(events->FindButton(name), nullptr) << name;
     }
-    for (const char* name : {"Hint", "Dictionary", "Share", "Pause"}) {
+    for (const char* name : {"Hint", "Dictionary", "Share", "Pause", "Gift"}) {
         EXPECT_NE(events->FindButton(name), nullptr) << name;
     }
     const SceneObject* gold = h.scene->topBar->gameObject().FindChild("Gold");
@@ -193,25 +179,25 @@ TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceIsNoButton) {
 }
 
 TEST(PopupListTest, TheTopBarShareOpensTheGiftOnlyWithReferrals) {
-    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
-    h.session().popups.push_back(PopupInfo{
-        "GiftPopup",
-        Prefab{"GiftPopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
-        nullptr});
-    int shares = 0;
-    Share::SetNotifier([&](const Share::Shared& shared) {
-        ++shares;
-        EXPECT_EQ(shared.text, Language::getText("downloadApp"));
-    });
-    h.Run("wait 0.1\nclick Share");
-    EXPECT_FALSE(h.session().HasPopup());
-    EXPECT_EQ(shares, 1);
-
-    SceneObject& services = *h.engine.CreateObject("Services").get();
-    h.session().analytics = &services.AddComponent<ReferralAnalytics>();
-    h.Run("click Share");
-    ASSERT_TRUE(h.session().HasPopup());
-    EXPECT_EQ(h.session().activePopups().back()->name(), "GiftPopup");
-    EXPECT_EQ(shares, 1);
-    Share::SetNotifier(nullptr);
+    for (const bool referrals : {false, true}) {
+        SCOPED_TRACE(referrals ? "referrals run" : "the referral session failed");
+        SceneHarness h(SceneHarness::With([&](auto& o) {
+            o.textTables = true;
+            if (!referrals) {
+                o.servicesJson = "{\"referral\": {\"sessionError\": \"offline\"}}";
+            }
+        }));
+        int shares = 0;
+        Share::SetNotifier([&](const Share::Shared& shared) {
+            ++shares;
+            EXPECT_EQ(shared.text, Language::getText("downloadApp"));
+        });
+        h.Run("wait 0.1\nclick Share");
+        EXPECT_EQ(h.session().HasPopup(), referrals);
+        if (referrals) {
+            EXPECT_EQ(h.session().activePopups().back()->name(), "GiftPopup");
+        }
+        EXPECT_EQ(shares, referrals ? 0 : 1);
+        Share::SetNotifier(nullptr);
+    }
 }

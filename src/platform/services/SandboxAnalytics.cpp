@@ -21,11 +21,7 @@ SandboxAnalytics::Settings SandboxAnalytics::Read(const ServiceSettings& section
 
 void SandboxAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
     Record("CheckAndFixDependencies");
-    Later([this, done = std::move(done)] {
-        Record("DependencyStatus",
-               [&](JsonWriter& w) { w.Key("status").String(Name(settings.dependencyStatus)); });
-        done(settings.dependencyStatus);
-    });
+    Later([this, done = std::move(done)] { done(settings.dependencyStatus); });
 }
 
 void SandboxAnalytics::LogEvent(const std::string& name) {

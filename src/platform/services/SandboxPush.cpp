@@ -22,16 +22,9 @@ void SandboxPush::Start(const std::string& appId, const std::string& senderId,
         w.Key("inAppLaunchUrl").Bool(startSettings.inAppLaunchUrl);
     });
     if (!settings.openNotification.empty() && opened) {
-        Later(
-            [this, opened = std::move(opened)] {
-                Record("NotificationOpened", [&](JsonWriter& w) {
-                    for (const auto& [key, value] : settings.openNotification) {
-                        w.Key(key).String(value);
-                    }
-                });
-                opened(OpenedNotification{settings.openNotification});
-            },
-            0.5);
+        Later([this, opened = std::move(
+                         opened)] { opened(OpenedNotification{settings.openNotification}); },
+              0.5);
     }
 }
 

@@ -105,10 +105,6 @@ void SandboxRemoteConfig::Fetch(double cacheExpirationSeconds,
                 task = TaskStatus::Canceled;
                 break;
         }
-        Record("FetchDone", [&](JsonWriter& w) {
-            w.Key("outcome").String(OutcomeName(settings.fetch));
-            w.Key("values").Int(static_cast<std::int64_t>(fetched_.size()));
-        });
         done(task);
     });
 }
