@@ -1,5 +1,7 @@
 #include "platform/services/ServiceSandbox.h"
 
+#include <iterator>
+
 #include "platform/Engine.h"
 
 void ServiceSandbox::Later(std::function<void()> answer, double seconds) {
@@ -25,11 +27,13 @@ void ServiceSandbox::Update() {
             .push_back(std::move(p));
     }
     pending_ = std::move(waiting);
-    const Ref<ServiceSandbox> self(*this);
-    for (Pending& p : due) {
-        if (self.get() == nullptr || !isActiveAndEnabled()) {
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        if (!isActiveAndEnabled()) {
+            // Switched off by an answer: the rest wait until it is back.
+            pending_.insert(pending_.begin(), std::make_move_iterator(due.begin() + i),
+                            std::make_move_iterator(due.end()));
             return;
         }
-        p.answer();
+        due[i].answer();
     }
 }
