@@ -230,6 +230,7 @@ TEST(AnalyticsTest, TheStarterPlacementIsRequestedOnceConnectedRetriedAndShown) 
 TEST(AnalyticsTest, UserLevelReachesEveryServiceAndTheAttributionEndpoint) {
     AttributionServer server;
     ServicesScene s(SceneHarness::With([&](auto& o) { o.servicesJson = server.ServicesJson(); }));
+    RunUntilAnswered(s.h);  // the session's "open", sent as a register
     s.h.engine.settings().SetString("token_tr", "kept token");
     s.ReadyAll();
     s.analytics().SetUserLevel(2, 1);

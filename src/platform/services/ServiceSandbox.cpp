@@ -5,8 +5,7 @@
 #include "platform/Engine.h"
 
 void ServiceSandbox::Later(std::function<void()> answer, double seconds) {
-    const bool running = Engine::HasCurrent();
-    const Time now = running ? Engine::Current().time() : Time{};
+    const Time& now = engine().time();
     pending_.push_back({now.frameCount, now.time + seconds, std::move(answer)});
 }
 
