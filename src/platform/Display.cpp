@@ -365,6 +365,13 @@ render::Bitmap Display::Capture() {
     return offscreen_->ReadPixels();
 }
 
+render::Bitmap Display::ShownPixels() {
+    if (window_ == nullptr || !renderer_->keepsPixels() || redraw_) {
+        return Capture();
+    }
+    return renderer_->ReadPixels();
+}
+
 bool Display::SavePng(const std::filesystem::path& file) {
     try {
         Capture().WritePng(file);

@@ -56,6 +56,9 @@ public:
 
     // The frame as the scene is now, at the screen's size.
     render::Bitmap Capture();
+    // The window's pixels as last presented, read back without drawing, where the renderer
+    // keeps its pixels between frames (the software renderer); otherwise Capture().
+    render::Bitmap ShownPixels();
     // Capture() as a PNG file; false (with an error line) when it cannot be written.
     bool SavePng(const std::filesystem::path& file);
 

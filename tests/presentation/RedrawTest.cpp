@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "../support/WindowTest.h"
 #include "SceneRunner.h"
@@ -164,4 +166,36 @@ TEST(Redraw, WindowHiddenOrMinimizedPresentsNothingAndPausesTheLoop) {
     EXPECT_TRUE(runner.display.suspended());
     Device::NotifyPause(false);
     EXPECT_FALSE(runner.display.suspended());
+}
+
+TEST(Redraw, WindowPartlyRedrawnFramesShowWhatAWholeFrameShows) {
+    TILECROSS_NEED_DISPLAY();
+    SceneRunner runner(DisplayOptions{false, 540, 960});
+    TILECROSS_NEED_WINDOW(runner.display);
+    StillScene scene = StillScene::Build(runner.engine);
+    runner.Frame();
+    // Small changes, each drawn only where it is, then compared with a whole new frame.
+    for (int step = 1; step <= 12; ++step) {
+        scene.box->rectTransform().SetAnchoredPosition(
+            {100.0f + 7.3f * step, -100.0f - 3.1f * step});
+        if (step % 4 == 0) {
+            scene.label->SetText("Kelime " + std::to_string(step));
+        }
+        runner.Frame();
+    }
+    EXPECT_EQ(runner.display.presentedFrames(), 13u);
+    const render::Bitmap shown = runner.display.ShownPixels();
+    const render::Bitmap whole = runner.display.Capture();
+    ASSERT_EQ(shown.width(), whole.width());
+    ASSERT_EQ(shown.height(), whole.height());
+    int differing = 0;
+    for (std::size_t i = 0; i < shown.byteSize(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int{shown.data()[i + c]} - int{whole.data()[i + c]}) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
