@@ -38,15 +38,13 @@ def run_game(args, data_dir, env_extra=None, stats=True):
         return json.load(f), launched
 
 
-def first_frame_ms(args, window):
+def first_frame_ms(args):
     """Median milliseconds from launching the process to its first shown frame."""
     times = []
     for _ in range(RUNS):
         with tempfile.TemporaryDirectory() as d:
-            # A returning player: the game opens on the main screen.
+            # --lang: the game opens on the main screen, as for a returning player.
             s, launched = run_game(["--lang", "tr", "--frames", "2"] + args, d)
-            if not window:
-                pass
             times.append((s["firstPresentSteadySeconds"] - launched) * 1000.0)
     return statistics.median(times)
 
@@ -77,14 +75,17 @@ def animating_frames():
     return percentile(totals, 50), percentile(totals, 99), s
 
 
-def both_languages_rss():
-    """Peak resident memory after playing a level in each language (in a window)."""
+def both_languages_rss(extra):
+    """Peak resident memory of one run that plays a level in Turkish, goes home, switches
+    to English on the main screen and plays a level there."""
     with tempfile.TemporaryDirectory() as d:
-        tr = write_script(d, ["start 1 2", "wait 3", "solve", "wait 3"])
-        s1, _ = run_game(["--lang", "tr", "--script", tr], d)
-        en = write_script(d, ["start 1 2", "wait 3", "solve", "wait 3"])
-        s2, _ = run_game(["--lang", "en", "--script", en], d)
-    return max(s1["peakResidentKiB"], s2["peakResidentKiB"]) / 1024.0
+        script = write_script(d, [
+            "wait 1", "start 1 2", "wait 3", "solve", "wait 4", "click close", "wait 1",
+            "click Pause", "wait 1", "click exit", "wait 2",
+            "click Language", "wait 0.5", "click en", "click Confirm", "wait 2",
+            "start 1 2", "wait 3", "solve", "wait 4"])
+        s, _ = run_game(["--lang", "tr", "--script", script] + extra, d)
+    return s["peakResidentKiB"] / 1024.0
 
 
 def idle_cpu_percent(window="540x960", seconds=5.0):
@@ -147,8 +148,8 @@ def micro_benchmarks():
 
 def main():
     rows = []
-    head = first_frame_ms(["--headless"], False)
-    win = first_frame_ms([], True) if os.environ.get("DISPLAY") else None
+    head = first_frame_ms(["--headless"])
+    win = first_frame_ms([]) if os.environ.get("DISPLAY") else None
     peer = peer_first_frame() if os.environ.get("DISPLAY") else None
     rows.append(("first shown frame, headless", f"{head:.0f} ms", "< 60 ms"))
     rows.append(("first shown frame, window (Xvfb)",
@@ -162,11 +163,10 @@ def main():
         rows.append(("idle CPU, main screen 540x960", f"{idle_cpu_percent():.1f} %", "< 1 %"))
         rows.append(("idle CPU, main screen 1080x1920",
                      f"{idle_cpu_percent('1080x1920'):.1f} %", ""))
-        rows.append(("peak RSS, a level in each language", f"{both_languages_rss():.1f} MiB",
-                     "< 40 MiB"))
-    with tempfile.TemporaryDirectory() as d:
-        s, _ = run_game(["--headless", "--lang", "tr", "--frames", "60"], d)
-        rows.append(("peak RSS, headless", f"{s['peakResidentKiB'] / 1024.0:.1f} MiB", ""))
+        rows.append(("peak RSS, a level in each language, window",
+                     f"{both_languages_rss([]):.1f} MiB", "< 40 MiB"))
+    rows.append(("peak RSS, a level in each language, headless",
+                 f"{both_languages_rss(['--headless']):.1f} MiB", ""))
     micro = micro_benchmarks()
     for n in (10, 100, 500):
         key = f"BM_Save/{n}"
