@@ -75,6 +75,14 @@ def animating_frames():
     return percentile(totals, 50), percentile(totals, 99), s
 
 
+def still_level_presents():
+    """Frames presented in the last three seconds of six on a level left alone."""
+    with tempfile.TemporaryDirectory() as d:
+        script = write_script(d, ["start 1 2", "wait 6"])
+        s, _ = run_game(["--lang", "tr", "--script", script], d)
+    return sum(r[3] for r in s["frame"][-90:])
+
+
 def both_languages_rss(extra):
     """Peak resident memory of one run that plays a level in Turkish, goes home, switches
     to English on the main screen and plays a level there."""
@@ -160,6 +168,8 @@ def main():
         median, p99, s = animating_frames()
         rows.append((f"frame time animating, median ({s['renderer']})", f"{median:.2f} ms", ""))
         rows.append(("frame time animating, p99", f"{p99:.2f} ms", "< 8 ms"))
+        rows.append(("frames presented, a still level, 3 s (90 run)", f"{still_level_presents()}",
+                     ""))
         rows.append(("idle CPU, main screen 540x960", f"{idle_cpu_percent():.1f} %", "< 1 %"))
         rows.append(("idle CPU, main screen 1080x1920",
                      f"{idle_cpu_percent('1080x1920'):.1f} %", ""))

@@ -130,6 +130,36 @@ TEST(Redraw, DrawListsCompareEveryPartOfACommand) {
         list.Begin(Color::Hex(0x000000));
     })));
 
+    // What cannot change a pixel is not recorded: a transparent quad, one off the target,
+    // one outside the clip.
+    const auto drawn = [&](auto change) {
+        render::DrawList list;
+        list.Reset(100, 100);
+        list.Begin(Color::White());
+        render::Vertex v[4] = {quad[0], quad[1], quad[2], quad[3]};
+        change(list, v);
+        list.DrawTriangles(texture, v, indices);
+        return list.drawCalls();
+    };
+    EXPECT_EQ(drawn([](auto&, auto&) {}), 1u);
+    EXPECT_EQ(drawn([](auto&, auto& v) {
+                  for (auto& corner : v) {
+                      corner.color.a = 0;
+                  }
+              }),
+              0u);
+    EXPECT_EQ(drawn([](auto&, auto& v) {
+                  for (auto& corner : v) {
+                      corner.x -= 30;
+                  }
+              }),
+              0u);
+    EXPECT_EQ(drawn([](auto& list, auto&) {
+                  list.SetClip(render::PixelRect{40, 40, 20, 20});
+              }),
+              0u);
+    EXPECT_EQ(drawn([](auto& list, auto&) { list.SetClip(render::PixelRect{5, 5, 20, 20}); }), 1u);
+
     // A replay draws what was recorded.
     render::NullRenderer target(100, 100);
     base.Replay(target);

@@ -24,6 +24,7 @@ void DrawList::Reset(int width, int height) {
 void DrawList::Clear() {
     begun_ = false;
     clear_ = Color{};
+    clip_.reset();
     commands_.clear();
     vertices_.clear();
     indices_.clear();
@@ -36,12 +37,38 @@ void DrawList::Begin(Color clear) {
     indices_.clear();
     drawCalls_ = 0;
     clear_ = clear;
+    clip_.reset();
     begun_ = true;
 }
 
 void DrawList::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
                              std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    // What cannot change a pixel is left out, so that it neither costs drawing nor counts as
+    // a change: wholly transparent triangles (an object faded out), and triangles wholly off
+    // the target or outside the clip (a screen slid away, a list's hidden rows).
+    float x0 = vertices[0].x;
+    float y0 = vertices[0].y;
+    float x1 = x0;
+    float y1 = y0;
+    bool visible = false;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+        visible = visible || !(v.color.a <= 0);
+    }
+    const float left = clip_ ? static_cast<float>(clip_->x) : 0.0f;
+    const float top = clip_ ? static_cast<float>(clip_->y) : 0.0f;
+    const float right =
+        clip_ ? static_cast<float>(clip_->x + clip_->width) : static_cast<float>(width_);
+    const float bottom =
+        clip_ ? static_cast<float>(clip_->y + clip_->height) : static_cast<float>(height_);
+    if (!visible || x1 < left || y1 < top || x0 > right || y0 > bottom ||
+        (clip_ && clip_->empty())) {
         return;
     }
     Command c;
@@ -60,6 +87,7 @@ void DrawList::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
 }
 
 void DrawList::SetClip(const std::optional<PixelRect>& clip) {
+    clip_ = clip;
     Command c;
     c.setClip = true;
     c.clip = clip;

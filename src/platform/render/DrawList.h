@@ -67,6 +67,7 @@ private:
     int height_ = 0;
     bool begun_ = false;
     Color clear_{};
+    std::optional<PixelRect> clip_;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
