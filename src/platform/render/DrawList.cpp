@@ -100,9 +100,14 @@ void DrawList::Replay(Renderer& target, const std::optional<PixelRect>& area) co
     } else {
         target.Begin(clear_);
     }
-    for (const Command& c : commands_) {
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
         if (c.setClip) {
             target.SetClip(c.clip);
+            continue;
+        }
+        // Outside the area the target would clip it away whole.
+        if (area && Bounds(i).Intersect(*area).empty()) {
             continue;
         }
         target.DrawTriangles(
