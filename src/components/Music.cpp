@@ -18,7 +18,8 @@ void Music::Apply() {
     if (on && clip.empty() && makeClip) {
         clip = makeClip();
     }
-    if (!on || clip.empty()) {
+    wanted_ = on && !clip.empty();
+    if (!wanted_) {
         source->Stop();
         return;
     }
@@ -32,4 +33,13 @@ void Music::Apply() {
 bool Music::playing() const {
     const audio::AudioSource* source = source_.get();
     return source != nullptr && source->isPlaying();
+}
+
+void Music::Update() {
+    audio::AudioSource* source = source_.get();
+    if (wanted_ && source != nullptr && !source->isPlaying()) {
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->Play();
+    }
 }

@@ -30,8 +30,12 @@ public:
 protected:
     void Awake() override;
     void Start() override { Apply(); }
+    // The sound device may open after the first frame, or go and come back: a loop that
+    // should be playing and is not starts again on the output of the moment.
+    void Update() override;
 
 private:
+    bool wanted_ = false;
     static inline Ref<Music> instance_;
     Ref<audio::AudioSource> source_;
 };
