@@ -8,6 +8,8 @@
 #include "app/AppOptions.h"
 #include "app/ScriptCommands.h"
 #include "app/StateDump.h"
+#include "app/scene/AdSettings.h"
+#include "app/scene/AdsBuilder.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
 #include "app/scene/DictionaryPopupBuilder.h"
@@ -44,12 +46,15 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/SandboxAds.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
+#include "services/Ads.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -59,7 +64,7 @@ bool HasPopup(const std::vector<PopupInfo>& popups, const std::string& id) {
                        [&](const PopupInfo& info) { return info.name == id; });
 }
 
-void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
+void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups, bool hasAds,
                                 const scene::GameScreenParts& game, TopBarController& bar) {
     // A button that would open nothing is not shown at all; each comes back with the popup
     // (or service) that answers it.
@@ -75,8 +80,8 @@ void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
     if (!HasPopup(popups, "GiftPopup")) {
         game.gift->SetActive(false);
     }
-    // There is no rewarded video to show until the ads service offers one.
-    game.video->SetActive(false);
+    // Without ads there is no rewarded video to offer.
+    game.video->SetActive(hasAds);
 }
 
 }  // namespace
@@ -132,8 +137,14 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.popupBackground = overlay.background;
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
-    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(
-        ConfigFile::Load("config/services", dataDir / "services.json"));
+    const ConfigFile services = ConfigFile::Load("config/services", dataDir / "services.json");
+    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(services);
+    if (!self->eventLog) {
+        self->eventLog = std::make_shared<EventLog>(dataDir / EventLog::FileName);
+    }
+    const scene::AdsParts ads = scene::BuildAds(engine, scene::AdSettings::Read(services),
+                                                values.gameConfig, self->eventLog);
+    links.ads = ads.ads;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
                     PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
@@ -145,7 +156,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
                     PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
                     PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
                     PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
-    HideButtonsOfLaterServices(links.popups, game, bar);
+    HideButtonsOfLaterServices(links.popups, static_cast<bool>(links.ads), game, bar);
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 
@@ -160,11 +171,14 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->topBar = &bar;
     self->screenController = &controller;
     self->gameManager = session.session;
+    self->ads = ads.ads;
+    self->adService = ads.service;
 
     canvas.root->SetActive(true);
     scene::BuildEventSystem(engine, *canvas.canvas);
     session.soundsObject->SetActive(true);
     session.object->SetActive(true);
+    ads.object->SetActive(true);
     return self;
 }
 
@@ -174,6 +188,13 @@ GameScene::Values GameScene::ReadValues(const ConfigFile& config) {
     scene::ReadValue(config, "tileSpacing", values.tileSpacing, false);
     scene::ReadValue(config, "tileTouchOffset", values.tileTouchOffset, true);
     scene::ReadValue(config, "animationSpeed", values.animationSpeed, true);
+    scene::GameConfigValues& tunables = values.gameConfig;
+    scene::ReadValue(config, "rewardedVideoPeriod", tunables.rewardedVideoPeriod, false);
+    scene::ReadValue(config, "rewardedVideoAmount", tunables.rewardedVideoAmount, false);
+    scene::ReadValue(config, "adPeriod", tunables.adPeriod, false);
+    scene::ReadValue(config, "completeWeeklyPuzzleAward", tunables.completeWeeklyPuzzleAward,
+                     false);
+    scene::ReadValue(config, "completeNormalLevelAward", tunables.completeNormalLevelAward, false);
     return values;
 }
 

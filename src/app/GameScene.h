@@ -4,15 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/AdsBuilder.h"
 #include "platform/Ref.h"
 
+class Ads;
 class App;
 struct AppOptions;
 class ConfigFile;
 class Engine;
+class EventLog;
 class GameManager;
 class GoldPanel;
 class LetterBoard;
+class SandboxAds;
 class SuccessWord;
 class TopBarController;
 class UIScreen;
@@ -40,6 +44,8 @@ public:
         float tileTouchOffset = 0.8f;
         // Length of a screen slide, milliseconds.
         float animationSpeed = 300;
+        // The tunables of GameConfig.
+        scene::GameConfigValues gameConfig;
     };
 
     // The values of `config` (config/game.json and the data folder's game.json) over the
@@ -73,4 +79,9 @@ public:
     Ref<WordGrid> wordGrid;
     Ref<GoldPanel> goldPanel;
     Ref<SuccessWord> successWord;
+    Ref<Ads> ads;
+    Ref<SandboxAds> adService;
+    // The record of every call the outside services' sandboxes get (events.jsonl in the data
+    // folder), one for the whole process.
+    std::shared_ptr<EventLog> eventLog;
 };
