@@ -174,10 +174,11 @@ TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceIsNoButton) {
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ui::EventSystem* events = ui::EventSystem::current();
     ASSERT_NE(events, nullptr);
-    for (const char* name : {"Market", "Video", "Gift", "Gold"}) {
+    for (const char* name : {"Market", "Gift", "Gold"}) {
         EXPECT_EQ(events->FindButton(name), nullptr) << name;
     }
-    for (const char* name : {"Hint", "Dictionary", "Share", "Pause"}) {
+    // The ads are in the scene, so the rewarded video has its button.
+    for (const char* name : {"Hint", "Dictionary", "Share", "Pause", "Video"}) {
         EXPECT_NE(events->FindButton(name), nullptr) << name;
     }
     const SceneObject* gold = h.scene->topBar->gameObject().FindChild("Gold");

@@ -24,6 +24,26 @@
 
 namespace scene {
 
+namespace {
+
+// The screen from the top down, kept above the ad banner: the word grid (with the gold panel
+// over it), the selected word's box, the letter board and the found word's description.
+constexpr Vector2 GridCentre{540, 545};
+constexpr Vector2 GridSize{900, 600};
+constexpr float TextBoxY = 910;
+constexpr float BoardY = 1320;
+constexpr float BoardSide = 640;
+constexpr float DictionaryPanelY = 1712;
+// The side buttons, a column on each side of the board.
+constexpr float SideButtonTop = 1070;
+constexpr float SideButtonStep = 160;
+
+float SideButtonY(int row) {
+    return SideButtonTop + SideButtonStep * static_cast<float>(row);
+}
+
+}  // namespace
+
 GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& canvas,
                                 const Prefab& egg, const GameScreenSettings& settings) {
     SceneObject& gameObject = Stretched(engine, "GameScreen", parent, false);
@@ -32,7 +52,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     game.cacheDir = settings.cacheDir;
     Transform& gameT = gameObject.transform();
 
-    SceneObject& gridObject = Node(engine, "WordGrid", gameT, {540, 570}, {900, 640});
+    SceneObject& gridObject = Node(engine, "WordGrid", gameT, GridCentre, GridSize);
     auto& gridLayout = gridObject.AddComponent<ui::GridLayoutGroup>();
     gridLayout.SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
     gridLayout.SetChildAlignment(ui::TextAnchor::MiddleCenter);
@@ -40,7 +60,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     wordGrid.tilePrefab = BuildWordCellPrefab(egg);
     wordGrid.gridLayout = &gridLayout;
 
-    SceneObject& textbox = Node(engine, "TextBox", gameT, {540, 965}, {620, 120}, false);
+    SceneObject& textbox = Node(engine, "TextBox", gameT, {540, TextBoxY}, {620, 110}, false);
     AddImage(textbox, "panel");
     ui::Text& selectedWord = AddLabel(engine, textbox, "SelectedWord", "", 80, Ink);
     // Clear of the mark at the box's right end, and as far from the left so that a word
@@ -55,7 +75,8 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
         Node(engine, "TextWrong", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
     AddImage(wrong, "cross");
 
-    SceneObject& boardObject = Node(engine, "LetterBoard", gameT, {540, 1420}, {720, 720});
+    SceneObject& boardObject =
+        Node(engine, "LetterBoard", gameT, {540, BoardY}, {BoardSide, BoardSide});
     // Clear, but it takes the pointer: a drag that starts between two tiles reaches the board.
     AddImage(boardObject, "", Color::Clear(), true);
     auto& letterBoard = boardObject.AddComponent<LetterBoard>();
@@ -71,24 +92,27 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
 
     const Ref<UIScreenGame> gameRef(game);
     constexpr Vector2 SideButton{130, 130};
-    AddButton(engine, gameT, "Dictionary", {95, 1150}, SideButton, "button_round", "i",
+    AddButton(engine, gameT, "Dictionary", {95, SideButtonY(0)}, SideButton, "button_round", "i",
               Call(gameRef, &UIScreenGame::OnDictionaryClicked));
     ui::Button& message =
-        AddButton(engine, gameT, "Message", {95, 1310}, SideButton, "button_round", "\u2709",
-                  Call(gameRef, &UIScreenGame::OnMessageClicked), false);
-    ui::Button& gift = AddButton(engine, gameT, "Gift", {95, 1470}, SideButton, "button_round",
-                                 "\u2726", Call(gameRef, &UIScreenGame::OnGiftClicked));
-    ui::Button& hint = AddButton(engine, gameT, "Hint", {985, 1150}, SideButton, "button_round",
-                                 "?", Call(gameRef, &UIScreenGame::OnHintClicked));
-    ui::Button& video = AddButton(engine, gameT, "Video", {985, 1310}, SideButton, "button_round",
-                                  "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
-    AddButton(engine, gameT, "Share", {985, 1470}, SideButton, "button_round", "\u2197",
+        AddButton(engine, gameT, "Message", {95, SideButtonY(1)}, SideButton, "button_round",
+                  "\u2709", Call(gameRef, &UIScreenGame::OnMessageClicked), false);
+    ui::Button& gift =
+        AddButton(engine, gameT, "Gift", {95, SideButtonY(2)}, SideButton, "button_round", "\u2726",
+                  Call(gameRef, &UIScreenGame::OnGiftClicked));
+    ui::Button& hint = AddButton(engine, gameT, "Hint", {985, SideButtonY(0)}, SideButton,
+                                 "button_round", "?", Call(gameRef, &UIScreenGame::OnHintClicked));
+    ui::Button& video =
+        AddButton(engine, gameT, "Video", {985, SideButtonY(1)}, SideButton, "button_round",
+                  "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
+    AddButton(engine, gameT, "Share", {985, SideButtonY(2)}, SideButton, "button_round", "\u2197",
               Call(gameRef, &UIScreenGame::OnShareClicked));
-    ui::Button& market = AddButton(engine, gameT, "Market", {985, 1630}, SideButton, "button_round",
-                                   "+", Call(gameRef, &UIScreenGame::OnMarketClicked));
+    ui::Button& market =
+        AddButton(engine, gameT, "Market", {985, SideButtonY(3)}, SideButton, "button_round", "+",
+                  Call(gameRef, &UIScreenGame::OnMarketClicked));
 
     // A word the player finds tells what it means, when the dictionary knows it.
-    DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT);
+    DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT, DictionaryPanelY);
     letterBoard.OnWordFound.push_back(
         [panel = Ref<DictionaryPanel>(dictionaryPanel)](const std::u16string& word,
                                                         const std::vector<Ref<LetterTile>>&, bool) {
@@ -112,7 +136,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     AddImage(band, "", Color{0.17f, 0.12f, 0.08f, 0.82f});
     ui::Text& categoryText = AddLabel(engine, band, "CategoryText", "", 96, Color::White());
 
-    SceneObject& handObject = Node(engine, "Hand", gameT, {540, 1420}, {160, 200}, false);
+    SceneObject& handObject = Node(engine, "Hand", gameT, {540, BoardY}, {160, 200}, false);
     handObject.rectTransform()->SetPivot({69.0f / 160.0f, 1.0f - 14.0f / 200.0f});
     AddImage(handObject, "hand");
     handObject.AddComponent<ui::CanvasGroup>();
