@@ -87,8 +87,15 @@ TEST(AdSandboxPlayTest, ARewardedVideoFromTheVideoButtonPaysTenGoldThroughTheRew
     EXPECT_EQ(g.analytics->Count("VideoClicked"), 1);
     // The card takes every press: the game's buttons and the letter board get none.
     EXPECT_THROW(g.h.Run("click Hint"), ScriptError);
-    g.h.Run("drag-tiles 0 1 2");
-    EXPECT_FALSE(g.h.State()["activeBoard"]["foundWords"][0].AsBool());
+    g.h.Run("solve");
+    const JsonNode state = g.h.State();
+    for (const JsonNode& found : state["activeBoard"]["foundWords"]) {
+        EXPECT_FALSE(found.AsBool());
+    }
+    // Nor the back key.
+    g.h.Run("key back\nwait 0.5");
+    EXPECT_EQ(g.h.State()["screen"].Value(), "game");
+    EXPECT_TRUE(OpenPopups(g.h).empty());
     EXPECT_THROW(g.h.Run("click AdClose"), ScriptError) << "no close before the countdown ends";
 
     g.h.Run("wait 4.2");
