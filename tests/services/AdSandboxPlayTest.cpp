@@ -198,7 +198,13 @@ TEST(AdSandboxPlayTest, TheBannerKeepsClearOfTheBoardAndTheButtons) {
         }
         g.h.Run("start 1 3\nwait 3\nsolve\nwait 0.5");
         expectClear(g.h.scene->letterBoard->gameObject());
-        expectClear(*g.h.scene->gameScreen->gameObject().FindChild("DictionaryPanel"));
+        const SceneObject& panel =
+            *g.h.scene->gameScreen->gameObject().FindChild("DictionaryPanel");
+        const SceneObject& jar = *g.h.scene->gameScreen->gameObject().FindChild("ExtraWordJar");
+        expectClear(panel);
+        expectClear(jar);
+        // The jar, moved up with the board, stays off the description below it.
+        EXPECT_GE(WorldRect(jar)[0].y, WorldRect(panel)[1].y - 0.5f);
         for (ui::Button* button :
              g.h.scene->canvas->gameObject().GetComponentsInChildren<ui::Button>()) {
             expectClear(button->gameObject());

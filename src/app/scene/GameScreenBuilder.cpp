@@ -129,7 +129,8 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     flights.AddComponent<ui::CanvasGroup>().SetInteractable(false);
     wordGrid.animationContainer = flights.rectTransform();
 
-    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT);
+    // Below the left column of buttons.
+    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY);
     SuccessWord& successWord = BuildSuccessWord(engine, gameT);
     GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
 
