@@ -101,6 +101,10 @@ TEST(AdSandboxPlayTest, ARewardedVideoFromTheVideoButtonPaysTenGoldThroughTheRew
     g.h.Run("wait 4.2");
     EXPECT_EQ(g.ads().countdown(), 0);
     EXPECT_TRUE(g.ads().closeOffered());
+    const JsonNode dumped = g.h.State()["ads"];
+    EXPECT_EQ(dumped["card"].Value(), "rewarded");
+    EXPECT_TRUE(dumped["banner"].AsBool());
+    EXPECT_TRUE(dumped["closeOffered"].AsBool());
     // The reward came with the countdown's end, under the card.
     EXPECT_EQ(OpenPopups(g.h), std::vector<std::string>{"Reward"});
     EXPECT_EQ(g.analytics->Count("RewardedFinished"), 1);
