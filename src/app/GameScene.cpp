@@ -19,6 +19,7 @@
 #include "app/scene/GoldEggBuilder.h"
 #include "app/scene/LanguageScreenBuilder.h"
 #include "app/scene/MainScreenBuilder.h"
+#include "app/scene/MarketPopupBuilder.h"
 #include "app/scene/MessagePopupBuilder.h"
 #include "app/scene/PausePopupBuilder.h"
 #include "app/scene/PopupOverlayBuilder.h"
@@ -30,6 +31,8 @@
 #include "app/scene/ServiceAddresses.h"
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/SettingsPopupBuilder.h"
+#include "app/scene/StoreBuilder.h"
+#include "app/scene/StoreSettings.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
 #include "app/scene/TutorialPopupBuilder.h"
@@ -46,8 +49,10 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/SandboxAds.h"
+#include "platform/services/SandboxStore.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenCategories.h"
@@ -55,6 +60,7 @@
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "services/Ads.h"
+#include "services/Purchaser.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -64,11 +70,12 @@ bool HasPopup(const std::vector<PopupInfo>& popups, const std::string& id) {
                        [&](const PopupInfo& info) { return info.name == id; });
 }
 
-void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups, bool hasAds,
-                                const scene::GameScreenParts& game, TopBarController& bar) {
+void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
+                                const scene::GameScreenParts& game, TopBarController& bar,
+                                const Purchaser* purchaser, bool hasAds) {
     // A button that would open nothing is not shown at all; each comes back with the popup
     // (or service) that answers it.
-    if (!HasPopup(popups, "Market")) {
+    if (purchaser == nullptr || !HasPopup(popups, "Market")) {
         game.market->SetActive(false);
         // The balance stays in sight, but it is not a button until there is a market.
         if (SceneObject* gold = bar.gameObject().FindChild("Gold")) {
@@ -122,6 +129,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     UIScreenLanguage& language = scene::BuildLanguageScreen(engine, top);
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
+    // Coins fly over the popups: a purchase in the open market shows its flight.
+    bar.coinLayer = &scene::Stretched(engine, "CoinLayer", top).transform();
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
         *canvas.root, *canvas.canvas, values.animationSpeed,
@@ -142,21 +151,26 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     if (!self->eventLog) {
         self->eventLog = std::make_shared<EventLog>(dataDir / EventLog::FileName);
     }
+    const scene::StoreSettings storeSettings = scene::StoreSettings::Read(services);
+    const scene::StoreParts store = scene::BuildStore(engine, storeSettings, self->eventLog);
+    links.popups = {
+        PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
+        PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+        PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
+        PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
+        PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
+        PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
+        PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
+        PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
+        PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
+        PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
+        PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
+        PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr}};
     const scene::AdsParts ads = scene::BuildAds(engine, scene::AdSettings::Read(services),
                                                 values.gameConfig, self->eventLog);
     links.ads = ads.ads;
-    links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
-                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
-                    PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
-                    PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
-                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
-                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
-                    PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
-                    PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
-                    PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
-                    PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
-                    PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
-    HideButtonsOfLaterServices(links.popups, static_cast<bool>(links.ads), game, bar);
+    HideButtonsOfLaterServices(links.popups, game, bar, store.purchaser,
+                               static_cast<bool>(links.ads));
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 
@@ -171,6 +185,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->topBar = &bar;
     self->screenController = &controller;
     self->gameManager = session.session;
+    self->purchaser = store.purchaser;
+    self->store = store.store;
     self->ads = ads.ads;
     self->adService = ads.service;
 
@@ -178,6 +194,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     scene::BuildEventSystem(engine, *canvas.canvas);
     session.soundsObject->SetActive(true);
     session.object->SetActive(true);
+    store.object->SetActive(true);
     ads.object->SetActive(true);
     return self;
 }

@@ -16,7 +16,9 @@ class EventLog;
 class GameManager;
 class GoldPanel;
 class LetterBoard;
+class Purchaser;
 class SandboxAds;
+class SandboxStore;
 class SuccessWord;
 class TopBarController;
 class UIScreen;
@@ -79,9 +81,10 @@ public:
     Ref<WordGrid> wordGrid;
     Ref<GoldPanel> goldPanel;
     Ref<SuccessWord> successWord;
+    // The record of the outside services' calls (events.jsonl), shared by their sandboxes.
+    std::shared_ptr<EventLog> eventLog;
+    Ref<Purchaser> purchaser;
+    Ref<SandboxStore> store;
     Ref<Ads> ads;
     Ref<SandboxAds> adService;
-    // The record of every call the outside services' sandboxes get (events.jsonl in the data
-    // folder), one for the whole process.
-    std::shared_ptr<EventLog> eventLog;
 };

@@ -96,11 +96,16 @@ void TopBarController::RemoveGoldAnimation(int value) {
     }
 }
 
+Transform& TopBarController::CoinParent() const {
+    Transform* layer = coinLayer.get();
+    return layer != nullptr ? *layer : transform();
+}
+
 Routine TopBarController::GoldAnimationWait(int value, Vector3 from, Vector3 to) {
     const int coins = std::min(value, 10);
     for (int i = 0; i < coins; ++i) {
         if (goldIcon.build) {
-            Ref<SceneObject> coin = engine().Instantiate(goldIcon, &transform());
+            Ref<SceneObject> coin = engine().Instantiate(goldIcon, &CoinParent());
             coin->transform().SetPosition(from);
             coin->transform().SetLocalRotation(Quaternion{});
             if (GoldIcon* icon = coin->GetComponent<GoldIcon>()) {

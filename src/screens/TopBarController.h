@@ -40,12 +40,18 @@ public:
     Ref<ui::Text> goldText;
     // One flying coin; its root carries a GoldIcon.
     Prefab goldIcon;
+    // Where the flying coins are made, drawn over the popups (a purchase in the open market
+    // flies its coins over it); none: under the bar itself.
+    Ref<Transform> coinLayer;
     // Where the balance stands.
     Ref<Transform> gold;
     // Where the hint button stands.
     Ref<Transform> hint;
     Ref<ui::CanvasGroup> group;
     Ref<ui::Image> notchImage;
+
+    // The parent of the flying coins: the coin layer, else the bar.
+    Transform& CoinParent() const;
 
     // Shows the buttons that belong to screen `screenId`.
     void Set(const std::string& screenId);

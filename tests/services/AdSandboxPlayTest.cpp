@@ -48,7 +48,10 @@ struct Game {
     std::vector<JsonNode> Events() const {
         std::vector<JsonNode> lines;
         for (const std::string& line : EventLog::ReadLines(h.dataDir() / EventLog::FileName)) {
-            lines.push_back(JsonNode::Parse(line));
+            JsonNode node = JsonNode::Parse(line);
+            if (node["service"].Value() == SandboxAds::Service) {
+                lines.push_back(std::move(node));
+            }
         }
         return lines;
     }
@@ -118,14 +121,13 @@ TEST(AdSandboxPlayTest, ARewardedVideoFromTheVideoButtonPaysTenGoldThroughTheRew
     // The next video loads by itself.
     EXPECT_TRUE(g.h.scene->ads->HasRewardedVideo());
 
-    // The record holds the calls and the events, and the key only as given.
+    // The record holds the ads' calls and events, and the key only as given.
     const std::vector<JsonNode> events = g.Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front()["call"].Value(), "Init");
     EXPECT_TRUE(events.front()["hasAppKey"].AsBool());
     for (const std::string& line : EventLog::ReadLines(g.h.dataDir() / EventLog::FileName)) {
         EXPECT_EQ(line.find("4f7a20d3"), std::string::npos) << line;
-        EXPECT_NE(line.find("\"service\":\"ads\""), std::string::npos) << line;
     }
     for (const char* call : {"ValidateIntegration", "Subscribe", "LoadBanner", "DisplayBanner",
                              "LoadInterstitial", "ShowRewardedVideo", "Close"}) {
@@ -235,5 +237,18 @@ TEST(AdSandboxPlayTest, WindowScreenshotShowsTheBannerBelowTheBoard) {
         EXPECT_GT(Count(shot, {540, 1855}, {500, 60}, isWhite), 30) << "its label";
         EXPECT_EQ(Count(shot, {540, 1320}, {640, 640}, isPlate), 0) << "the board is clear";
         EXPECT_EQ(Count(shot, {540, 1750}, {1080, 40}, isPlate), 0) << "nothing above its edge";
+    }
+}
+
+TEST(AdSandboxPlayTest, TheMarketsVideoClosesTheMarketFirst) {
+    for (const bool videos : {true, false}) {
+        SCOPED_TRACE(videos ? "a video is ready" : "no video");
+        Game g(videos ? "" : R"(, "rewardedVideos": false)");
+        g.h.Run("start 1 2\nwait 3\nclick Market\nwait 0.5");
+        ASSERT_EQ(OpenPopups(g.h), std::vector<std::string>{"Market"});
+        g.h.Run("click video\nwait 0.5");
+        EXPECT_EQ(g.ads().rewardedShowing(), videos);
+        EXPECT_EQ(OpenPopups(g.h),
+                  videos ? std::vector<std::string>{} : std::vector<std::string>{"Warning"});
     }
 }
