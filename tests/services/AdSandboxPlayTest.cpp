@@ -8,7 +8,7 @@
 #include "../screens/SceneHarness.h"
 #include "../screens/ShotPixels.h"
 #include "../support/WindowTest.h"
-#include "RecordingAnalytics.h"
+#include "FakeServices.h"
 #include "app/ScriptRunner.h"
 #include "board/DictionaryPanel.h"
 #include "platform/Device.h"

@@ -6,7 +6,7 @@
 #include "../screens/HarnessQueries.h"
 #include "../screens/SceneHarness.h"
 #include "FakeAdService.h"
-#include "RecordingAnalytics.h"
+#include "FakeServices.h"
 #include "localization/Language.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -155,7 +155,7 @@ TEST(AdsSceneTest, TheVideoButtonShowsTheDefaultPlacement) {
     AdsScene s;
     s.h.Run("start 1 2\nwait 3\nclick Video\nwait 0.5");
     EXPECT_EQ(s.fake->rewardedShown, std::vector<std::string>{"DefaultRewardedVideo"});
-    EXPECT_EQ(s.analytics->logged.back(), "VideoClicked");
+    EXPECT_EQ(s.analytics->actions().back(), "VideoClicked");
     EXPECT_TRUE(OpenPopups(s.h).empty());
 }
 
@@ -169,14 +169,14 @@ TEST(AdsSceneTest, EveryRewardReportOpensTheRewardPopupWithTenAndThenLogs) {
         }
     }
     s.h.Run("start 1 2\nwait 3");
-    s.analytics->logged.clear();
+    s.analytics->events.clear();
     // No video was asked for, and the placement is not the game's: the reward still comes.
     s.fake->events.rewardedVideoAdRewarded({"SomeOtherPlacement", "Coins", 99});
     auto* reward = dynamic_cast<RecordingRewardPopup*>(s.Open("Reward"));
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->opened, 1);
     EXPECT_EQ(reward->price, 10);
-    EXPECT_EQ(s.analytics->logged, std::vector<std::string>{"RewardedFinished"});
+    EXPECT_EQ(s.analytics->actions(), std::vector<std::string>{"RewardedFinished"});
 
     // The other rewarded-video events change nothing.
     s.fake->events.rewardedVideoAdOpened();
@@ -186,7 +186,7 @@ TEST(AdsSceneTest, EveryRewardReportOpensTheRewardPopupWithTenAndThenLogs) {
     s.fake->events.rewardedVideoAvailabilityChanged(false);
     s.fake->events.rewardedVideoAdShowFailed({1, "x"});
     EXPECT_EQ(OpenPopups(s.h), std::vector<std::string>{"Reward"});
-    EXPECT_EQ(s.analytics->logged.size(), 1u);
+    EXPECT_EQ(s.analytics->events.size(), 1u);
 }
 
 TEST(AdsSceneTest, EventsOfADestroyedAdsReachNothing) {

@@ -23,6 +23,7 @@ struct RecordingAnalytics : Component, IAnalytics {
     };
     std::vector<Event> events;
     std::vector<Purchase> purchases;
+    int pushRegistrations = 0;
 
     void LogAttribute(const std::string&, int) override {}
     void StartTimer() override {}
@@ -34,7 +35,7 @@ struct RecordingAnalytics : Component, IAnalytics {
         purchases.push_back({productId, price, transaction, isoCode});
     }
     void SetUserLevel(int, int) override {}
-    void RegisterPush() override {}
+    void RegisterPush() override { ++pushRegistrations; }
     void UnregisterPush() override {}
     std::string GetLevelData(int, int) override { return ""; }
 
@@ -44,6 +45,14 @@ struct RecordingAnalytics : Component, IAnalytics {
             n += e.action == action ? 1 : 0;
         }
         return n;
+    }
+    // The actions logged, oldest first.
+    std::vector<std::string> actions() const {
+        std::vector<std::string> all;
+        for (const Event& e : events) {
+            all.push_back(e.action);
+        }
+        return all;
     }
 };
 
