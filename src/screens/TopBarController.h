@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "platform/Component.h"
@@ -78,6 +80,13 @@ protected:
     void Start() override;
     void Update() override;
 
+    // The balance as shown: gold on its way in is counted as its coins land.
+    int ShownGolds() const;
+
 private:
-    Routine GoldAnimationWait(int value, Vector3 from, Vector3 to);
+    Routine GoldAnimationWait(int value, Vector3 from, Vector3 to, bool incoming);
+
+    // Gold already in the session's balance whose coins have not landed yet; shared with the
+    // coins, which may outlive a routine.
+    std::shared_ptr<int> goldInFlight_ = std::make_shared<int>(0);
 };

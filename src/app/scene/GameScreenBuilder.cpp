@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/UIScreenController.h"
+#include "session/GameManager.h"
 
 namespace scene {
 
@@ -104,6 +105,13 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
                   Call(gameRef, &UIScreenGame::OnGiftClicked));
     ui::Button& hint = AddButton(engine, gameT, "Hint", {985, SideButtonY(0)}, SideButton,
                                  "button_round", "?", Call(gameRef, &UIScreenGame::OnHintClicked));
+    // What a hint costs, on a tag under the button (children stand as if their parent were
+    // at the design's centre).
+    SceneObject& price = Node(engine, "HintPrice", hint.transform(), {540, 1022}, {116, 50});
+    AddImage(price, "price_tag");
+    SceneObject& priceLabel = Node(engine, "Price", price.transform(), {562, 958}, {64, 50});
+    AddLabel(engine, priceLabel, "Text", std::to_string(GameManager::HintPrice), 34,
+             Color::White());
     ui::Button& video =
         AddButton(engine, gameT, "Video", {985, SideButtonY(1)}, SideButton, "button_round",
                   "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
@@ -131,7 +139,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
 
     // Below the left column of buttons.
     ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY);
-    SuccessWord& successWord = BuildSuccessWord(engine, gameT);
+    SuccessWord& successWord = BuildSuccessWord(engine, gameT, TextBoxY);
     GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
 
     SceneObject& overlay = Stretched(engine, "CategoryIndicator", gameT);
