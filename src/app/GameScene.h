@@ -8,6 +8,7 @@
 #include "platform/Ref.h"
 
 class Ads;
+class Analytics;
 class App;
 struct AppOptions;
 class ConfigFile;
@@ -85,6 +86,7 @@ public:
     std::shared_ptr<EventLog> eventLog;
     Ref<Purchaser> purchaser;
     Ref<SandboxStore> store;
+    Ref<Analytics> analytics;
     Ref<Ads> ads;
     Ref<SandboxAds> adService;
 };
