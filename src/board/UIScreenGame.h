@@ -47,7 +47,8 @@ public:
     Ref<WordGrid> wordGrid;
     // Brings a level's new gold eggs; without it the board is unlocked at once.
     Ref<GoldPanel> goldPanel;
-    // The temporary cache folder, where the screenshot to share is written.
+    // The temporary cache folder, where the screenshot to share is written; empty when the
+    // game has none this session (the text is then shared without the picture).
     std::filesystem::path cacheDir;
 
     // --- state ---
