@@ -12,6 +12,7 @@
 #include "board/LetterBoard.h"
 #include "data/BoardRules.h"
 #include "data/BoardState.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
 #include "platform/input/EventSystem.h"
@@ -70,7 +71,8 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
         }
         GameManager* session = self->gameManager.get();
         if (session == nullptr || !session->ScriptFind(a[0])) {
-            throw ScriptError("'" + a[0] + "' is not an open answer of the board in play");
+            throw ScriptError("'" + Log::Escaped(a[0]) +
+                              "' is not an open answer of the board in play");
         }
     });
     runner.AddCommand("drag-tiles", [dragTiles](const ScriptRunner::Args& a) {
@@ -130,7 +132,8 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
         ui::EventSystem* events = ui::EventSystem::current();
         ui::Button* button = events != nullptr ? events->FindButton(a[0]) : nullptr;
         if (button == nullptr) {
-            throw ScriptError("no active, interactable button is named '" + a[0] + "'");
+            throw ScriptError("no active, interactable button is named '" + Log::Escaped(a[0]) +
+                              "'");
         }
         press(*events, *button, a[0]);
     });
@@ -174,6 +177,6 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
                 return;
             }
         }
-        throw ScriptError("no active, interactable button is at '" + a[0] + "'");
+        throw ScriptError("no active, interactable button is at '" + Log::Escaped(a[0]) + "'");
     });
 }

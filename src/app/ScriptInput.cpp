@@ -7,6 +7,7 @@
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
@@ -57,7 +58,7 @@ std::string ScriptInput::CoveredBy(const ui::EventSystem& events, const ui::Butt
 void ScriptInput::Press(ScriptTarget& target, const ui::EventSystem& events,
                         const ui::Button& button, const std::string& what) {
     if (const std::string cover = CoveredBy(events, button); !cover.empty()) {
-        throw ScriptError("the button '" + what + "' is covered by '" + cover + "'");
+        throw ScriptError("the button '" + Log::Escaped(what) + "' is covered by '" + cover + "'");
     }
     const Vector2 design = Input::ScreenToDesign(button.ScreenCenter());
     target.PointerDown(design);
