@@ -39,6 +39,17 @@ const ui::Button* ButtonIn(const SceneObject& root, std::initializer_list<const 
     return nullptr;
 }
 
+// The close button of whatever covers the game: a popup's "close", an advertisement's
+// "AdClose" (it shows once the advertisement lets the player go).
+const ui::Button* CoverClose(const ui::EventSystem& events) {
+    for (const char* name : {"close", "AdClose"}) {
+        if (const ui::Button* button = events.FindButton(name)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 std::string LevelName(int categoryId, int levelIndex) {
     return "level " + std::to_string(levelIndex) + " of category " + std::to_string(categoryId);
 }
@@ -248,7 +259,7 @@ PlayThrough::Step PlayThrough::PressOrWait(const ui::Button& button, const std::
         return Step::Acted;
     }
     // A card over everything, such as an advertisement, is closed where it offers it.
-    if (const ui::Button* close = events->FindButton("close");
+    if (const ui::Button* close = CoverClose(*events);
         close != nullptr && close != &button && ScriptInput::CoveredBy(*events, *close).empty()) {
         ScriptInput::Press(target_, *events, *close, cover + "/close");
         // Not the button asked for: the next look decides again.
@@ -272,7 +283,7 @@ PlayThrough::Step PlayThrough::ClearCover(const std::vector<int>& path) {
         }
     }
     const std::string cover = hit != nullptr ? hit->name() : std::string("nothing");
-    if (const ui::Button* close = events->FindButton("close");
+    if (const ui::Button* close = CoverClose(*events);
         close != nullptr && ScriptInput::CoveredBy(*events, *close).empty()) {
         ScriptInput::Press(target_, *events, *close, cover + "/close");
         return Step::Acted;

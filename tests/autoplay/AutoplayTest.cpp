@@ -123,6 +123,10 @@ void PlayEveryLevel(const std::string& lang) {
 
     const TempFolder scratch(ScratchParent());
     const fs::path data = scratch / "data";
+    // The sandbox's interstitial card takes presses on itself over its close button, which
+    // no tap can reach yet: the test network is told to have none to show.
+    fs::create_directories(data);
+    std::ofstream(data / "services.json") << "{\"ads\": {\"interstitials\": false}}\n";
     std::ofstream(scratch / "play.txt")
         << "wait 0.5\nclick " << lang << "\nclick Confirm\nwait 1\nplay-through " << levels.size()
         << "\n";
