@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/FileIO.h"
@@ -15,6 +16,13 @@ std::vector<std::string> SplitWords(std::string_view line) {
         words.push_back(w);
     }
     return words;
+}
+
+// A point of the segment from a to b. In double: between points far apart the difference
+// of two floats overflows, and the point would come out infinite.
+Vector2 Between(Vector2 a, Vector2 b, double t) {
+    return {static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * t),
+            static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * t)};
 }
 
 void NeedArgs(const ScriptRunner::Args& args, std::size_t count, const char* usage) {
@@ -32,7 +40,14 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
         if (seconds < 0) {
             throw ScriptError("wait: seconds must not be negative");
         }
-        target_.RunFrames(static_cast<int>(std::ceil(seconds * FramesPerSecond - 1e-4)));
+        const double frames = std::ceil(static_cast<double>(seconds) * FramesPerSecond - 1e-4);
+        // Beyond an int of frames the conversion would be undefined.
+        if (frames > std::numeric_limits<int>::max()) {
+            throw ScriptError("wait: at most " +
+                              std::to_string(std::numeric_limits<int>::max() / FramesPerSecond) +
+                              " seconds");
+        }
+        target_.RunFrames(static_cast<int>(frames));
     });
     AddCommand("tap", [this](const Args& a) {
         NeedArgs(a, 2, "tap X Y");
@@ -54,8 +69,8 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
         target_.RunFrames(1);
         for (std::size_t i = 1; i < points.size(); ++i) {
             for (int step = 1; step <= DragStepsPerSegment; ++step) {
-                target_.PointerMove(Vector2::Lerp(points[i - 1], points[i],
-                                                  static_cast<float>(step) / DragStepsPerSegment));
+                target_.PointerMove(Between(points[i - 1], points[i],
+                                            static_cast<double>(step) / DragStepsPerSegment));
                 target_.RunFrames(1);
             }
         }

@@ -28,6 +28,9 @@ public:
     static constexpr int MaxBoardSide = 12;
     // The most answer words a level may have.
     static constexpr int MaxWords = 64;
+    // The most levels a category file may count: each one is a file to look up, and a count
+    // near the 32-bit limit would keep the loader looking for billions of them.
+    static constexpr int MaxCategoryLevels = 1000;
 
     // The category `id` of the current language from the game's text resources, or nullopt
     // when its category file does not exist. Throws LevelFormatError on a malformed
