@@ -11,7 +11,11 @@ seconds=${1:-30}
 shift || true
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+if [ -n "${FUZZ_JOBS:-}" ]; then
+    cmake --build --preset fuzz -j "$FUZZ_JOBS"
+else
+    cmake --build --preset fuzz
+fi
 
 bin=build/fuzz/tests/fuzz
 out=${FUZZ_OUT:-build/fuzz/findings}
@@ -30,10 +34,14 @@ mkdir -p "$out"
 run() {
     local name=$1
     mkdir -p "$out/$name/new"
+    # Inputs as long as the longest seed (a whole text table), and never below 4 KiB.
+    local longest
+    longest=$(find "tests/fuzz/corpus/$name" -type f -printf '%s\n' | sort -n | tail -1)
+    local max_len=$((longest > 4096 ? longest : 4096))
     # New inputs go to the scratch folder; the committed corpus is only read. The game's
     # log lines (stderr) are dropped; libFuzzer's and the sanitizers' reports are kept.
     if "$bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -malloc_limit_mb=1024 -max_len=4096 -close_fd_mask=2 -print_final_stats=1 \
+        -malloc_limit_mb=1024 -max_len="$max_len" -close_fd_mask=2 -print_final_stats=1 \
         -artifact_prefix="$out/$name/" "$out/$name/new" "tests/fuzz/corpus/$name" \
         >"$out/$name/log.txt" 2>&1; then
         echo "fuzz_$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \

@@ -31,9 +31,13 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Setup setup;
-    const std::string_view text = fuzz::Text(data, size);
+    std::string_view text = fuzz::Text(data, size);
     fuzz::WriteText(setup.folder.path() / "Dictionary/tr.txt", text);
     setup.session.LoadDictionary();
+    // Resources drop a leading byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
 
     std::size_t lines = 0;
     for (std::string_view line : Utilities::Split(text, '\n')) {
