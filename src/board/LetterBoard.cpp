@@ -251,6 +251,37 @@ void LetterBoard::TrySelectWord() {
     RaiseSelectedWordChanged(false);
 }
 
+bool LetterBoard::TryExtraWord() {
+    GameManager* session = Session::Current();
+    if (session == nullptr || selectedLetterTiles_.empty()) {
+        return false;
+    }
+    const GameManager::ExtraWord kind = session->CheckExtraWord(selectedWord_);
+    if (kind == GameManager::ExtraWord::None) {
+        return false;
+    }
+    const std::u16string word = selectedWord_;
+    const std::vector<Ref<LetterTile>> tiles = selectedLetterTiles_;
+    const bool isNew = kind == GameManager::ExtraWord::New;
+    for (const ExtraWordHandler& handler : std::vector<ExtraWordHandler>(OnExtraWord)) {
+        if (handler) {
+            handler(word, tiles, isNew);
+        }
+    }
+    if (!isNew) {
+        // Already in the jar: the selection stays, as any other word that is no answer, so
+        // that it can still grow into one.
+        return false;
+    }
+    // A new one goes as an answer does.
+    Session::PlayEffect("ExtraWord");
+    DeselectAll();
+    selectedLetterTiles_.clear();
+    selectedWord_.clear();
+    RaiseSelectedWordChanged(false);
+    return true;
+}
+
 void LetterBoard::RefreshReminder() const {
     GameManager* session = Session::Current();
     if (session == nullptr) {
@@ -393,6 +424,9 @@ void LetterBoard::Update() {
         return;
     }
     if (locked_) {
+        return;
+    }
+    if (TryExtraWord()) {
         return;
     }
     LetterTile* tile = TouchedTile(InputUtilities::MousePosition());

@@ -37,6 +37,8 @@ public:
     using SelectedWordChangedHandler =
         std::function<void(const std::u16string& word, bool isCorrect)>;
     using BoardHandler = std::function<void()>;
+    using ExtraWordHandler = std::function<void(
+        const std::u16string& word, const std::vector<Ref<LetterTile>>& tiles, bool isNew)>;
 
     // --- set by the scene ---
     // Its scale factor converts canvas units into screen pixels.
@@ -54,6 +56,10 @@ public:
     // Raised after every change of the selection: the selected letters and whether they
     // spell an answer not yet found.
     std::vector<SelectedWordChangedHandler> OnSelectedWordChanged;
+    // Raised when a released selection spells an extra word (a common word that is not an
+    // answer): the word, the selection (still selected; cleared right after the call when
+    // new) and whether the board had not had it yet.
+    std::vector<ExtraWordHandler> OnExtraWord;
     // Raised when a drag over the board begins.
     std::vector<BoardHandler> OnDragStarted;
     // Raised when a released selection was accepted as an answer, after OnWordFound and
@@ -133,6 +139,9 @@ private:
     // The first index of currentWords equal to the selection, or -1.
     int SelectedWordIndex() const;
     bool IsWordOpen(int index) const;
+    // Hands an extra-word selection to OnExtraWord and, when the board had not had it yet,
+    // clears it; false when the selection stays.
+    bool TryExtraWord();
     void RefreshReminder() const;
     void DeselectAll();
     void CutSelectionAt(const LetterTile& tile);

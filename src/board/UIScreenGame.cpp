@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "board/ExtraWordJar.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/TimeStamp.h"
@@ -45,6 +46,32 @@ void UIScreenGame::Initialize() {
         // word.
         board->OnDragStarted.push_back([this] { StopAnimate(); });
         board->OnWordAccepted.push_back([this] { CheckTutorialHint(); });
+        board->OnExtraWord.push_back([this](const std::u16string& word,
+                                            const std::vector<Ref<LetterTile>>&,
+                                            bool isNew) { OnExtraWord(word, isNew); });
+    }
+}
+
+void UIScreenGame::OnExtraWord(const std::u16string& word, bool isNew) {
+    ExtraWordJar* jar = extraWordJar.get();
+    if (!isNew) {
+        if (jar != nullptr) {
+            jar->Shake();
+        }
+        return;
+    }
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return;
+    }
+    // The word leaves from the box that showed it while it was dragged.
+    Vector3 from = transform().position();
+    if (const SceneObject* box = textbox.get()) {
+        from = box->transform().position();
+    }
+    session->AddExtraWord(word, jar != nullptr ? jar->JarPosition() : from);
+    if (jar != nullptr) {
+        jar->Take(Utf::ToUtf8(word), from);
     }
 }
 
@@ -64,6 +91,9 @@ bool UIScreenGame::IsFirstLevel() {
 
 void UIScreenGame::OnShowing(const std::any&) {
     SceneRefs::SetShown(messageButton, false);
+    if (ExtraWordJar* jar = extraWordJar.get()) {
+        jar->Refresh();
+    }
     StopAnimate();
     // The very first level is taught before it is played: no drag while the screen slides
     // in, then the tutorial's popup and its title overlay keep the board locked.

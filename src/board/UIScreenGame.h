@@ -12,6 +12,7 @@
 #include "screens/UIScreen.h"
 #include "session/IGameScreen.h"
 
+class ExtraWordJar;
 class GoldPanel;
 class LetterBoard;
 class SceneObject;
@@ -47,6 +48,8 @@ public:
     Ref<WordGrid> wordGrid;
     // Brings a level's new gold eggs; without it the board is unlocked at once.
     Ref<GoldPanel> goldPanel;
+    // Collects the extra words the player finds.
+    Ref<ExtraWordJar> extraWordJar;
     // The temporary cache folder, where the screenshot to share is written.
     std::filesystem::path cacheDir;
 
@@ -124,6 +127,8 @@ private:
     // The board in play is level 0 of category 1, the one the tutorial opens on.
     static bool IsFirstLevel();
     void OnSelectedWordChanged(const std::u16string& word, bool isCorrect);
+    // A released selection spelled an extra word: into the jar when new, else the jar shakes.
+    void OnExtraWord(const std::u16string& word, bool isNew);
     void EndOverlay();
     void StartMessageTimer();
     void PlaceEggs();

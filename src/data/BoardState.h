@@ -29,6 +29,9 @@ struct BoardState {
     bool eggsShown = false;
     // (word in grid word order, letter in that word) of every gold egg.
     std::vector<std::pair<int, int>> eggIndexes;
+    // The extra words found on this board (common words that are not its answers), in the
+    // order found; each one counts once.
+    std::vector<std::u16string> extraWords;
 
     bool operator==(const BoardState&) const = default;
 };

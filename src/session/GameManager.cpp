@@ -178,6 +178,7 @@ void GameManager::LanguageSet() {
         activeCategoryId_ = 1;
         activeLevelIndex_ = 0;
         currentGolds_ = startingGolds;
+        extraWordCount_ = 0;
         savedBoardStates_.clear();
         lastWeeklyIndex_ = -1;
         weeklyLevel_.clear();
@@ -484,6 +485,43 @@ void GameManager::AddGold(int number, Vector3 position) {
     }
 }
 
+GameManager::ExtraWord GameManager::CheckExtraWord(const std::u16string& word) {
+    const std::shared_ptr<BoardState>& state = activeBoardState_;
+    if (!state || word.size() < WordList::MinLetters ||
+        std::find(state->words.begin(), state->words.end(), word) != state->words.end()) {
+        return ExtraWord::None;
+    }
+    if (std::find(state->extraWords.begin(), state->extraWords.end(), word) !=
+        state->extraWords.end()) {
+        return ExtraWord::AlreadyFound;
+    }
+    const std::string language = Language::GetLanguage();
+    if (extraWordLanguage_ != language) {
+        const std::string path = "Words/" + language;
+        const std::optional<std::string> text = Resources::LoadText(path);
+        if (!text) {
+            Log::Warning("GameManager.CheckExtraWord: no word list at " + path +
+                         "; no extra words in this language");
+        }
+        extraWordList_ = WordList::Parse(text.value_or(""), language);
+        extraWordLanguage_ = language;
+    }
+    return extraWordList_.Contains(word) ? ExtraWord::New : ExtraWord::None;
+}
+
+void GameManager::AddExtraWord(const std::u16string& word, Vector3 position) {
+    if (CheckExtraWord(word) != ExtraWord::New) {
+        return;
+    }
+    activeBoardState_->extraWords.push_back(word);
+    extraWordCount_ = SaturatingAdd(extraWordCount_, 1);
+    if (extraWordCount_ % ExtraWordsPerReward == 0) {
+        AddGold(ExtraWordReward, position);  // saves
+    } else {
+        Save();
+    }
+}
+
 bool GameManager::CheckBoardComplete() {
     if (const IGoldPanel* panel = goldPanel.get(); panel != nullptr && panel->panelActive()) {
         return true;
@@ -616,6 +654,16 @@ JsonValue GameManager::ConvertBoardStateToJson(const BoardState& boardState) {
         eggs.emplace_back(PairText(pair));
     }
     board.Add("eggIndexes", std::move(eggs));
+    // Written only when there is one, so that a board without extra words is stored exactly as
+    // before they existed.
+    if (!boardState.extraWords.empty()) {
+        JsonValue::Array extra;
+        extra.reserve(boardState.extraWords.size());
+        for (const std::u16string& word : boardState.extraWords) {
+            extra.emplace_back(Utf::ToUtf8(word));
+        }
+        board.Add("extraWords", std::move(extra));
+    }
     return board;
 }
 
@@ -649,6 +697,13 @@ GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& js
     if (json.HasKey("eggIndexes")) {
         state.eggIndexes = ReadPairs(json["eggIndexes"]);
     }
+    for (const JsonNode& word : json["extraWords"]) {
+        std::u16string extra = Utf::ToUtf16(word.Value());
+        if (std::find(state.extraWords.begin(), state.extraWords.end(), extra) ==
+            state.extraWords.end()) {
+            state.extraWords.push_back(std::move(extra));
+        }
+    }
     return state;
 }
 
@@ -665,6 +720,9 @@ void GameManager::Save() {
     json.Add("savedBoardStates", std::move(boards));
     json.Add("lastWeeklyIndex", lastWeeklyIndex_);
     json.Add("weeklyLevel", weeklyLevel_);
+    if (extraWordCount_ > 0) {
+        json.Add("extraWordCount", extraWordCount_);
+    }
 
     auto save = std::make_shared<PendingSave>(PendingSave{SaveDataPath(), std::move(json)});
     pendingSaves_.push_back(save);
@@ -796,6 +854,8 @@ void GameManager::ApplySave(const JsonNode& root) {
     if (root.HasKey("weeklyLevel")) {
         weeklyLevel_ = root["weeklyLevel"].Value();
     }
+    // Absent in files from before extra words: none found yet.
+    extraWordCount_ = std::max(0, root["extraWordCount"].AsInt());
 }
 
 // ---------------------------------------------------------------- popups
@@ -1000,6 +1060,7 @@ JsonValue GameManager::DumpStateValue() const {
     state.Add("startLevelIndex", startLevelIndex_);
     state.Add("lastWeeklyIndex", lastWeeklyIndex_);
     state.Add("weeklyLevel", weeklyLevel_);
+    state.Add("extraWordCount", extraWordCount_);
     JsonValue::Array categories;
     for (const CategoryInfo& category : categoryInfos_) {
         JsonValue entry;

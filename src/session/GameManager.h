@@ -18,6 +18,7 @@
 #include "data/LevelInfo.h"
 #include "data/WordBoard.h"
 #include "data/WordBoardSource.h"
+#include "data/WordList.h"
 #include "platform/JsonNode.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -124,6 +125,23 @@ public:
     bool CheckBoardComplete();
     // Moves the progress on by one level.
     void OnCompleteScreenShown();
+    // --- extra words: common words a board spells beside its answers ---
+
+    // Every ExtraWordsPerReward extra words found pay ExtraWordReward gold.
+    static constexpr int ExtraWordsPerReward = 10;
+    static constexpr int ExtraWordReward = 10;
+    enum class ExtraWord { None, New, AlreadyFound };
+    // What a released selection that is not an open answer is: a new extra word of the board
+    // in play, one found on it before, or neither (not on the language's word list, shorter
+    // than WordList::MinLetters, or one of the board's answers).
+    ExtraWord CheckExtraWord(const std::u16string& word);
+    // Files a new extra word with the board in play and counts it; every
+    // ExtraWordsPerReward-th pays ExtraWordReward gold, its coins flying from `position`.
+    // Nothing when CheckExtraWord does not answer New.
+    void AddExtraWord(const std::u16string& word, Vector3 position);
+    // Extra words found in this language, over every board.
+    int ExtraWordCount() const { return extraWordCount_; }
+
     // Play reminders: nothing is scheduled on this platform.
     void RegisterLocalNotification(const std::string& word, int level);
     void ClearNotification();
@@ -251,6 +269,10 @@ private:
     int startCategoryId_ = 0;
     int startLevelIndex_ = 0;
     int currentGolds_ = 0;
+    int extraWordCount_ = 0;
+    // The word list of extraWordLanguage_, read on the first release that needs it.
+    WordList extraWordList_;
+    std::string extraWordLanguage_;
     std::shared_ptr<BoardState> activeBoardState_;
     std::map<std::string, std::shared_ptr<BoardState>> savedBoardStates_;
     bool animatingWord_ = false;

@@ -1,11 +1,13 @@
 #include "app/scene/GameScreenBuilder.h"
 
 #include "app/scene/DictionaryPanelBuilder.h"
+#include "app/scene/ExtraWordJarBuilder.h"
 #include "app/scene/GoldPanelBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/SuccessWordBuilder.h"
 #include "app/scene/WordCellBuilder.h"
 #include "board/DictionaryPanel.h"
+#include "board/ExtraWordJar.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/SuccessWord.h"
@@ -103,6 +105,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     flights.AddComponent<ui::CanvasGroup>().SetInteractable(false);
     wordGrid.animationContainer = flights.rectTransform();
 
+    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT);
     SuccessWord& successWord = BuildSuccessWord(engine, gameT);
     GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
 
@@ -129,6 +132,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     game.messageButton = &message.gameObject();
     game.wordGrid = &wordGrid;
     game.goldPanel = &goldPanel;
+    game.extraWordJar = &extraWordJar;
 
     GameScreenParts parts;
     parts.screen = &game;

@@ -80,6 +80,10 @@ std::vector<AudioClip> SoundSynth::MakeEffects() {
                                           {0.18, 0.34, C6, C6, 0.5, Wave::Sine, 7}}));
     clips.emplace_back("Wrong", Render({{0, 0.14, Eb4, Eb4 * 0.98, 0.6, Wave::Triangle, 10},
                                         {0.13, 0.22, Bb3, Bb3 * 0.96, 0.6, Wave::Triangle, 9}}));
+    // A bright two-note chime with a glassy top: a word dropping into the jar.
+    clips.emplace_back("ExtraWord", Render({{0, 0.1, G5, G5 * 1.01, 0.45, Wave::Sine, 18},
+                                            {0.08, 0.28, C6 * 1.5, C6 * 1.5, 0.35, Wave::Sine, 11},
+                                            {0.08, 0.2, E6, E6, 0.2, Wave::Soft, 14}}));
     clips.emplace_back("Purchased", Render({{0, 0.08, B5, B5, 0.6, Wave::Sine, 20},
                                             {0.07, 0.3, E6, E6, 0.6, Wave::Sine, 9}}));
     clips.emplace_back("Upgrade", Render({{0, 0.14, G4, G4, 0.4, Wave::Soft, 9},

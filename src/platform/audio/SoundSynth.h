@@ -7,8 +7,8 @@
 namespace audio {
 
 // Makes the game's sound effects at start-up, so that no sample files ship: "Click",
-// "Exit", "Continue", "Letter", "Correct", "Wrong", "Purchased" and "Upgrade". Each is a
-// few soft notes with quick decays, short and unlike the others.
+// "Exit", "Continue", "Letter", "Correct", "Wrong", "ExtraWord", "Purchased" and "Upgrade". Each is
+// a few soft notes with quick decays, short and unlike the others.
 class SoundSynth {
 public:
     static std::vector<AudioClip> MakeEffects();

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneHarness.h"
+#include "board/ExtraWordJar.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// The 4 x 4 board of the scene levels:  K E L İ / M A S A / Y O L U / T E R Z
+// (answers MASA, KAS, KEL, SAL). The list holds ten words that can be traced on it, one that
+// is an answer (KEL: never an extra word), a two-letter word (too short) and words that
+// cannot be traced. Lower case, as the shipped list is.
+const char* const WordListText =
+    "# word\tband\tparts\n"
+    "kem\t1\tn\nela\t1\tadj\nlis\t2\tn\nmay\t1\tn\nyol\t1\tn\nolu\t3\tn\n"
+    "ter\t1\tn\nerz\t3\tn\nasa\t2\tn\nmas\t2\tn\nkel\t1\tadj\nal\t1\tv\nzeytin\t1\tn\n";
+
+// Tile paths of the ten list words, in the order the test finds them.
+const std::vector<std::pair<std::string, std::string>> ExtraPaths = {
+    {"KEM", "0 1 4"},  {"ELA", "1 2 5"},   {"LİS", "2 3 6"},    {"MAY", "4 5 8"},
+    {"YOL", "8 9 10"}, {"OLU", "9 10 11"}, {"TER", "12 13 14"}, {"ERZ", "13 14 15"},
+    {"ASA", "5 6 7"},  {"MAS", "4 5 6"}};
+
+SceneHarness::Options WithWordList() {
+    return SceneHarness::With([](auto& o) { o.assets = {{"Words/tr.txt", WordListText}}; });
+}
+
+std::vector<std::string> BoardExtraWords(const SceneHarness& h) {
+    std::vector<std::string> words;
+    for (const std::u16string& w : h.session().ActiveBoardState()->extraWords) {
+        words.push_back(Utf::ToUtf8(w));
+    }
+    return words;
+}
+
+std::string JarCount(const SceneHarness& h) {
+    return h.scene->gameScreen->extraWordJar->countText->text();
+}
+
+}  // namespace
+
+TEST(ExtraWordTest, ExtraWordsFlyIntoTheJarOncePerBoardAndEveryTenthPaysTenGold) {
+    SceneHarness h(WithWordList());
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    ExtraWordJar& jar = *h.scene->gameScreen->extraWordJar;
+    EXPECT_EQ(JarCount(h), "0/10");
+    const int gold = h.session().CurrentGolds();
+
+    h.Run("drag-tiles 0 1 4");
+    EXPECT_EQ(BoardExtraWords(h), std::vector<std::string>{"KEM"});
+    EXPECT_EQ(h.sounds->Count("ExtraWord"), 1);
+    EXPECT_TRUE(jar.Flying());
+    EXPECT_TRUE(h.scene->letterBoard->selectedWord().empty()) << "the selection clears";
+    h.Seconds(1);
+    EXPECT_FALSE(jar.Flying());
+    EXPECT_EQ(JarCount(h), "1/10");
+
+    // The same word again: the jar shakes and the selection stays, as any word that is no
+    // answer (a tap on its first tile drops it); a word too short and one not on the list
+    // count nothing either.
+    h.Run("drag-tiles 0 1 4\nwait 0.2");
+    EXPECT_EQ(h.scene->letterBoard->selectedWord(), u"KEM");
+    h.Run("drag-tiles 0\nwait 1\ndrag-tiles 5 2\ndrag-tiles 5\nwait 1");
+    h.Run("drag-tiles 0 1 4 5\ndrag-tiles 0\nwait 1");
+    EXPECT_TRUE(h.scene->letterBoard->selectedWord().empty());
+    EXPECT_EQ(h.session().ExtraWordCount(), 1);
+    EXPECT_EQ(h.sounds->Count("ExtraWord"), 1);
+    EXPECT_EQ(JarCount(h), "1/10");
+
+    for (std::size_t i = 1; i < ExtraPaths.size(); ++i) {
+        EXPECT_EQ(h.session().CurrentGolds(), gold) << "no reward before the tenth word";
+        h.Run("drag-tiles " + ExtraPaths[i].second + "\nwait 0.8");
+    }
+    EXPECT_EQ(h.session().ExtraWordCount(), 10);
+    EXPECT_EQ(BoardExtraWords(h).size(), 10u);
+    EXPECT_EQ(h.session().CurrentGolds(), gold + GameManager::ExtraWordReward);
+    EXPECT_EQ(h.sounds->Count("Purchased"), 1) << "the reward comes with the coin flight";
+    EXPECT_EQ(JarCount(h), "0/10");
+
+    // KEL is on the list but is an answer: found as one, never as an extra word.
+    h.Run("drag-tiles 0 1 2\nwait 1");
+    EXPECT_EQ(h.session().ActiveBoardState()->foundWords,
+              (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(h.session().ExtraWordCount(), 10);
+}
+
+TEST(ExtraWordTest, TheJarAndTheBoardsExtraWordsSurviveARestartAndOlderSavesLoad) {
+    TempFolder folder;
+    const auto dataDir = folder / "data";
+    {
+        SceneHarness first(WithWordList());
+        first.Run(
+            "wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 0 1 4\nwait 1\ndrag-tiles 1 2 5\nwait 1");
+        first.session().FlushSaves();
+        std::filesystem::copy(first.dataDir(), dataDir, std::filesystem::copy_options::recursive);
+    }
+    {
+        SceneHarness again(WithWordList(), &dataDir);
+        again.Run("wait 0.1\nstart 1 2\nwait 3");
+        EXPECT_EQ(again.session().ExtraWordCount(), 2);
+        EXPECT_EQ(BoardExtraWords(again), (std::vector<std::string>{"KEM", "ELA"}));
+        EXPECT_EQ(JarCount(again), "2/10");
+        again.Run("drag-tiles 0 1 4\nwait 1");
+        EXPECT_EQ(again.session().ExtraWordCount(), 2) << "a word the saved board holds";
+    }
+
+    // A save written before extra words existed: no count, no field on its boards.
+    SceneHarness older(SceneHarness::With([](auto& o) {
+        o.assets = {{"Words/tr.txt", WordListText}};
+        o.saveText =
+            "{\"currentGolds\":40,\"activeCategory\":1,\"activeLevelIndex\":2,"
+            "\"savedBoardStates\":[{\"categoryId\":1,\"levelIndex\":2,\"wordBoardSize\":4,"
+            "\"nextHintIndex\":0,\"puzzleDimension\":5,\"version\":2,\"eggsShown\":true,"
+            "\"words\":[\"MASA\",\"KAS\",\"KEL\",\"SAL\"],"
+            "\"puzzles\":[\"10;1;2\",\"2;2;1\",\"2;3;2\",\"8;4;1\"],"
+            "\"foundWords\":[false,true,false,false],"
+            "\"tileLetters\":[\"K\",\"E\",\"L\",\"İ\",\"M\",\"A\",\"S\",\"A\",\"Y\",\"O\","
+            "\"L\",\"U\",\"T\",\"E\",\"R\",\"Z\"],\"hintLetters\":[],\"eggIndexes\":[]}],"
+            "\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+    }));
+    older.Run("wait 0.1\nstart 1 2\nwait 3");
+    EXPECT_EQ(older.session().CurrentGolds(), 40);
+    EXPECT_EQ(older.session().ActiveBoardState()->foundWords,
+              (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(older.session().ExtraWordCount(), 0);
+    older.Run("drag-tiles 0 1 4\nwait 1");
+    EXPECT_EQ(older.session().ExtraWordCount(), 1);
+}
