@@ -3,8 +3,11 @@
 // Helpers shared by the fuzz targets: a hard check, a scratch folder, and the game's scene
 // built headless once per process, as the scene tests build it.
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +58,8 @@ public:
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
-        std::string pattern = base / "tilecross-fuzz-XXXXXX";
+        RemoveLeftovers(base);
+        std::string pattern = base / ("tilecross-fuzz-" + std::to_string(getpid()) + "-XXXXXX");
         if (mkdtemp(pattern.data()) == nullptr) {
             __builtin_trap();
         }
@@ -71,6 +75,23 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // libFuzzer ends a run without destroying statics, so each process removes the folders
+    // of earlier ones that have ended.
+    static void RemoveLeftovers(const std::filesystem::path& base) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            const std::string prefix = "tilecross-fuzz-";
+            if (name.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), ignored);
+            }
+        }
+    }
+
     std::filesystem::path path_;
 };
 
