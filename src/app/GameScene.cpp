@@ -17,6 +17,7 @@
 #include "app/scene/GoldEggBuilder.h"
 #include "app/scene/LanguageScreenBuilder.h"
 #include "app/scene/MainScreenBuilder.h"
+#include "app/scene/MarketPopupBuilder.h"
 #include "app/scene/MessagePopupBuilder.h"
 #include "app/scene/PausePopupBuilder.h"
 #include "app/scene/PopupOverlayBuilder.h"
@@ -28,6 +29,8 @@
 #include "app/scene/ServiceAddresses.h"
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/SettingsPopupBuilder.h"
+#include "app/scene/StoreBuilder.h"
+#include "app/scene/StoreSettings.h"
 #include "app/scene/ToastBuilder.h"
 #include "app/scene/TopBarBuilder.h"
 #include "app/scene/TutorialPopupBuilder.h"
@@ -44,12 +47,16 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/SandboxStore.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
+#include "services/Purchaser.h"
 #include "session/GameManager.h"
 
 namespace {
@@ -60,10 +67,11 @@ bool HasPopup(const std::vector<PopupInfo>& popups, const std::string& id) {
 }
 
 void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
-                                const scene::GameScreenParts& game, TopBarController& bar) {
+                                const scene::GameScreenParts& game, TopBarController& bar,
+                                const Purchaser* purchaser) {
     // A button that would open nothing is not shown at all; each comes back with the popup
     // (or service) that answers it.
-    if (!HasPopup(popups, "Market")) {
+    if (purchaser == nullptr || !HasPopup(popups, "Market")) {
         game.market->SetActive(false);
         // The balance stays in sight, but it is not a button until there is a market.
         if (SceneObject* gold = bar.gameObject().FindChild("Gold")) {
@@ -117,6 +125,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     UIScreenLanguage& language = scene::BuildLanguageScreen(engine, top);
     TopBarController& bar = scene::BuildTopBar(engine, top, game.hint);
     const scene::PopupOverlayParts overlay = scene::BuildPopupOverlay(engine, top);
+    // Coins fly over the popups: a purchase in the open market shows its flight.
+    bar.coinLayer = &scene::Stretched(engine, "CoinLayer", top).transform();
     scene::BuildToast(engine, top);
     UIScreenController& controller = scene::BuildScreenController(
         *canvas.root, *canvas.canvas, values.animationSpeed,
@@ -132,20 +142,27 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.popupBackground = overlay.background;
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;
-    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(
-        ConfigFile::Load("config/services", dataDir / "services.json"));
-    links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
-                    PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
-                    PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
-                    PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
-                    PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
-                    PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
-                    PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
-                    PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
-                    PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
-                    PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
-                    PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr}};
-    HideButtonsOfLaterServices(links.popups, game, bar);
+    const ConfigFile services = ConfigFile::Load("config/services", dataDir / "services.json");
+    const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(services);
+    if (!self->eventLog) {
+        self->eventLog = std::make_shared<EventLog>(dataDir / EventLog::FileName);
+    }
+    const scene::StoreSettings storeSettings = scene::StoreSettings::Read(services);
+    const scene::StoreParts store = scene::BuildStore(engine, storeSettings, self->eventLog);
+    links.popups = {
+        PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
+        PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
+        PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
+        PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
+        PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
+        PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
+        PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
+        PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
+        PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
+        PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
+        PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
+        PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr}};
+    HideButtonsOfLaterServices(links.popups, game, bar, store.purchaser);
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 
@@ -160,11 +177,14 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->topBar = &bar;
     self->screenController = &controller;
     self->gameManager = session.session;
+    self->purchaser = store.purchaser;
+    self->store = store.store;
 
     canvas.root->SetActive(true);
     scene::BuildEventSystem(engine, *canvas.canvas);
     session.soundsObject->SetActive(true);
     session.object->SetActive(true);
+    store.object->SetActive(true);
     return self;
 }
 

@@ -10,9 +10,12 @@ class App;
 struct AppOptions;
 class ConfigFile;
 class Engine;
+class EventLog;
 class GameManager;
 class GoldPanel;
 class LetterBoard;
+class Purchaser;
+class SandboxStore;
 class SuccessWord;
 class TopBarController;
 class UIScreen;
@@ -73,4 +76,8 @@ public:
     Ref<WordGrid> wordGrid;
     Ref<GoldPanel> goldPanel;
     Ref<SuccessWord> successWord;
+    // The record of the outside services' calls (events.jsonl), shared by their sandboxes.
+    std::shared_ptr<EventLog> eventLog;
+    Ref<Purchaser> purchaser;
+    Ref<SandboxStore> store;
 };

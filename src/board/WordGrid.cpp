@@ -59,9 +59,10 @@ Vector2 WordGrid::getDimensions(const std::vector<std::string>& puzzles,
     return {static_cast<float>(columns), static_cast<float>(rows)};
 }
 
-void WordGrid::Show(GridTile& cell) {
+void WordGrid::Show(GridTile& cell, WordLetterTile::Look look) {
     if (WordLetterTile* component = CellComponent(cell)) {
         component->SetLetterText(Utf::ToUtf8(std::u16string(1, cell.letter)));
+        component->SetLook(look);
     }
     MarkDisplayed(cell);
 }
@@ -228,13 +229,13 @@ void WordGrid::Setup(std::shared_ptr<BoardState> state) {
         }
         if (const GridTileList* list = CellsOf(board.words[i])) {
             for (const auto& cell : *list) {
-                Show(*cell);
+                Show(*cell, WordLetterTile::Look::Found);
             }
         }
     }
     for (const auto& [wordIndex, letterIndex] : board.hintLettersShown) {
         if (GridTile* cell = CellAt(wordIndex, letterIndex, "hint letter")) {
-            Show(*cell);
+            Show(*cell, WordLetterTile::Look::Hinted);
         }
     }
     for (const auto& [wordIndex, letterIndex] : board.eggIndexes) {
@@ -374,7 +375,7 @@ bool WordGrid::DisplayNextHint(int& nextHintIndex, int& wordIndex, int& letterIn
             if (WordLetterTile* component = CellComponent(cell)) {
                 component->OpenEgg();
             }
-            Show(cell);
+            Show(cell, WordLetterTile::Look::Hinted);
             nextHintIndex = (w + 1) % n;
             wordIndex = w;
             letterIndex = static_cast<int>(j);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/WordLetterTile.h"
 #include "components/ObjectPool.h"
 #include "data/BoardState.h"
 #include "data/PuzzleEntry.h"
@@ -21,7 +22,7 @@ class LetterBoard;
 class LetterTile;
 class RectTransform;
 class SceneObject;
-class WordLetterTile;
+
 namespace ui {
 class GridLayoutGroup;
 }
@@ -108,7 +109,7 @@ public:
 
 private:
     using Entry = PuzzleEntry;
-    static void Show(GridTile& cell);
+    static void Show(GridTile& cell, WordLetterTile::Look look);
     // The cell and its WordLetterTile know that the letter is shown.
     static void MarkDisplayed(GridTile& cell);
     // The cell of (word in grid order, letter), or nullptr with an error line.

@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
@@ -24,9 +25,23 @@ void WordLetterTile::SetLetterText(const std::string& text) {
     }
 }
 
+void WordLetterTile::SetLook(Look look) {
+    if (look_ == Look::Found && look == Look::Hinted) {
+        return;
+    }
+    look_ = look;
+    if (ui::Image* image = background.get()) {
+        image->SetSprite(ui::Sprite(look == Look::Found ? foundSprite : hiddenSprite));
+    }
+    if (ui::Text* label = LetterLabel()) {
+        label->SetColor(look == Look::Hinted ? hintedColor : foundColor);
+    }
+}
+
 void WordLetterTile::Reset(float height) {
     tileHeight = height;
     letterShown_ = false;
+    SetLook(Look::Hidden);
     SetLetterText("");
     if (SceneObject* old = egg.get()) {
         // An egg handed to the gold panel belongs to the panel now: destroying it mid-opening

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string>
+
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
 
 class SceneObject;
 namespace ui {
+class Image;
 class Text;
-}
+}  // namespace ui
 
 // A letter cell of the word grid. The template carries, besides this component, a rect
 // transform and a child "Letter" with the text label that shows the letter. A cell may hold
@@ -17,6 +21,15 @@ public:
     // --- set by the scene ---
     // The egg template.
     Prefab goldEgg;
+    // The cell's picture, and how it looks while hidden or hinted and once its word is found
+    // (found letters look like the tiles that flew in; bought letters stand out in colour).
+    Ref<ui::Image> background;
+    std::string hiddenSprite = "cell";
+    std::string foundSprite = "tile_puzzle";
+    Color hintedColor = Color::Hex(0xe0762b);
+    Color foundColor = Color::White();
+
+    enum class Look { Hidden, Hinted, Found };
 
     // --- state ---
     // The egg in this cell, or none.
@@ -37,6 +50,10 @@ public:
     void AddGoldEgg();
     // Hands the cell's egg, if any, to the gold panel to be opened.
     void OpenEgg();
+    // Shows the cell's letter as bought (Hinted) or as part of a found word (Found); a found
+    // cell stays found when a hint reaches it later.
+    void SetLook(Look look);
+    Look look() const { return look_; }
     // Shows `text` on the "Letter" child.
     void SetLetterText(const std::string& text);
     // The label of the "Letter" child, or nullptr.
@@ -55,4 +72,5 @@ private:
     float NextWaveTime();
 
     bool letterShown_ = false;
+    Look look_ = Look::Hidden;
 };

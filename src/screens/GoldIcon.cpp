@@ -19,6 +19,18 @@ void GoldIcon::Update() {
     transform().SetPosition({initPosition.x + step.x, initPosition.y + step.y, initPosition.z});
     if (timer <= 0) {
         timer = -1;
+        Landed();
         Object::Destroy(&gameObject());
+    }
+}
+
+void GoldIcon::OnDestroy() {
+    Landed();
+}
+
+void GoldIcon::Landed() {
+    if (std::function<void()> call = std::move(onLanded)) {
+        onLanded = nullptr;
+        call();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/Vector3.h"
 
@@ -11,6 +13,8 @@ public:
     Vector3 initPosition;
     // Seconds left of the flight; -1: idle.
     float timer = -1;
+    // Called once, when the coin reaches its target or is removed before that.
+    std::function<void()> onLanded;
 
     // Length of the flight, seconds.
     static constexpr float FlightSeconds = 0.5f;
@@ -20,4 +24,8 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Landed();
 };

@@ -42,11 +42,19 @@ void TopBarController::Start() {
 }
 
 void TopBarController::Update() {
-    if (GameManager* session = Session::Current()) {
+    if (Session::Current() != nullptr) {
         if (ui::Text* label = goldText.get()) {
-            label->SetText(std::to_string(session->CurrentGolds()));
+            label->SetText(std::to_string(ShownGolds()));
         }
     }
+}
+
+int TopBarController::ShownGolds() const {
+    const GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return 0;
+    }
+    return std::max(0, session->CurrentGolds() - std::max(0, *goldInFlight_));
 }
 
 void TopBarController::Set(const std::string& screenId) {
@@ -84,7 +92,7 @@ void TopBarController::SetText(const std::string& t) {
 
 void TopBarController::AddGoldAnimation(int value, Vector3 position) {
     if (Transform* target = gold.get()) {
-        StartRoutine(GoldAnimationWait(value, position, target->position()));
+        StartRoutine(GoldAnimationWait(value, position, target->position(), true));
     }
 }
 
@@ -92,22 +100,40 @@ void TopBarController::RemoveGoldAnimation(int value) {
     Transform* from = gold.get();
     Transform* to = hint.get();
     if (from != nullptr && to != nullptr) {
-        StartRoutine(GoldAnimationWait(value, from->position(), to->position()));
+        StartRoutine(GoldAnimationWait(value, from->position(), to->position(), false));
     }
 }
 
-Routine TopBarController::GoldAnimationWait(int value, Vector3 from, Vector3 to) {
+Transform& TopBarController::CoinParent() const {
+    Transform* layer = coinLayer.get();
+    return layer != nullptr ? *layer : transform();
+}
+
+Routine TopBarController::GoldAnimationWait(int value, Vector3 from, Vector3 to, bool incoming) {
     const int coins = std::min(value, 10);
+    if (coins <= 0 || !goldIcon.build) {
+        co_return;
+    }
+    // Incoming gold is shown as its coins land, each coin carrying an equal share (the last
+    // one the rest). Shares of coins not yet made when the routine stops are given back by
+    // the guard, so the shown balance always catches up.
+    struct Unspent {
+        std::shared_ptr<int> inFlight;
+        int left;
+        ~Unspent() { *inFlight -= left; }
+    } unspent{goldInFlight_, incoming ? value : 0};
+    *goldInFlight_ += unspent.left;
     for (int i = 0; i < coins; ++i) {
-        if (goldIcon.build) {
-            Ref<SceneObject> coin = engine().Instantiate(goldIcon, &transform());
-            coin->transform().SetPosition(from);
-            coin->transform().SetLocalRotation(Quaternion{});
-            if (GoldIcon* icon = coin->GetComponent<GoldIcon>()) {
-                icon->Set(to);
-            } else {
-                Log::Error("TopBarController: the coin template has no GoldIcon");
-            }
+        const int share = !incoming ? 0 : i + 1 < coins ? value / coins : unspent.left;
+        Ref<SceneObject> coin = engine().Instantiate(goldIcon, &CoinParent());
+        coin->transform().SetPosition(from);
+        coin->transform().SetLocalRotation(Quaternion{});
+        if (GoldIcon* icon = coin->GetComponent<GoldIcon>()) {
+            unspent.left -= share;
+            icon->onLanded = [inFlight = goldInFlight_, share] { *inFlight -= share; };
+            icon->Set(to);
+        } else {
+            Log::Error("TopBarController: the coin template has no GoldIcon");
         }
         co_await WaitSeconds{0.01f};
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "platform/Component.h"
@@ -40,12 +42,18 @@ public:
     Ref<ui::Text> goldText;
     // One flying coin; its root carries a GoldIcon.
     Prefab goldIcon;
+    // Where the flying coins are made, drawn over the popups (a purchase in the open market
+    // flies its coins over it); none: under the bar itself.
+    Ref<Transform> coinLayer;
     // Where the balance stands.
     Ref<Transform> gold;
     // Where the hint button stands.
     Ref<Transform> hint;
     Ref<ui::CanvasGroup> group;
     Ref<ui::Image> notchImage;
+
+    // The parent of the flying coins: the coin layer, else the bar.
+    Transform& CoinParent() const;
 
     // Shows the buttons that belong to screen `screenId`.
     void Set(const std::string& screenId);
@@ -72,6 +80,13 @@ protected:
     void Start() override;
     void Update() override;
 
+    // The balance as shown: gold on its way in is counted as its coins land.
+    int ShownGolds() const;
+
 private:
-    Routine GoldAnimationWait(int value, Vector3 from, Vector3 to);
+    Routine GoldAnimationWait(int value, Vector3 from, Vector3 to, bool incoming);
+
+    // Gold already in the session's balance whose coins have not landed yet; shared with the
+    // coins, which may outlive a routine.
+    std::shared_ptr<int> goldInFlight_ = std::make_shared<int>(0);
 };

@@ -53,6 +53,10 @@ void UIScreenController::ShowUIScreen(UIScreen& uiScreen, bool animate, bool fro
                                       TweenStyle style, Action onTweenFinished,
                                       const std::any& data) {
     uiScreen.OnShowing(data);
+    // The bar shows the coming screen's buttons for the whole slide, not the leaving one's.
+    if (TopBarController* bar = topBar.get(); bar != nullptr && animate) {
+        bar->Set(uiScreen.id);
+    }
     const float s = fromLeft ? -1.0f : 1.0f;
     const float width = uiScreen.RectT().rect().width;
     isAnimating_ = animate;

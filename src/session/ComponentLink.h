@@ -23,6 +23,17 @@ public:
         }
     }
 
+    // A link to `target` when the object behind the interface is a component; none when it
+    // is not, since then nothing would tell when it goes.
+    static ComponentLink Of(I& target) {
+        ComponentLink link;
+        if (auto* object = dynamic_cast<Object*>(&target)) {
+            link.owner_ = Ref<Object>(object);
+            link.target_ = &target;
+        }
+        return link;
+    }
+
     // The component, or nullptr when there is none or it was destroyed.
     I* get() const { return owner_.get() != nullptr ? target_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

@@ -883,6 +883,10 @@ void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
             info.popupInstance = engine().Instantiate(info.popup, &background->transform(), false);
             info.popupInstance->transform().SetSiblingIndex(
                 background->transform().GetSiblingIndex());
+        } else {
+            // Reopened over popups made after it (the market from the purchase offer), it
+            // would be the top popup drawn under another one, its buttons covered.
+            info.popupInstance->transform().SetAsLastSibling();
         }
         SceneObject& copy = *info.popupInstance;
         Popup* popup = copy.GetComponent<Popup>();

@@ -113,7 +113,7 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
         // The coins start at the continue button.
         const Vector3 from = popup.button->transform().position();
         const std::vector<GoldIcon*> coins =
-            h.scene->topBar->gameObject().GetComponentsInChildren<GoldIcon>();
+            h.scene->topBar->CoinParent().gameObject().GetComponentsInChildren<GoldIcon>();
         ASSERT_FALSE(coins.empty());
         EXPECT_NEAR(coins.front()->initPosition.x, from.x, 1e-3);
         EXPECT_NEAR(coins.front()->initPosition.y, from.y, 1e-3);

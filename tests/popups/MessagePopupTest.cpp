@@ -91,6 +91,9 @@ public:
         ads->videoReady = s.video;
         h.session().ads = ads;
         h.session().analytics = analytics;
+        // The scene's own market makes way for a stand-in, or for none at all.
+        std::erase_if(h.session().popups,
+                      [](const PopupInfo& info) { return info.name == "Market"; });
         if (s.market) {
             h.session().popups.push_back(
                 PopupInfo{"Market",

@@ -99,11 +99,11 @@ TEST(BoardCompletionTest, APopupThatDoesNotExistLeavesTheBoardLocked) {
     h.Run("wait 0.1\nstart 1 2\nwait 0.5");
     ASSERT_TRUE(h.scene->letterBoard->locked());
     Log::Capture log;
-    // The market, during the title overlay: this build has none (and hides its buttons).
-    h.session().OpenPopup("Market");
+    // A popup this build does not have, during the title overlay.
+    h.session().OpenPopup("Nowhere");
     h.Run("drag-tiles 4 5 6 7\nwait 0.5");
-    EXPECT_EQ(log.Count(Log::Level::Warning, "GameManager.OpenPopup: there is no popup \"Market\""),
-              1);
+    EXPECT_EQ(
+        log.Count(Log::Level::Warning, "GameManager.OpenPopup: there is no popup \"Nowhere\""), 1);
     EXPECT_EQ(log.Count(Log::Level::Warning), 1);
     EXPECT_EQ(log.Count(Log::Level::Error), 0);
     EXPECT_TRUE(h.scene->letterBoard->locked());

@@ -310,7 +310,7 @@ void ExpectLevelInPlay(SceneHarness& h) {
         }
     }
     EXPECT_TRUE(gold) << "egg in its cell";
-    // The hinted letter in dark ink on its cell, and no ink on a cell still hidden.
+    // No ink on a cell still hidden.
     auto inkAround = [&](const SceneObject& object) {
         int ink = 0;
         for (float dy = -0.3f * cell; dy <= 0.3f * cell; dy += 1) {
@@ -321,11 +321,19 @@ void ExpectLevelInPlay(SceneHarness& h) {
         }
         return ink;
     };
+    // A bought letter stands out in orange, unlike the found ones.
     const auto [hintWord, hintLetter] = Hints(h).at(0);
     const auto& hinted = *grid.allGridTiles()
                               .at(static_cast<std::size_t>(hintWord))
                               .second.at(static_cast<std::size_t>(hintLetter));
-    EXPECT_GT(inkAround(*hinted.gridTileObject), 20) << "hinted letter";
+    int orange = 0;
+    for (float dy = -0.3f * cell; dy <= 0.3f * cell; dy += 1) {
+        for (float dx = -0.3f * cell; dx <= 0.3f * cell; dx += 1) {
+            const Color p = at(hinted.gridTileObject->transform().position(), dx, dy);
+            orange += p.r > 0.75f && p.g > 0.35f && p.g < 0.6f && p.b < 0.3f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, 20) << "hinted letter";
     int hiddenCells = 0;
     for (const auto& entry : grid.allGridTiles()) {
         for (const auto& c : entry.second) {

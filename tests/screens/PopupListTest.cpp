@@ -17,9 +17,9 @@
 
 namespace {
 
-// Popups whose answer comes with a later service: the store's market, the referral gift.
-// Until they are in the scene, the buttons that open them are hidden.
-const std::set<std::string> LaterPopups = {"Market", "GiftPopup"};
+// Popups whose answer comes with a later service: the referral gift. Until they are in the
+// scene, the buttons that open them are hidden.
+const std::set<std::string> LaterPopups = {"GiftPopup"};
 
 struct Opening {
     std::string id;
@@ -125,7 +125,7 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
             << info.name << ": popups close by name, so the template's must hold its id";
     }
     for (const char* id : {"Finish", "Pause", "Settings", "Tutorial", "Warning", "Reward", "Push",
-                           "PurchasePopup", "Message", "Dictionary", "Vote"}) {
+                           "PurchasePopup", "Message", "Dictionary", "Vote", "Market"}) {
         EXPECT_TRUE(inScene.contains(id)) << id;
     }
     for (const std::string& later : LaterPopups) {
@@ -169,27 +169,28 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
     }
 }
 
-TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceIsNoButton) {
+TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceOpensTheMarket) {
     SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ui::EventSystem* events = ui::EventSystem::current();
     ASSERT_NE(events, nullptr);
-    for (const char* name : {"Market", "Video", "Gift", "Gold"}) {
+    for (const char* name : {"Video", "Gift"}) {
         EXPECT_EQ(events->FindButton(name), nullptr) << name;
     }
-    for (const char* name : {"Hint", "Dictionary", "Share", "Pause"}) {
+    for (const char* name : {"Hint", "Dictionary", "Share", "Pause", "Market", "Gold"}) {
         EXPECT_NE(events->FindButton(name), nullptr) << name;
     }
     const SceneObject* gold = h.scene->topBar->gameObject().FindChild("Gold");
     ASSERT_NE(gold, nullptr);
     EXPECT_TRUE(gold->activeInHierarchy());
     EXPECT_EQ(h.scene->topBar->goldText->text(), "100");
-    // A press on the balance opens nothing and costs no click.
+    // A press on the balance opens the market with a click.
     const int clicks = h.sounds->Count("Click");
     const Vector2 at = Input::ScreenToDesign(gold->GetComponent<ui::Button>()->ScreenCenter());
     h.Run("tap " + std::to_string(at.x) + " " + std::to_string(at.y));
-    EXPECT_FALSE(h.session().HasPopup());
-    EXPECT_EQ(h.sounds->Count("Click"), clicks);
+    ASSERT_TRUE(h.session().HasPopup());
+    EXPECT_NE(h.session().activePopups().back()->name().find("Market"), std::string::npos);
+    EXPECT_EQ(h.sounds->Count("Click"), clicks + 1);
 }
 
 TEST(PopupListTest, TheTopBarShareOpensTheGiftOnlyWithReferrals) {

@@ -234,11 +234,12 @@ TEST(ScreenNavigationTest, GoldFliesAtMostTenCoins) {
         std::size_t most = 0;
         for (int frame = 0; frame < 30; ++frame) {
             h.RunFrames(1);
-            most = std::max(most, bar.gameObject().GetComponentsInChildren<GoldIcon>().size());
+            most = std::max(
+                most, bar.CoinParent().gameObject().GetComponentsInChildren<GoldIcon>().size());
         }
         EXPECT_EQ(most, static_cast<std::size_t>(coins));
         // Each coin lands on the balance and removes itself.
-        EXPECT_TRUE(bar.gameObject().GetComponentsInChildren<GoldIcon>().empty());
+        EXPECT_TRUE(bar.CoinParent().gameObject().GetComponentsInChildren<GoldIcon>().empty());
     }
 }
 

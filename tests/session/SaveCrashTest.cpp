@@ -81,7 +81,13 @@ TEST_F(SessionTest, KilledWhileSavingLeavesOneCompleteSnapshot) {
         if (child == 0) {
             SaveForever(dataDir);
         }
-        usleep(static_cast<useconds_t>(waitUs(random) + (round == 0 ? 200000 : 0)));
+        // The first child runs until its first save is on disk, however slow its start on a
+        // busy machine; every later one is killed at a random moment.
+        for (int waited = 0; round == 0 && !std::filesystem::exists(file) && waited < 20000;
+             ++waited) {
+            usleep(1000);
+        }
+        usleep(static_cast<useconds_t>(waitUs(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/UIScreenController.h"
+#include "session/GameManager.h"
 
 namespace scene {
 
@@ -82,6 +83,13 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
                                  "\u2726", Call(gameRef, &UIScreenGame::OnGiftClicked));
     ui::Button& hint = AddButton(engine, gameT, "Hint", {985, 1150}, SideButton, "button_round",
                                  "?", Call(gameRef, &UIScreenGame::OnHintClicked));
+    // What a hint costs, on a tag under the button (children stand as if their parent were
+    // at the design's centre).
+    SceneObject& price = Node(engine, "HintPrice", hint.transform(), {540, 1022}, {116, 50});
+    AddImage(price, "price_tag");
+    SceneObject& priceLabel = Node(engine, "Price", price.transform(), {562, 958}, {64, 50});
+    AddLabel(engine, priceLabel, "Text", std::to_string(GameManager::HintPrice), 34,
+             Color::White());
     ui::Button& video = AddButton(engine, gameT, "Video", {985, 1310}, SideButton, "button_round",
                                   "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
     AddButton(engine, gameT, "Share", {985, 1470}, SideButton, "button_round", "\u2197",

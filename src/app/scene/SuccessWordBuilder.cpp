@@ -11,7 +11,9 @@ namespace scene {
 using ui::AnimationClip;
 
 SuccessWord& BuildSuccessWord(Engine& engine, Transform& parent) {
-    SceneObject& praise = Node(engine, "SuccessWord", parent, {540, 880}, {640, 200}, false);
+    // Between the word grid and the letter board, where the dragged word stood: never over
+    // the word that just landed.
+    SceneObject& praise = Node(engine, "SuccessWord", parent, {540, 968}, {512, 160}, false);
     ui::Image& image = AddImage(praise, "");
     auto& animator = praise.AddComponent<ui::Animator>();
     auto& successWord = praise.AddComponent<SuccessWord>();

@@ -5,6 +5,7 @@
 #include "components/LetterFitter.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace scene {
@@ -14,10 +15,16 @@ Prefab BuildWordCellPrefab(Prefab egg) {
         "WordCell", true, true, [egg](SceneObject& root) {
             Engine& engine = root.engine();
             root.rectTransform()->SetSizeDelta({120, 120});
-            AddImage(root, "cell");
+            ui::Image& picture = AddImage(root, "cell");
             AddLabel(engine, root, "Letter", "", 72, Ink).gameObject().AddComponent<LetterFitter>();
             auto& cell = root.AddComponent<WordLetterTile>();
             cell.goldEgg = egg;
+            cell.background = &picture;
+            cell.hiddenSprite = "cell";
+            // A found word set up again looks as the copies that flew in did.
+            cell.foundSprite = "tile_puzzle";
+            cell.hintedColor = Accent;
+            cell.foundColor = Color::White();
         }};
 }
 

@@ -44,17 +44,28 @@ TEST(EventLogTest, AProcessKilledWhileRecordingLeavesOnlyCompleteLines) {
     TempFolder dir;
     const auto file = dir / EventLog::FileName;
     for (int round = 0; round < 20; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             EventLog log(file);
             const std::string padding(3000, 'x');
-            for (;;) {
+            for (bool first = true;; first = false) {
                 log.Record("ads", "ShowInterstitial",
                            [&](JsonWriter& w) { w.Key("padding").String(padding); });
+                if (first) {
+                    [[maybe_unused]] const ssize_t n = write(ready[1], "r", 1);
+                }
             }
         }
-        usleep(2000 + round * 500);
+        close(ready[1]);
+        // Killed at a varying moment once it is writing, however slow its start was.
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(200 + round * 150));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }

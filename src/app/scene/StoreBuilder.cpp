@@ -1,0 +1,31 @@
+#include "app/scene/StoreBuilder.h"
+
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/SandboxStore.h"
+#include "services/Purchaser.h"
+
+namespace scene {
+
+StoreParts BuildStore(Engine& engine, const StoreSettings& settings,
+                      std::shared_ptr<EventLog> eventLog) {
+    StoreParts parts;
+    parts.object = engine.CreateObject("Store", nullptr, false, false).get();
+    auto& store = parts.object->AddComponent<SandboxStore>();
+    store.options = settings.sandbox;
+    store.eventLog = std::move(eventLog);
+    auto& purchaser = parts.object->AddComponent<Purchaser>();
+    for (const StoreSettings::Pack& pack : settings.packs) {
+        purchaser.items.push_back(pack.id);
+    }
+    purchaser.store = &store;
+    purchaser.publicKey = settings.publicKey;
+    parts.purchaser = &purchaser;
+    parts.store = &store;
+    return parts;
+}
+
+}  // namespace scene

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/services/IStoreController.h"
+#include "platform/services/IStoreExtensions.h"
+#include "platform/services/IStoreListener.h"
+#include "platform/services/IStoreService.h"
+
+class EventLog;
+
+// The store on the desktop, like a store SDK's test mode: it sells the products of its
+// catalog at their catalog prices without taking money, answers every call a moment later
+// on the frame loop, and records every call it receives in the event log. Its options can
+// make purchases fail or deliver each purchase twice, to try the game's answers to both.
+class SandboxStore : public Component,
+                     public IStoreService,
+                     public IStoreController,
+                     public IStoreExtensions {
+public:
+    // A product the sandbox sells.
+    struct Product {
+        std::string id;
+        std::string priceText;
+        double price = 0;
+        std::string currency;
+    };
+    struct Options {
+        std::vector<Product> catalog;
+        // Seconds of real time before the store answers its initialization.
+        float initializeDelay = 0.5f;
+        // Seconds of real time before it answers a purchase (and between two deliveries).
+        float purchaseDelay = 0.5f;
+        // Initialization answers PurchasingUnavailable.
+        bool failInitialization = false;
+        // Every purchase answers PaymentDeclined.
+        bool failPurchases = false;
+        // Every purchase is delivered a second time with the same transaction id, as a store
+        // does when the game's confirmation got lost.
+        bool deliverTwice = false;
+    };
+
+    // --- set by the scene ---
+    Options options;
+    // Where the calls are recorded; none: not recorded.
+    std::shared_ptr<EventLog> eventLog;
+
+    // IStoreService
+    void Initialize(IStoreListener& listener, StoreConfiguration configuration) override;
+    // IStoreController
+    const StoreProduct* FindProduct(const std::string& productId) const override;
+    void InitiatePurchase(const StoreProduct& product) override;
+    void ConfirmPendingPurchase(const StoreProduct& product) override;
+    // IStoreExtensions: the desktop has no Apple store, so the answer is false.
+    void RestoreTransactions(std::function<void(bool)> done) override;
+
+    bool initialized() const { return initialized_; }
+    // Deliveries the game answered Pending and has not confirmed yet.
+    const std::vector<StoreProduct>& pendingPurchases() const { return pending_; }
+
+protected:
+    void Update() override;
+
+private:
+    struct Answer {
+        double due = 0;
+        std::function<void()> run;
+    };
+
+    void Later(float seconds, std::function<void()> run);
+    // The listener, or nullptr when it was a component and is gone.
+    IStoreListener* Listener() const;
+    void Deliver(StoreProduct product);
+    std::string NewTransactionId();
+
+    IStoreListener* listener_ = nullptr;
+    Ref<Object> listenerObject_;
+    bool listenerIsObject_ = false;
+    bool initialized_ = false;
+    std::vector<StoreProduct> products_;
+    std::vector<StoreProduct> pending_;
+    std::vector<Answer> answers_;
+    int transactions_ = 0;
+};
