@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "app/scene/ServiceAddresses.h"
+#include "app/scene/StoreSettings.h"
 #include "platform/ConfigFile.h"
 #include "platform/Url.h"
 
@@ -70,6 +71,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!services.layers()[1].root.IsObject()) {
         fuzz::Check(addresses.socialProfileUrl == setup.shippedAddresses.socialProfileUrl &&
                     addresses.ratingUrl == setup.shippedAddresses.ratingUrl);
+    }
+
+    // The market shows a bounded list of distinct, sellable products, each with its price.
+    const scene::StoreSettings store = scene::StoreSettings::Read(services);
+    fuzz::Check(store.packs.size() <= scene::StoreSettings::MaxProducts);
+    fuzz::Check(store.packs.size() == store.sandbox.catalog.size());
+    for (std::size_t i = 0; i < store.packs.size(); ++i) {
+        const scene::StoreSettings::Pack& pack = store.packs[i];
+        fuzz::Check(!pack.id.empty() && pack.id == store.sandbox.catalog[i].id);
+        fuzz::Check(pack.gold >= 1 && pack.gold <= 1000000);
+        fuzz::Check(std::isfinite(store.sandbox.catalog[i].price) &&
+                    store.sandbox.catalog[i].price >= 0);
+        for (std::size_t j = 0; j < i; ++j) {
+            fuzz::Check(store.packs[j].id != pack.id);
+        }
+    }
+    for (float delay : {store.sandbox.initializeDelay, store.sandbox.purchaseDelay}) {
+        fuzz::Check(std::isfinite(delay) && delay >= 0 && delay <= 60);
     }
 
     const std::string endpoint = GameManager::ReadEndpointBaseUrl(dir);
