@@ -66,7 +66,7 @@ void BM_Save(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + " boards");
 }
-BENCHMARK(BM_Save)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The snapshot and text alone, without touching the disk.
 void BM_SaveText(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,15 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) {
     stopRequested = 1;
+}
+
+// While the game is paused or cannot be seen, the loop runs this many frames a second:
+// enough for saves, web answers and a quit to go through, at next to no cost.
+constexpr double SuspendedFramesPerSecond = 4;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -44,8 +54,8 @@ App::App(AppOptions options)
     Log::Info(
         "Random seed " + std::to_string(seed) +
         (options_.seed ? " (--seed)" : "; --seed " + std::to_string(seed) + " replays this run"));
-    display_ = std::make_unique<Display>(
-        DisplayOptions{options_.headless, options_.windowWidth, options_.windowHeight});
+    display_ = std::make_unique<Display>(DisplayOptions{options_.headless, options_.windowWidth,
+                                                        options_.windowHeight, options_.renderer});
     engine_->SetFrameHooks(display_.get());
 
     AddDumpSection([this](JsonWriter& json) {
@@ -79,6 +89,12 @@ int App::Run() {
         long frames = 0;
         while (!engine_->quitRequested() && stopRequested == 0 &&
                (options_.frames < 0 || frames < options_.frames)) {
+            // The pause the window raises on losing focus or being minimized is the game's
+            // pause: the loop sleeps until an event or a slow tick. A counted run keeps its
+            // pace, so that a benchmark's frames are all full frames.
+            if (options_.frames < 0 && display_->suspended()) {
+                display_->WaitForEvents(1.0 / SuspendedFramesPerSecond);
+            }
             Frame();
             ++frames;
         }
@@ -90,14 +106,31 @@ int App::Run() {
 void App::Frame() {
     if (fakeClock_) {
         fakeClock_->AdvanceSeconds(1.0 / ScriptRunner::FramesPerSecond);
-        engine_->RunFrame();
+        RunMeasuredFrame();
         return;
     }
     const double start = engine_->clock().MonotonicSeconds();
-    engine_->RunFrame();
+    RunMeasuredFrame();
     if (engine_->targetFrameRate > 0) {
         engine_->clock().SleepUntil(start + 1.0 / engine_->targetFrameRate);
     }
+}
+
+void App::RunMeasuredFrame() {
+    if (display_->presentedFrames() > 0) {
+        display_->OpenSound();
+    }
+    if (!options_.stats) {
+        engine_->RunFrame();
+        return;
+    }
+    const double start = SteadySeconds();
+    engine_->RunFrame();
+    const double total = SteadySeconds() - start;
+    const Display::FrameCost& cost = display_->lastFrameCost();
+    stats_.Add({static_cast<float>((total - cost.draw - cost.present) * 1000.0),
+                static_cast<float>(cost.draw * 1000.0), static_cast<float>(cost.present * 1000.0),
+                cost.presented});
 }
 
 void App::RunFrames(int count) {
@@ -156,5 +189,13 @@ void App::WriteExitFiles() {
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("App.WriteExitFiles Exception : ") + e.what());
+    }
+    if (options_.stats) {
+        try {
+            stats_.Write(*options_.stats, display_->rendererName(), display_->presentedFrames(),
+                         display_->firstPresentTime());
+        } catch (const std::exception& e) {
+            Log::Error(std::string("App.WriteExitFiles Exception : ") + e.what());
+        }
     }
 }

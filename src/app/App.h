@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/FrameStats.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
 #include "platform/Paths.h"
@@ -47,6 +48,8 @@ public:
 private:
     // Runs one frame; on the fake clock it first moves time on by one frame.
     void Frame();
+    // Runs the engine's frame, timing it for --stats.
+    void RunMeasuredFrame();
     void WriteExitFiles();
 
     AppOptions options_;
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<Display> display_;
     ScriptRunner scripts_;
     std::vector<DumpSection> dumpSections_;
+    FrameStats stats_;
 };

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/DisplayOptions.h"
+
 // What the command line asked for.
 struct AppOptions {
     std::optional<std::filesystem::path> dataDir;
@@ -17,8 +19,10 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dumpState;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> stats;
     int windowWidth = 540;
     int windowHeight = 960;
+    DisplayOptions::RendererChoice renderer = DisplayOptions::RendererChoice::Automatic;
     // Start of the fake clock in headless and scripted runs, ms since 1970 UTC.
     double fakeClockStartMs = 1767225600000.0;
 };

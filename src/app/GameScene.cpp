@@ -8,12 +8,14 @@
 #include "app/AppOptions.h"
 #include "app/ScriptCommands.h"
 #include "app/StateDump.h"
+#include "app/scene/AnalyticsBuilder.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
 #include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
+#include "app/scene/GiftPopupBuilder.h"
 #include "app/scene/GoldEggBuilder.h"
 #include "app/scene/LanguageScreenBuilder.h"
 #include "app/scene/MainScreenBuilder.h"
@@ -56,6 +58,7 @@
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
+#include "services/Analytics.h"
 #include "services/Purchaser.h"
 #include "session/GameManager.h"
 
@@ -79,9 +82,6 @@ void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
                 button->SetEnabled(false);
             }
         }
-    }
-    if (!HasPopup(popups, "GiftPopup")) {
-        game.gift->SetActive(false);
     }
     // There is no rewarded video to show until the ads service offers one.
     game.video->SetActive(false);
@@ -144,11 +144,14 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.weeklyButton = main.weeklyButton;
     const ConfigFile services = ConfigFile::Load("config/services", dataDir / "services.json");
     const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(services);
-    if (!self->eventLog) {
-        self->eventLog = std::make_shared<EventLog>(dataDir / EventLog::FileName);
-    }
+    // One record of what the outside services were told, shared by all their sandboxes.
+    self->eventLog = std::make_shared<EventLog>(dataDir.empty() ? std::filesystem::path()
+                                                                : dataDir / EventLog::FileName);
     const scene::StoreSettings storeSettings = scene::StoreSettings::Read(services);
     const scene::StoreParts store = scene::BuildStore(engine, storeSettings, self->eventLog);
+    const scene::AnalyticsParts analytics = scene::BuildAnalytics(
+        engine, services, addresses, dataDir, self->eventLog, main.screen->giftButton.get());
+    links.analytics = analytics.analytics;
     links.popups = {
         PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
         PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
@@ -161,7 +164,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
         PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
         PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
-        PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr}};
+        PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr},
+        PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr}};
     HideButtonsOfLaterServices(links.popups, game, bar, store.purchaser);
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
@@ -179,7 +183,11 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->gameManager = session.session;
     self->purchaser = store.purchaser;
     self->store = store.store;
+    self->analytics = analytics.analytics;
 
+    // The services answer the session from its first frame on.
+    analytics.servicesObject->SetActive(true);
+    analytics.object->SetActive(true);
     canvas.root->SetActive(true);
     scene::BuildEventSystem(engine, *canvas.canvas);
     session.soundsObject->SetActive(true);

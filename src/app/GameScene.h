@@ -6,6 +6,7 @@
 
 #include "platform/Ref.h"
 
+class Analytics;
 class App;
 struct AppOptions;
 class ConfigFile;
@@ -80,4 +81,5 @@ public:
     std::shared_ptr<EventLog> eventLog;
     Ref<Purchaser> purchaser;
     Ref<SandboxStore> store;
+    Ref<Analytics> analytics;
 };

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string window;
     std::string seed;
+    std::string stats;
+    std::string renderer = "auto";
     cli.add_option("--data-dir", dataDir, "Folder for progress, settings and cache");
     cli.add_option("--lang", lang, "Choose the language as on the language screen")
         ->check(CLI::IsMember({"tr", "en"}));
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-state", dump, "Write the session state as JSON on exit");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame on exit");
     cli.add_option("--window", window, "Window size, WxH (default 540x960)");
+    cli.add_option("--stats", stats, "Write per-frame times and peak memory as JSON on exit");
+    cli.add_option("--renderer", renderer,
+                   "auto (default), software or accelerated; overrides TILECROSS_RENDERER")
+        ->check(CLI::IsMember({"auto", "software", "accelerated"}));
     CLI11_PARSE(cli, argc, argv);
 
     auto set = [](std::optional<std::filesystem::path>& field, const std::string& value) {
@@ -43,6 +49,10 @@ int main(int argc, char** argv) {
     set(options.script, script);
     set(options.dumpState, dump);
     set(options.screenshot, screenshot);
+    set(options.stats, stats);
+    options.renderer = renderer == "software"      ? DisplayOptions::RendererChoice::Software
+                       : renderer == "accelerated" ? DisplayOptions::RendererChoice::Accelerated
+                                                   : DisplayOptions::RendererChoice::Automatic;
     if (!lang.empty()) {
         options.lang = lang;
     }

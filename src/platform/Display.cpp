@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,36 @@ std::vector<ui::Canvas*> CanvasesBottomFirst(Engine& engine) {
     return canvases;
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// TILECROSS_RENDERER=auto|software|accelerated, when set, overrides the automatic choice
+// (a choice on the command line overrides both).
+DisplayOptions::RendererChoice ChoiceFromEnvironment(DisplayOptions::RendererChoice given) {
+    using Choice = DisplayOptions::RendererChoice;
+    if (given != Choice::Automatic) {
+        return given;
+    }
+    const char* value = std::getenv("TILECROSS_RENDERER");
+    if (value == nullptr || *value == '\0') {
+        return given;
+    }
+    const std::string v(value);
+    if (v == "software") {
+        return Choice::Software;
+    }
+    if (v == "accelerated") {
+        return Choice::Accelerated;
+    }
+    if (v != "auto") {
+        Log::Warning("Display: TILECROSS_RENDERER='" + v +
+                     "' is not auto, software or accelerated; choosing automatically");
+    }
+    return given;
+}
+
 }  // namespace
 
 Display::Display(DisplayOptions options) : options_(options) {
@@ -52,16 +84,19 @@ Display::Display(DisplayOptions options) : options_(options) {
                        "); running without a window");
         } else {
             videoStarted_ = true;
-            window_ = SDL_CreateWindow("Tilecross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options_.width, options_.height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            // Hidden until the first frame is drawn, so that the player never sees an empty
+            // window.
+            window_ = SDL_CreateWindow(
+                "Tilecross", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                options_.height,
+                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
             if (window_ == nullptr) {
                 Log::Error(std::string("Display: cannot open a window (") + SDL_GetError() +
                            "); running without one");
             } else {
                 SDL_SetWindowMinimumSize(window_, 180, 320);
                 try {
-                    renderer_ = render::SdlRenderer::ForWindow(window_);
+                    OpenWindowRenderer();
                 } catch (const std::exception& e) {
                     Log::Error(std::string("Display: ") + e.what() + "; running without a window");
                     SDL_DestroyWindow(window_);
@@ -75,14 +110,30 @@ Display::Display(DisplayOptions options) : options_(options) {
         Share::SetClipboard(
             [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
         Url::SetLauncher([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-        audio_ = audio::SdlAudio::Open();
-        audio::Audio::Install(audio_.get());
+        // The sound device opens once the first frame is on screen (OpenSound); until then
+        // effects play silently.
+        audio::Audio::Install(nullptr);
     } else {
         renderer_ = std::make_unique<render::NullRenderer>(options_.width, options_.height);
         audio::Audio::Install(nullptr);
     }
     UpdateScreenSize();
     render::ScreenCapture::Install([this] { return Capture(); });
+}
+
+void Display::OpenWindowRenderer() {
+    using Choice = DisplayOptions::RendererChoice;
+    const Choice choice = ChoiceFromEnvironment(options_.renderer);
+    std::unique_ptr<render::SdlRenderer> renderer;
+    if (choice == Choice::Automatic && std::getenv("SDL_RENDER_DRIVER") == nullptr) {
+        renderer = render::SdlRenderer::ForWindowAutomatic(window_);
+    } else {
+        // An explicit choice, or SDL's own SDL_RENDER_DRIVER, which SDL then follows.
+        renderer = render::SdlRenderer::ForWindow(window_, choice != Choice::Software);
+    }
+    rendererName_ = renderer->description();
+    Log::Info("Display: drawing with the " + rendererName_ + " renderer");
+    renderer_ = std::move(renderer);
 }
 
 Display::~Display() {
@@ -110,7 +161,25 @@ int Display::pixelHeight() const {
     return renderer_->height();
 }
 
+bool Display::windowHidden() const {
+    return window_ != nullptr && windowMapped_ &&
+           (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+bool Display::suspended() const {
+    return window_ != nullptr && (windowHidden() || Device::paused());
+}
+
+void Display::WaitForEvents(double seconds) {
+    if (window_ == nullptr || seconds <= 0) {
+        return;
+    }
+    // Leaves the event queued for the next frame's PollInput.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0 + 0.5));
+}
+
 void Display::Resize(int width, int height) {
+    redraw_ = true;
     width = std::clamp(width, 16, 8192);
     height = std::clamp(height, 16, 8192);
     if (window_ != nullptr) {
@@ -144,12 +213,24 @@ void Display::PollInput(Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SHOWN:
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            // What was on screen may be gone.
+                            redraw_ = true;
+                            break;
+                        default:
+                            break;
+                    }
+                    switch (e.window.event) {
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                         case SDL_WINDOWEVENT_MINIMIZED:
                             Device::NotifyPause(true);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
                         case SDL_WINDOWEVENT_RESTORED:
+                            redraw_ = true;
                             Device::NotifyPause(false);
                             break;
                         default:
@@ -214,14 +295,61 @@ void Display::DrawScene(render::Renderer& renderer) {
 }
 
 void Display::Render(Engine&) {
-    renderer_->Begin(Background);
-    DrawScene(*renderer_);
-    renderer_->Present();
+    lastCost_ = {};
+    if (windowHidden()) {
+        return;  // nothing can be seen
+    }
+    const double start = SteadySeconds();
+    frame_.Reset(pixelWidth(), pixelHeight());
+    frame_.Begin(Background);
+    DrawScene(frame_);
+    // Where the frame differs from the one on screen; none: everywhere.
+    std::optional<render::PixelRect> area;
+    if (!redraw_) {
+        area = frame_.Damage(shown_);
+        if (area && area->empty()) {
+            lastCost_.draw = SteadySeconds() - start;
+            return;
+        }
+        if (!renderer_->keepsPixels()) {
+            area.reset();
+        }
+    }
+    frame_.Replay(*renderer_, area);
+    const double drawn = SteadySeconds();
+    if (window_ != nullptr && !windowMapped_) {
+        SDL_ShowWindow(window_);
+        windowMapped_ = true;
+    }
+    if (area) {
+        renderer_->PresentArea(*area);
+    } else {
+        renderer_->Present();
+    }
+    const double shown = SteadySeconds();
+    std::swap(frame_, shown_);
+    redraw_ = false;
+    ++presentedFrames_;
+    lastCost_ = {drawn - start, shown - drawn, true};
+    if (firstPresentTime_ == 0) {
+        firstPresentTime_ = shown;
+    }
+}
+
+void Display::OpenSound() {
+    if (window_ == nullptr || soundTried_) {
+        return;
+    }
+    soundTried_ = true;
+    audio_ = audio::SdlAudio::Open();
+    audio::Audio::Install(audio_.get());
 }
 
 render::Bitmap Display::Capture() {
     if (window_ != nullptr) {
-        // Drawn again and read before it is shown, since a shown frame may be gone.
+        // Drawn again and read before it is shown, since a shown frame may be gone. The
+        // target no longer holds the frame on screen, so the next one is drawn whole.
+        redraw_ = true;
         renderer_->Begin(Background);
         DrawScene(*renderer_);
         return renderer_->ReadPixels();
@@ -235,6 +363,13 @@ render::Bitmap Display::Capture() {
     DrawScene(*offscreen_);
     offscreen_->Present();
     return offscreen_->ReadPixels();
+}
+
+render::Bitmap Display::ShownPixels() {
+    if (window_ == nullptr || !renderer_->keepsPixels() || redraw_) {
+        return Capture();
+    }
+    return renderer_->ReadPixels();
 }
 
 bool Display::SavePng(const std::filesystem::path& file) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/DisplayOptions.h"
 #include "platform/FrameHooks.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/DrawList.h"
 
 struct SDL_Window;
 
@@ -25,8 +28,20 @@ class SdlRenderer;
 //
 // The app makes one Display, hands it to Engine::SetFrameHooks, and the engine calls
 // PollInput before the components' Update and Render after the routines of each frame.
+//
+// Every frame the scene is recorded as a draw list; the screen is cleared, drawn and
+// presented only when that list differs from the one last presented (or the window was
+// exposed or resized), so a still screen costs almost nothing. A hidden or minimized
+// window draws nothing at all. The window is first mapped with its first real frame.
 class Display : public FrameHooks {
 public:
+    // What the last Render cost, in seconds of the steady clock.
+    struct FrameCost {
+        double draw = 0;     // recording the scene, comparing it, drawing it
+        double present = 0;  // showing it
+        bool presented = false;
+    };
+
     explicit Display(DisplayOptions options);
     ~Display() override;
     Display(const Display&) = delete;
@@ -41,6 +56,9 @@ public:
 
     // The frame as the scene is now, at the screen's size.
     render::Bitmap Capture();
+    // The window's pixels as last presented, read back without drawing, where the renderer
+    // keeps its pixels between frames (the software renderer); otherwise Capture().
+    render::Bitmap ShownPixels();
     // Capture() as a PNG file; false (with an error line) when it cannot be written.
     bool SavePng(const std::filesystem::path& file);
 
@@ -49,6 +67,26 @@ public:
     void Resize(int width, int height);
 
     bool headless() const { return window_ == nullptr; }
+    // True while the window is hidden or minimized (never headless).
+    bool windowHidden() const;
+    // True while the application is paused (the window lost focus or was minimized) or the
+    // window cannot be seen: the frame loop slows down then.
+    bool suspended() const;
+    // Waits up to `seconds` for a window event (returns at once headless).
+    void WaitForEvents(double seconds);
+    // Opens the sound device, once, with a window; the app calls it when the first frame is
+    // on screen, since opening a device can take a tenth of a second.
+    void OpenSound();
+    // Frames presented so far; a frame that equals the one on screen is not presented.
+    std::uint64_t presentedFrames() const { return presentedFrames_; }
+    const FrameCost& lastFrameCost() const { return lastCost_; }
+    // The steady clock's time (seconds, as std::chrono::steady_clock counts them) when the
+    // first frame was presented; 0 before.
+    double firstPresentTime() const { return firstPresentTime_; }
+    // SDL's name for the window's renderer; "null" headless.
+    const std::string& rendererName() const { return rendererName_; }
+    // The window itself (nullptr headless), for tests that hide or minimize it.
+    SDL_Window* window() const { return window_; }
     // The screen's size in pixels.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -59,6 +97,7 @@ public:
 private:
     void UpdateScreenSize();
     void DrawScene(render::Renderer& renderer);
+    void OpenWindowRenderer();
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -66,4 +105,14 @@ private:
     std::unique_ptr<render::SdlRenderer> offscreen_;
     std::unique_ptr<audio::Audio> audio_;
     bool videoStarted_ = false;
+    // The frame being recorded and the one on screen.
+    render::DrawList frame_;
+    render::DrawList shown_;
+    bool redraw_ = true;
+    bool windowMapped_ = false;
+    bool soundTried_ = false;
+    std::uint64_t presentedFrames_ = 0;
+    FrameCost lastCost_;
+    double firstPresentTime_ = 0;
+    std::string rendererName_ = "null";
 };

@@ -33,8 +33,14 @@ void PausePopup::OnClick(const std::string& action) {
                                                  false, TweenStyle::EaseOut);
         }
     } else if (action == "share") {
-        Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
-        if (IAnalytics* analytics = session.analytics.get()) {
+        // While referrals run, the share is an invitation link that credits the player.
+        IAnalytics* analytics = session.analytics.get();
+        if (analytics != nullptr && analytics->ReferralInitialised()) {
+            analytics->Share();
+        } else {
+            Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
+        }
+        if (analytics != nullptr) {
             analytics->Log("ShareUsed", 0, "");
         }
     } else if (action == "help") {

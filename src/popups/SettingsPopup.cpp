@@ -14,8 +14,14 @@ void SettingsPopup::OnClick(const std::string& action) {
         return;
     }
     if (action == "share") {
-        Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
-        if (IAnalytics* analytics = session->analytics.get()) {
+        // While referrals run, the share is an invitation link that credits the player.
+        IAnalytics* analytics = session->analytics.get();
+        if (analytics != nullptr && analytics->ReferralInitialised()) {
+            analytics->Share();
+        } else {
+            Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
+        }
+        if (analytics != nullptr) {
             analytics->Log("ShareUsed", 0, "");
         }
     } else if (action == "help") {

@@ -67,11 +67,15 @@ void UIScreenMain::RefreshButtons(GameManager& session) {
             badge->SetActive(waiting);
         }
     }
+    // The gift button shows once the referral service runs (its GiftButton sees to that);
+    // without a gift popup to open it stays hidden.
     bool hasGift = false;
     for (const PopupInfo& info : session.popups) {
         hasGift = hasGift || info.name == GiftPopupId;
     }
-    SceneRefs::SetShown(giftButton, hasGift);
+    if (!hasGift) {
+        SceneRefs::SetShown(giftButton, false);
+    }
 }
 
 void UIScreenMain::OnShowing(const std::any& /*data*/) {

@@ -31,7 +31,8 @@ public:
     Ref<SceneObject> playButton;
     Ref<SceneObject> comingSoon;
     Ref<Character> character;
-    // Shown only while the session has a "GiftPopup" to open.
+    // Hidden while the session has no "GiftPopup" to open; shown by its GiftButton once the
+    // referral service runs.
     Ref<SceneObject> giftButton;
 
     // --- state ---

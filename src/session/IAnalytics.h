@@ -31,4 +31,7 @@ public:
     // The referral service has started, so invitations go through the gift popup; a build
     // without that service shares plainly.
     virtual bool ReferralInitialised() const { return false; }
+    // Shares the game: an invitation link while the referral service runs, else the share
+    // sheet. A build without that service shares through the share sheet itself.
+    virtual void Share() {}
 };

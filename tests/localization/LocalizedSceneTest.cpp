@@ -11,12 +11,14 @@
 
 namespace {
 
-// The game's scene (with the shipped text tables) on a desktop without a clipboard.
+// The game's scene (with the shipped text tables) on a desktop without a clipboard, and
+// without referrals, so that the top bar's share opens the share sheet.
 struct LocalizedScene {
     explicit LocalizedScene(const std::string& lang)
         : h(SceneHarness::With([&](SceneHarness::Options& o) {
               o.lang = lang;
               o.textTables = true;
+              o.servicesJson = "{\"referral\": {\"sessionError\": \"offline\"}}";
           })) {
         Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
     }

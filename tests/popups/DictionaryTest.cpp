@@ -271,6 +271,8 @@ TEST(DictionaryWindow, WindowScreenshotsOfTheDictionaryTheBannerAndTheToast) {
         SCOPED_TRACE(c.lang);
         SceneHarness::Options options = WithDictionaries(c.lang);
         options.window = true;
+        // Without referrals, the top bar's share opens the share sheet and its toast.
+        options.servicesJson = "{\"referral\": {\"sessionError\": \"offline\"}}";
         SceneHarness h(options);
         TILECROSS_NEED_WINDOW(h.display);
         Share::SetClipboard(nullptr);

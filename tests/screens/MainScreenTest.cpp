@@ -337,7 +337,7 @@ TEST(MainScreenTest, TheWeeklyButtonAndBadgeFollowTheLanguageShown) {
     EXPECT_EQ(h.session().StartCategoryId(), -1);
 }
 
-TEST(MainScreenTest, TheGiftButtonShowsOnlyWhenThereIsAGiftPopup) {
+TEST(MainScreenTest, TheGiftButtonShowsOnceReferralsRunAndOpensTheGiftPopup) {
     SceneHarness h(Player(SceneHarness::FreshSave()));
     h.RunFrames(1);
     UIScreenMain& main = Main(h);

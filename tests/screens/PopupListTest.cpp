@@ -11,15 +11,10 @@
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "session/IAnalytics.h"
 #include "session/Popup.h"
 #include "session/PopupData.h"
 
 namespace {
-
-// Popups whose answer comes with a later service: the referral gift. Until they are in the
-// scene, the buttons that open them are hidden.
-const std::set<std::string> LaterPopups = {"GiftPopup"};
 
 struct Opening {
     std::string id;
@@ -100,22 +95,9 @@ std::vector<Opening> OpeningsInSources() {
     return found;
 }
 
-struct ReferralAnalytics : Component, IAnalytics {
-    void LogAttribute(const std::string&, int) override {}
-    void StartTimer() override {}
-    void Log(const std::string&, std::int64_t, const std::string&) override {}
-    void TrackPurchase(const std::string&, double, const std::string&,
-                       const std::string&) override {}
-    void SetUserLevel(int, int) override {}
-    void RegisterPush() override {}
-    void UnregisterPush() override {}
-    std::string GetLevelData(int, int) override { return ""; }
-    bool ReferralInitialised() const override { return true; }
-};
-
 }  // namespace
 
-TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) {
+TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheScene) {
     SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1");
     std::set<std::string> inScene;
@@ -124,13 +106,10 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
         EXPECT_NE(info.popup.name.find(info.name), std::string::npos)
             << info.name << ": popups close by name, so the template's must hold its id";
     }
-    for (const char* id : {"Finish", "Pause", "Settings", "Tutorial", "Warning", "Reward", "Push",
-                           "PurchasePopup", "Message", "Dictionary", "Vote", "Market"}) {
+    for (const char* id :
+         {"Finish", "Pause", "Settings", "Tutorial", "Warning", "Reward", "Push", "PurchasePopup",
+          "Message", "Dictionary", "Vote", "Market", "GiftPopup"}) {
         EXPECT_TRUE(inScene.contains(id)) << id;
-    }
-    for (const std::string& later : LaterPopups) {
-        EXPECT_FALSE(inScene.contains(later))
-            << later << " is in the scene now: take it off LaterPopups and show its buttons";
     }
     std::set<std::string> opened;
     for (const Opening& o : OpeningsInSources()) {
@@ -140,7 +119,7 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
         }
         EXPECT_FALSE(o.id.empty()) << o.where << ": open popups by a literal id or a named one";
         opened.insert(o.id);
-        if (inScene.contains(o.id) || LaterPopups.contains(o.id)) {
+        if (inScene.contains(o.id)) {
             continue;
         }
         ADD_FAILURE() << "\"" << o.id << "\" opened at " << o.where
@@ -169,15 +148,15 @@ TEST(PopupListTest, EveryPopupTheCodeOpensIsInTheSceneOrComesWithALaterService) 
     }
 }
 
-TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceOpensTheMarket) {
+TEST(PopupListTest, EveryServiceButtonShowsAndTheBalanceOpensTheMarket) {
     SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ui::EventSystem* events = ui::EventSystem::current();
     ASSERT_NE(events, nullptr);
-    for (const char* name : {"Video", "Gift"}) {
+    for (const char* name : {"Video"}) {
         EXPECT_EQ(events->FindButton(name), nullptr) << name;
     }
-    for (const char* name : {"Hint", "Dictionary", "Share", "Pause", "Market", "Gold"}) {
+    for (const char* name : {"Hint", "Dictionary", "Share", "Pause", "Market", "Gold", "Gift"}) {
         EXPECT_NE(events->FindButton(name), nullptr) << name;
     }
     const SceneObject* gold = h.scene->topBar->gameObject().FindChild("Gold");
@@ -194,25 +173,25 @@ TEST(PopupListTest, ButtonsOfLaterServicesAreHiddenAndTheBalanceOpensTheMarket) 
 }
 
 TEST(PopupListTest, TheTopBarShareOpensTheGiftOnlyWithReferrals) {
-    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }));
-    h.session().popups.push_back(PopupInfo{
-        "GiftPopup",
-        Prefab{"GiftPopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
-        nullptr});
-    int shares = 0;
-    Share::SetNotifier([&](const Share::Shared& shared) {
-        ++shares;
-        EXPECT_EQ(shared.text, Language::getText("downloadApp"));
-    });
-    h.Run("wait 0.1\nclick Share");
-    EXPECT_FALSE(h.session().HasPopup());
-    EXPECT_EQ(shares, 1);
-
-    SceneObject& services = *h.engine.CreateObject("Services").get();
-    h.session().analytics = &services.AddComponent<ReferralAnalytics>();
-    h.Run("click Share");
-    ASSERT_TRUE(h.session().HasPopup());
-    EXPECT_EQ(h.session().activePopups().back()->name(), "GiftPopup");
-    EXPECT_EQ(shares, 1);
-    Share::SetNotifier(nullptr);
+    for (const bool referrals : {false, true}) {
+        SCOPED_TRACE(referrals ? "referrals run" : "the referral session failed");
+        SceneHarness h(SceneHarness::With([&](auto& o) {
+            o.textTables = true;
+            if (!referrals) {
+                o.servicesJson = "{\"referral\": {\"sessionError\": \"offline\"}}";
+            }
+        }));
+        int shares = 0;
+        Share::SetNotifier([&](const Share::Shared& shared) {
+            ++shares;
+            EXPECT_EQ(shared.text, Language::getText("downloadApp"));
+        });
+        h.Run("wait 0.1\nclick Share");
+        EXPECT_EQ(h.session().HasPopup(), referrals);
+        if (referrals) {
+            EXPECT_EQ(h.session().activePopups().back()->name(), "GiftPopup");
+        }
+        EXPECT_EQ(shares, referrals ? 0 : 1);
+        Share::SetNotifier(nullptr);
+    }
 }

@@ -16,13 +16,15 @@
 
 namespace {
 
-// The game with the shipped text tables, on a window of `height` pixels for 540 across.
+// The game with the shipped text tables, on a window of `height` pixels for 540 across,
+// without referrals, so that the top bar's share opens the share sheet.
 struct ToastScene {
     explicit ToastScene(const std::string& lang, int height = 960)
         : h(SceneHarness::With([&](SceneHarness::Options& o) {
               o.lang = lang;
               o.height = height;
               o.textTables = true;
+              o.servicesJson = "{\"referral\": {\"sessionError\": \"offline\"}}";
           })) {
         Share::SetClipboard(nullptr);  // as on a desktop without a clipboard
     }

@@ -160,7 +160,12 @@ TEST(MarketPopupTest, WindowMarketShowsItsPricesAndAPurchaseFliesItsGold) {
     SaveScreenshot(market, "market", "market_tr");
     auto orange = [](Color p) { return p.r > 0.85f && p.g > 0.45f && p.g < 0.8f && p.b < 0.35f; };
     auto green = [](Color p) { return p.g > p.r + 0.15f && p.g > p.b + 0.15f; };
-    SceneObject* popup = h.session().popups.back().popupInstance.get();
+    SceneObject* popup = nullptr;
+    for (const PopupInfo& info : h.session().popups) {
+        if (info.name == "Market") {
+            popup = info.popupInstance.get();
+        }
+    }
     ASSERT_NE(popup, nullptr);
     auto centreOf = [&](const std::string& id) {
         SceneObject* found = MarketScene::Descendant(*popup, id);

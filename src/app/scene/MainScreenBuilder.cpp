@@ -78,7 +78,7 @@ MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     AddSideCaption(engine, weekly, "mainWeekly");
 
     ui::Button& gift = AddButton(engine, t, "Gift", {890, 1610}, SideButton, "button_round",
-                                 "\u2726", Call(self, &UIScreenMain::OnGiftClicked), false);
+                                 "\u2726", Call(self, &UIScreenMain::OnGiftClicked));
     AddSideCaption(engine, gift, "mainGift");
     screen.giftButton = &gift.gameObject();
     return {&screen, &weekly.gameObject()};

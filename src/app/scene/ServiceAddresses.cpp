@@ -29,6 +29,8 @@ ServiceAddresses ServiceAddresses::Read(const ConfigFile& config) {
     ServiceAddresses addresses;
     ReadAddress(config, "socialProfileUrl", addresses.socialProfileUrl);
     ReadAddress(config, "ratingUrl", addresses.ratingUrl);
+    ReadAddress(config, "androidStoreUrl", addresses.androidStoreUrl);
+    ReadAddress(config, "iosStoreUrl", addresses.iosStoreUrl);
     if (addresses.socialProfileUrl.empty() || addresses.ratingUrl.empty()) {
         Log::Warning("config/services: the social profile or the rating address is not set");
     }

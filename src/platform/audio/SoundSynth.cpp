@@ -24,12 +24,16 @@ struct Note {
     double decay = 6;  // per second
 };
 
-std::vector<std::int16_t> Render(const std::vector<Note>& notes) {
+std::size_t SampleCount(const std::vector<Note>& notes) {
     double end = 0;
     for (const Note& n : notes) {
         end = std::max(end, n.start + n.length);
     }
-    std::vector<double> mix(static_cast<std::size_t>(end * Rate) + 1, 0.0);
+    return static_cast<std::size_t>(end * Rate) + 1;
+}
+
+std::vector<std::int16_t> Render(const std::vector<Note>& notes) {
+    std::vector<double> mix(SampleCount(notes), 0.0);
     for (const Note& n : notes) {
         double phase = 0;
         const auto first = static_cast<std::size_t>(n.start * Rate);
@@ -61,37 +65,43 @@ std::vector<std::int16_t> Render(const std::vector<Note>& notes) {
     return out;
 }
 
+// A clip whose samples are rendered when it first plays.
+AudioClip Clip(std::string name, std::vector<Note> notes) {
+    const std::size_t count = SampleCount(notes);
+    return AudioClip(std::move(name), count, [notes = std::move(notes)] { return Render(notes); });
+}
+
 }  // namespace
 
 std::vector<AudioClip> SoundSynth::MakeEffects() {
     const double C5 = 523.25, E5 = 659.25, G5 = 783.99, C6 = 1046.5, B5 = 987.77, E6 = 1318.5;
     const double G4 = 392.0, A4 = 440.0, E4 = 329.63, Eb4 = 311.13, Bb3 = 233.08;
     std::vector<AudioClip> clips;
-    clips.emplace_back("Click", Render({{0, 0.06, 1400, 700, 0.8, Wave::Sine, 60}}));
-    clips.emplace_back("Exit", Render({{0, 0.12, E5, E5, 0.6, Wave::Soft, 14},
-                                       {0.09, 0.18, A4, A4 * 0.97, 0.6, Wave::Soft, 12}}));
-    clips.emplace_back("Continue", Render({{0, 0.12, C5, C5, 0.5, Wave::Soft, 12},
-                                           {0.07, 0.12, E5, E5, 0.5, Wave::Soft, 12},
-                                           {0.14, 0.22, G5, G5, 0.55, Wave::Soft, 10}}));
-    clips.emplace_back("Letter", Render({{0, 0.09, 880, 1040, 0.7, Wave::Triangle, 30}}));
-    clips.emplace_back("Correct", Render({{0, 0.25, C5, C5, 0.45, Wave::Soft, 8},
-                                          {0.06, 0.25, E5, E5, 0.45, Wave::Soft, 8},
-                                          {0.12, 0.25, G5, G5, 0.45, Wave::Soft, 8},
-                                          {0.18, 0.34, C6, C6, 0.5, Wave::Sine, 7}}));
-    clips.emplace_back("Wrong", Render({{0, 0.14, Eb4, Eb4 * 0.98, 0.6, Wave::Triangle, 10},
-                                        {0.13, 0.22, Bb3, Bb3 * 0.96, 0.6, Wave::Triangle, 9}}));
+    clips.push_back(Clip("Click", {{0, 0.06, 1400, 700, 0.8, Wave::Sine, 60}}));
+    clips.push_back(Clip("Exit", {{0, 0.12, E5, E5, 0.6, Wave::Soft, 14},
+                                  {0.09, 0.18, A4, A4 * 0.97, 0.6, Wave::Soft, 12}}));
+    clips.push_back(Clip("Continue", {{0, 0.12, C5, C5, 0.5, Wave::Soft, 12},
+                                      {0.07, 0.12, E5, E5, 0.5, Wave::Soft, 12},
+                                      {0.14, 0.22, G5, G5, 0.55, Wave::Soft, 10}}));
+    clips.push_back(Clip("Letter", {{0, 0.09, 880, 1040, 0.7, Wave::Triangle, 30}}));
+    clips.push_back(Clip("Correct", {{0, 0.25, C5, C5, 0.45, Wave::Soft, 8},
+                                     {0.06, 0.25, E5, E5, 0.45, Wave::Soft, 8},
+                                     {0.12, 0.25, G5, G5, 0.45, Wave::Soft, 8},
+                                     {0.18, 0.34, C6, C6, 0.5, Wave::Sine, 7}}));
+    clips.push_back(Clip("Wrong", {{0, 0.14, Eb4, Eb4 * 0.98, 0.6, Wave::Triangle, 10},
+                                   {0.13, 0.22, Bb3, Bb3 * 0.96, 0.6, Wave::Triangle, 9}}));
     // A bright two-note chime with a glassy top: a word dropping into the jar.
-    clips.emplace_back("ExtraWord", Render({{0, 0.1, G5, G5 * 1.01, 0.45, Wave::Sine, 18},
-                                            {0.08, 0.28, C6 * 1.5, C6 * 1.5, 0.35, Wave::Sine, 11},
-                                            {0.08, 0.2, E6, E6, 0.2, Wave::Soft, 14}}));
-    clips.emplace_back("Purchased", Render({{0, 0.08, B5, B5, 0.6, Wave::Sine, 20},
-                                            {0.07, 0.3, E6, E6, 0.6, Wave::Sine, 9}}));
-    clips.emplace_back("Upgrade", Render({{0, 0.14, G4, G4, 0.4, Wave::Soft, 9},
-                                          {0.08, 0.14, C5, C5, 0.4, Wave::Soft, 9},
-                                          {0.16, 0.14, E5, E5, 0.4, Wave::Soft, 9},
-                                          {0.24, 0.14, G5, G5, 0.4, Wave::Soft, 9},
-                                          {0.32, 0.4, C6, C6 * 1.01, 0.5, Wave::Sine, 5},
-                                          {0.32, 0.4, E4 * 2, E4 * 2, 0.2, Wave::Soft, 5}}));
+    clips.push_back(Clip("ExtraWord", {{0, 0.1, G5, G5 * 1.01, 0.45, Wave::Sine, 18},
+                                       {0.08, 0.28, C6 * 1.5, C6 * 1.5, 0.35, Wave::Sine, 11},
+                                       {0.08, 0.2, E6, E6, 0.2, Wave::Soft, 14}}));
+    clips.push_back(Clip("Purchased", {{0, 0.08, B5, B5, 0.6, Wave::Sine, 20},
+                                       {0.07, 0.3, E6, E6, 0.6, Wave::Sine, 9}}));
+    clips.push_back(Clip("Upgrade", {{0, 0.14, G4, G4, 0.4, Wave::Soft, 9},
+                                     {0.08, 0.14, C5, C5, 0.4, Wave::Soft, 9},
+                                     {0.16, 0.14, E5, E5, 0.4, Wave::Soft, 9},
+                                     {0.24, 0.14, G5, G5, 0.4, Wave::Soft, 9},
+                                     {0.32, 0.4, C6, C6 * 1.01, 0.5, Wave::Sine, 5},
+                                     {0.32, 0.4, E4 * 2, E4 * 2, 0.2, Wave::Soft, 5}}));
     return clips;
 }
 

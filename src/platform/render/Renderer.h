@@ -28,6 +28,21 @@ public:
     // Shows the frame (a window) or finishes it (off-screen).
     virtual void Present() = 0;
 
+    // True when the target keeps its pixels from one frame to the next, so that a frame can
+    // redraw only the part that changed (BeginArea, PresentArea).
+    virtual bool keepsPixels() const { return false; }
+    // Starts a frame that redraws only `area`: it is cleared to `clear` and drawing is
+    // limited to it. Without kept pixels, the same as Begin.
+    virtual void BeginArea(Color clear, const PixelRect& area) {
+        (void)area;
+        Begin(clear);
+    }
+    // Shows the frame, of which only `area` changed.
+    virtual void PresentArea(const PixelRect& area) {
+        (void)area;
+        Present();
+    }
+
     // Draws triangles (three indices each) textured with `texture`, or flat-coloured by the
     // vertex colours when `texture` is null. The renderer keeps a texture for the bitmap as
     // long as the bitmap lives.

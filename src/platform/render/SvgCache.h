@@ -28,7 +28,7 @@ public:
     // The cache of the running game, reading TILECROSS_ASSETS_DIR/art.
     static SvgCache& Shared();
 
-    explicit SvgCache(std::filesystem::path artDir, std::size_t byteBudget = 96u << 20);
+    explicit SvgCache(std::filesystem::path artDir, std::size_t byteBudget = 16u << 20);
     ~SvgCache();
     SvgCache(const SvgCache&) = delete;
     SvgCache& operator=(const SvgCache&) = delete;

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Whole-process figures of the game, printed as one table with the micro-benchmarks.
+
+Usage: process_bench.py BUILD_DIR   (scripts/bench.sh runs it under Xvfb)
+
+Each figure comes from the real binary: --stats FILE for frame times, presented frames and
+peak memory, /proc for processor time. Nothing here is a pass/fail check; the targets are
+printed beside the measured figures.
+"""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+GAME = os.path.join(BUILD, "tilecross")
+BENCH = os.path.join(BUILD, "bench", "tilecross_bench")
+RUNS = int(os.environ.get("BENCH_RUNS", "5"))
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def run_game(args, data_dir, env_extra=None, stats=True):
+    """Runs the game to its end; returns (stats dict, launch time on the steady clock)."""
+    env = dict(os.environ)
+    env.update(env_extra or {})
+    stats_file = os.path.join(data_dir, "stats.json")
+    cmd = [GAME, "--data-dir", data_dir] + args + (["--stats", stats_file] if stats else [])
+    launched = time.monotonic()
+    subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=300)
+    if not stats:
+        return None, launched
+    with open(stats_file) as f:
+        return json.load(f), launched
+
+
+def first_frame_ms(args):
+    """Median milliseconds from launching the process to its first shown frame."""
+    times = []
+    for _ in range(RUNS):
+        with tempfile.TemporaryDirectory() as d:
+            # --lang: the game opens on the main screen, as for a returning player.
+            s, launched = run_game(["--lang", "tr", "--frames", "2"] + args, d)
+            times.append((s["firstPresentSteadySeconds"] - launched) * 1000.0)
+    return statistics.median(times)
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    if not ordered:
+        return float("nan")
+    k = min(len(ordered) - 1, max(0, int(round(p / 100.0 * (len(ordered) - 1)))))
+    return ordered[k]
+
+
+def write_script(d, lines):
+    path = os.path.join(d, "script.txt")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return path
+
+
+def animating_frames():
+    """Frame times on the game screen while letters fly and eggs open (in a window)."""
+    with tempfile.TemporaryDirectory() as d:
+        # Category 3, level 4 hides three eggs; solving it flies every word into its cells.
+        script = write_script(d, ["start 3 3", "wait 3", "solve", "wait 4"])
+        s, _ = run_game(["--lang", "tr", "--script", script], d)
+    rows = s["frame"][30:]  # past the start-up frames
+    totals = [r[0] + r[1] + r[2] for r in rows]
+    return percentile(totals, 50), percentile(totals, 99), s
+
+
+def still_level_presents():
+    """Frames presented in the last three seconds of six on a level left alone."""
+    with tempfile.TemporaryDirectory() as d:
+        script = write_script(d, ["start 1 2", "wait 6"])
+        s, _ = run_game(["--lang", "tr", "--script", script], d)
+    return sum(r[3] for r in s["frame"][-90:])
+
+
+def both_languages_rss(extra):
+    """Peak resident memory of one run that plays a level in Turkish, goes home, switches
+    to English on the main screen and plays a level there."""
+    with tempfile.TemporaryDirectory() as d:
+        script = write_script(d, [
+            "wait 1", "start 1 2", "wait 3", "solve", "wait 4", "click close", "wait 1",
+            "click Pause", "wait 1", "click exit", "wait 2",
+            "click Language", "wait 0.5", "click en", "click Confirm", "wait 2",
+            "start 1 2", "wait 3", "solve", "wait 4"])
+        s, _ = run_game(["--lang", "tr", "--script", script] + extra, d)
+    return s["peakResidentKiB"] / 1024.0
+
+
+def idle_cpu_percent(window="540x960", seconds=5.0):
+    """Processor use of the game idling on its main screen, from /proc."""
+    with tempfile.TemporaryDirectory() as d:
+        proc = subprocess.Popen([GAME, "--data-dir", d, "--lang", "tr", "--window", window],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(3.0)  # the main screen's entrance is over
+
+            def cpu():
+                with open(f"/proc/{proc.pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                return (int(fields[11]) + int(fields[12])) / TICK
+
+            c0, t0 = cpu(), time.monotonic()
+            time.sleep(seconds)
+            c1, t1 = cpu(), time.monotonic()
+            return 100.0 * (c1 - c0) / (t1 - t0)
+        finally:
+            proc.terminate()
+            proc.wait(timeout=10)
+
+
+def peer_first_frame():
+    """The peer word game's start, when its command is given and installed."""
+    cmd = os.environ.get("BENCH_PEER_COMMAND", "")
+    if not cmd or shutil.which(cmd.split()[0]) is None:
+        return None
+    # The peer has no --stats: time until its first window exists (xwininfo polls).
+    if shutil.which("xwininfo") is None:
+        return None
+    launched = time.monotonic()
+    proc = subprocess.Popen(cmd.split(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        name = os.environ.get("BENCH_PEER_WINDOW", cmd.split()[0])
+        while time.monotonic() - launched < 20:
+            out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True)
+            if name.lower() in out.stdout.lower():
+                return (time.monotonic() - launched) * 1000.0
+            time.sleep(0.005)
+        return None
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
+def micro_benchmarks():
+    if not os.path.exists(BENCH):
+        return {}
+    out = subprocess.run([BENCH, "--benchmark_format=json",
+                          "--benchmark_filter=BM_Save/|BM_LoadAllCategories"],
+                         capture_output=True, text=True, check=True)
+    figures = {}
+    for b in json.loads(out.stdout)["benchmarks"]:
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
+        figures[b["name"]] = b["real_time"] * unit
+    return figures
+
+
+def main():
+    rows = []
+    head = first_frame_ms(["--headless"])
+    win = first_frame_ms([]) if os.environ.get("DISPLAY") else None
+    peer = peer_first_frame() if os.environ.get("DISPLAY") else None
+    rows.append(("first shown frame, headless", f"{head:.0f} ms", "< 60 ms"))
+    rows.append(("first shown frame, window (Xvfb)",
+                 f"{win:.0f} ms" if win is not None else "no display", "<= 100 ms"))
+    rows.append(("peer word game, first window",
+                 f"{peer:.0f} ms" if peer is not None else "not installed", ""))
+    if os.environ.get("DISPLAY"):
+        median, p99, s = animating_frames()
+        rows.append((f"frame time animating, median ({s['renderer']})", f"{median:.2f} ms", ""))
+        rows.append(("frame time animating, p99", f"{p99:.2f} ms", "< 8 ms"))
+        rows.append(("frames presented, a still level, 3 s (90 run)", f"{still_level_presents()}",
+                     ""))
+        rows.append(("idle CPU, main screen 540x960", f"{idle_cpu_percent():.1f} %", "< 1 %"))
+        rows.append(("idle CPU, main screen 1080x1920",
+                     f"{idle_cpu_percent('1080x1920'):.1f} %", ""))
+        rows.append(("peak RSS, a level in each language, window",
+                     f"{both_languages_rss([]):.1f} MiB", "< 40 MiB"))
+    rows.append(("peak RSS, a level in each language, headless",
+                 f"{both_languages_rss(['--headless']):.1f} MiB", ""))
+    micro = micro_benchmarks()
+    for n in (10, 100, 500):
+        key = f"BM_Save/{n}"
+        if key in micro:
+            rows.append((f"Save() with {n} boards", f"{micro[key]:.3f} ms",
+                         "< 5 ms" if n == 500 else ""))
+    if "BM_LoadAllCategories" in micro:
+        rows.append(("loading a language's categories", f"{micro['BM_LoadAllCategories']:.2f} ms",
+                     ""))
+    width = max(len(r[0]) for r in rows)
+    print(f"{'figure':<{width}}  {'measured':>14}  target")
+    print(f"{'-' * width}  {'-' * 14}  ------")
+    for name, value, target in rows:
+        print(f"{name:<{width}}  {value:>14}  {target}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,66 @@
+#include "app/scene/AnalyticsBuilder.h"
+
+#include "app/scene/ServiceAddresses.h"
+#include "platform/ConfigFile.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/SandboxAnalytics.h"
+#include "platform/services/SandboxOfferwall.h"
+#include "platform/services/SandboxPush.h"
+#include "platform/services/SandboxReferral.h"
+#include "platform/services/SandboxRemoteConfig.h"
+#include "platform/services/SandboxSocial.h"
+#include "platform/services/ServiceSettings.h"
+#include "services/Analytics.h"
+#include "services/GiftButton.h"
+#include "session/GameManager.h"
+
+namespace scene {
+
+AnalyticsParts BuildAnalytics(Engine& engine, const ConfigFile& services,
+                              const ServiceAddresses& addresses,
+                              const std::filesystem::path& dataDir,
+                              std::shared_ptr<EventLog> events, SceneObject* giftButton) {
+    AnalyticsParts parts;
+    SceneObject& sandboxes = *engine.CreateObject("Services", nullptr, false, false).get();
+    parts.servicesObject = &sandboxes;
+    auto add = [&]<class S>(S*& field, const char* section) {
+        S& sandbox = sandboxes.AddComponent<S>();
+        sandbox.events = events;
+        sandbox.settings = S::Read(ServiceSettings(services, section));
+        field = &sandbox;
+    };
+    add(parts.offerwall, "offerwall");
+    add(parts.referral, "referral");
+    add(parts.analyticsService, "analytics");
+    add(parts.remoteConfig, "remoteConfig");
+    add(parts.push, "push");
+    add(parts.social, "social");
+    parts.remoteConfig->dataDir = dataDir;
+
+    SceneObject& object = *engine.CreateObject("Analytics", nullptr, false, false).get();
+    parts.object = &object;
+    Analytics& analytics = object.AddComponent<Analytics>();
+    parts.analytics = &analytics;
+    analytics.offerwall = parts.offerwall;
+    analytics.referral = parts.referral;
+    analytics.analyticsService = parts.analyticsService;
+    analytics.remoteConfig = parts.remoteConfig;
+    analytics.push = parts.push;
+    analytics.social = parts.social;
+    const ServiceSettings push(services, "push");
+    analytics.pushAppId = push.String("appId");
+    analytics.pushSenderId = push.String("senderId");
+    analytics.endpointBaseUrl =
+        dataDir.empty() ? std::string() : GameManager::ReadEndpointBaseUrl(dataDir);
+    analytics.socialProfileUrl = addresses.socialProfileUrl;
+    analytics.androidStoreUrl = addresses.androidStoreUrl;
+    analytics.iosStoreUrl = addresses.iosStoreUrl;
+    if (giftButton != nullptr) {
+        giftButton->AddComponent<GiftButton>();
+    }
+    return parts;
+}
+
+}  // namespace scene

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "platform/services/IReferralService.h"
+#include "platform/services/ServiceSandbox.h"
+
+class ServiceSettings;
+
+// The referral and deep-link service on the desktop: its session starts (or fails with the
+// error its settings give), the player holds the credits of its settings for this run, and
+// an invitation is the link of its settings with the message, put through the share sheet.
+class SandboxReferral : public ServiceSandbox, public IReferralService {
+public:
+    struct Settings {
+        int credits = 0;
+        // Non-empty: the session fails with this error.
+        std::string sessionError;
+        std::string link = "https://tilecross.example/invite";
+    };
+    // "referral": {"credits": 0, "sessionError": "", "link": "https://..."}.
+    static Settings Read(const ServiceSettings& section);
+
+    Settings settings;
+
+    SandboxReferral() : ServiceSandbox("referral") {}
+
+    void InitSession(SessionCallback callback) override;
+    void LoadRewards(std::function<void(bool changed, const std::string& error)> done) override;
+    int GetCredits() override;
+    void RedeemRewards(int count) override;
+    void ShareLink(const ContentObject& content, const LinkProperties& linkProperties,
+                   const std::string& message, ShareCallback done) override;
+    void SendStandardEvent(StandardEvent event, const std::string& description,
+                           const std::string& searchQuery) override;
+    void SendPurchaseEvent(Currency currency, double revenue, const std::string& description,
+                           const std::string& searchQuery) override;
+    void SendCustomEvent(const std::string& name, const std::string& description,
+                         const std::string& searchQuery) override;
+
+private:
+    bool started_ = false;
+    bool loaded_ = false;
+    int credits_ = 0;
+    int redeemed_ = 0;
+};
