@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/ScriptRunner.h"
@@ -9,8 +9,7 @@
 
 namespace {
 
-// Records what a script asks of the game.
-struct RecordingTarget : ScriptTarget {
+struct CountingTarget : ScriptTarget {
     void RunFrames(int count) override { frames += count; }
     void PointerDown(Vector2 p) override { points.push_back(p); }
     void PointerMove(Vector2 p) override { points.push_back(p); }
@@ -18,26 +17,52 @@ struct RecordingTarget : ScriptTarget {
     void BackKey() override {}
     void DumpState(const std::filesystem::path&) override {}
     void Screenshot(const std::filesystem::path&) override {}
-
-    long long frames = 0;
+    long frames = 0;
     std::vector<Vector2> points;
 };
 
-TEST(ScriptRunnerTest, WaitsLongerThanAnIntOfFramesAreRefused) {
-    RecordingTarget target;
+// The message of the ScriptError that `script` raises, or "" when it runs.
+std::string ErrorOf(const std::string& script, long* frames = nullptr) {
+    CountingTarget target;
     ScriptRunner runner(target);
-    runner.Run("wait 2\nwait 0.1");
-    EXPECT_EQ(target.frames, 63);
-    for (const char* line : {"wait 1e30", "wait 72000000"}) {
-        EXPECT_THROW(runner.Run(line), ScriptError) << line;
+    std::string message;
+    try {
+        runner.Run(script);
+    } catch (const ScriptError& e) {
+        message = e.what();
     }
-    EXPECT_EQ(target.frames, 63);
-    runner.Run("wait 70000000");  // 2.1e9 frames still fit
-    EXPECT_EQ(target.frames, 63 + 2100000000LL);
+    if (frames != nullptr) {
+        *frames = target.frames;
+    }
+    return message;
+}
+
+}  // namespace
+
+TEST(ScriptRunnerTest, WaitsBeyondAnHourAreRefusedBeforeAnyFrameRuns) {
+    long frames = -1;
+    EXPECT_EQ(ErrorOf("wait 3600", &frames), "");
+    EXPECT_EQ(frames, 3600L * ScriptRunner::FramesPerSecond);
+    for (const char* huge : {"wait 1e9", "wait 3600.5", "wait 3.4e38"}) {
+        const std::string message = ErrorOf(huge, &frames);
+        EXPECT_NE(message.find("at most 3600 seconds"), std::string::npos) << message;
+        EXPECT_EQ(frames, 0) << huge;
+    }
+    EXPECT_NE(ErrorOf("wait inf").find("is not a number"), std::string::npos);
+}
+
+TEST(ScriptRunnerTest, BadWordsAreEchoedEscapedAndCut) {
+    using namespace std::string_literals;
+    // The reason after a NUL in the command word is still there.
+    EXPECT_EQ(ErrorOf("fl\0y away"s), "script line 1 (fl\\x00y): unknown command");
+    const std::string word(1 << 20, '9');
+    const std::string tap = ErrorOf("tap " + word + "x 1");
+    EXPECT_LT(tap.size(), 200u) << tap.substr(0, 200);
+    EXPECT_NE(tap.find("(1048577 bytes)"), std::string::npos) << tap.substr(0, 200);
 }
 
 TEST(ScriptRunnerTest, DragsBetweenFarPointsStayFinite) {
-    RecordingTarget target;
+    CountingTarget target;
     ScriptRunner runner(target);
     runner.Run("drag -3e38 10 3e38 10");
     ASSERT_EQ(target.points.size(), 2u + ScriptRunner::DragStepsPerSegment);
@@ -47,5 +72,3 @@ TEST(ScriptRunnerTest, DragsBetweenFarPointsStayFinite) {
     EXPECT_FLOAT_EQ(target.points[2].x, 0);  // half way
     EXPECT_FLOAT_EQ(target.points.back().x, 3e38f);
 }
-
-}  // namespace
