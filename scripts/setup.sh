@@ -11,7 +11,7 @@ GAME_PACKAGES=(
     libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libspdlog-dev libcli11-dev
 )
 DEVELOPER_PACKAGES=(
-    clang-format
+    clang-format clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xauth
 )

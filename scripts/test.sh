@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# builds the optimized game that the autoplayer tests play, and runs the whole test suite.
+# builds the optimized game that the autoplayer tests play, runs the whole test suite, then
+# runs every fuzz target for 30 s (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,3 +9,4 @@ cmake --preset asan
 cmake --build --preset asan
 bash scripts/build-game.sh
 ctest --preset asan
+bash scripts/fuzz.sh 30

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/ScriptInput.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
@@ -17,6 +16,13 @@ std::vector<std::string> SplitWords(std::string_view line) {
         words.push_back(w);
     }
     return words;
+}
+
+// A point of the segment from a to b. In double: between points far apart the difference
+// of two floats overflows, and the point would come out infinite.
+Vector2 Between(Vector2 a, Vector2 b, double t) {
+    return {static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * t),
+            static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * t)};
 }
 
 void NeedArgs(const ScriptRunner::Args& args, std::size_t count, const char* usage) {
@@ -57,7 +63,17 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
         for (std::size_t i = 0; i < a.size(); i += 2) {
             points.push_back({Number(a, i), Number(a, i + 1)});
         }
-        ScriptInput::Drag(target_, points);
+        target_.PointerDown(points.front());
+        target_.RunFrames(1);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            for (int step = 1; step <= DragStepsPerSegment; ++step) {
+                target_.PointerMove(Between(points[i - 1], points[i],
+                                            static_cast<double>(step) / DragStepsPerSegment));
+                target_.RunFrames(1);
+            }
+        }
+        target_.PointerUp(points.back());
+        target_.RunFrames(1);
     });
     AddCommand("key", [this](const Args& a) {
         NeedArgs(a, 1, "key back");
