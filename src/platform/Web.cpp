@@ -12,6 +12,26 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// curl's message may quote what the peer sent (a status line, a header): it is cut short and
+// kept to printable ASCII so that a hostile answer cannot put its bytes into the log.
+std::string Printable(std::string text) {
+    constexpr std::size_t MaxLength = 200;
+    if (text.size() > MaxLength) {
+        text.resize(MaxLength);
+        text += "...";
+    }
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e) {
+            c = '?';
+        }
+    }
+    while (!text.empty() && (text.back() == '?' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -44,6 +64,26 @@ Web::~Web() {
     transfers_.clear();
 }
 
+std::string Web::Request::address() const {
+    std::string address = url_.substr(0, url_.find_first_of("?#"));
+    const std::size_t scheme = address.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t hostEnd = address.find('/', hostStart);
+    const std::size_t at = address.rfind('@', hostEnd);
+    if (at != std::string::npos && at >= hostStart) {
+        address.erase(hostStart, at + 1 - hostStart);
+    }
+    return Printable(address);
+}
+
+std::string Web::Request::Describe() const {
+    return name_ + " request to " + address();
+}
+
+std::string Web::Request::errorLine() const {
+    return error_ + " (" + Describe() + ")";
+}
+
 std::size_t Web::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<Request*>(user);
     const std::size_t bytes = size * count;
@@ -55,9 +95,10 @@ std::size_t Web::OnBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-std::shared_ptr<Web::Request> Web::Get(const std::string& url) {
+std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string& name) {
     auto request = std::make_shared<Request>();
     request->url_ = url;
+    request->name_ = name;
     request->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
 
     auto transfer = std::make_unique<Transfer>();
@@ -73,6 +114,8 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
@@ -99,9 +142,14 @@ void Web::Finish(Transfer& transfer, int curlCode) {
     if (request.tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         request.error_ = "response body larger than " + std::to_string(MaxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        request.error_ = request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
-                                                         : curl_easy_strerror(code);
-    } else if (request.responseCode_ >= 400) {
+        request.error_ =
+            Printable(request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
+                                                      : curl_easy_strerror(code));
+    } else if (request.responseCode_ >= 300 && request.responseCode_ < 400) {
+        // The body of a redirect is not the answer, and where it points is not asked.
+        request.error_ =
+            "HTTP " + std::to_string(request.responseCode_) + ": redirect not followed";
+    } else if (request.responseCode_ < 200 || request.responseCode_ >= 300) {
         request.error_ = "HTTP " + std::to_string(request.responseCode_);
     }
     if (!request.error_.empty()) {

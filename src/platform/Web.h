@@ -11,7 +11,8 @@
 // transfers move on when Poll() is called, which the awaitable of Await() does every frame,
 // so a routine can write `co_await web.Await(request);` and the frame loop goes on meanwhile.
 // Only http and https are spoken, TLS peers and host names are verified, redirects are not
-// followed, a request ends after the timeout and a body above MaxBodyBytes is refused.
+// followed (a 3xx answer is an error, its body is dropped), a request ends after the timeout
+// and a body above MaxBodyBytes is refused.
 class Web {
 public:
     static constexpr long DefaultTimeoutMs = 10000;
@@ -21,6 +22,15 @@ public:
     class Request {
     public:
         const std::string& url() const { return url_; }
+        // What the request is for, e.g. "weekly"; "web" when the caller gave no name.
+        const std::string& name() const { return name_; }
+        // The url without its query, fragment or user part: safe to log (a query may carry a
+        // token).
+        std::string address() const;
+        // "<name> request to <address>", for a log line.
+        std::string Describe() const;
+        // error() with the request's name and address, for a log line.
+        std::string errorLine() const;
         bool isDone() const { return done_; }
         // Empty on success; otherwise what went wrong (network, timeout, HTTP status, size).
         const std::string& error() const { return error_; }
@@ -32,6 +42,7 @@ public:
     private:
         friend class Web;
         std::string url_;
+        std::string name_;
         bool done_ = false;
         bool tooLarge_ = false;
         std::string error_;
@@ -45,8 +56,9 @@ public:
     Web(const Web&) = delete;
     Web& operator=(const Web&) = delete;
 
-    // Starts a GET of `url`. A request that cannot even start is returned done, with error().
-    std::shared_ptr<Request> Get(const std::string& url);
+    // Starts a GET of `url`, named `name` in its error line. A request that cannot even start
+    // is returned done, with error().
+    std::shared_ptr<Request> Get(const std::string& url, const std::string& name = "web");
     // Moves every transfer on without blocking and completes the finished ones.
     void Poll();
     // Waits in a routine until `request` is done, polling once per frame.
