@@ -187,7 +187,7 @@ def main():
         rows.append(("loading a language's categories", f"{micro['BM_LoadAllCategories']:.2f} ms",
                      ""))
     for key in sorted(k for k in micro if k.startswith("BM_HostileEndpoint/")):
-        case = key.split("/", 1)[1].replace("_", " ")
+        case = key.split("/")[1].replace("_", " ")
         rows.append((f"worst frame, hostile endpoint: {case}", f"{micro[key]:.2f} ms", "< 50 ms"))
     width = max(len(r[0]) for r in rows)
     print(f"{'figure':<{width}}  {'measured':>14}  target")
