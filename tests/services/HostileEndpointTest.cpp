@@ -135,13 +135,13 @@ TEST(HostileEndpointTest, ADrippedAnswerNeverHoldsAFrameAndEndsAtTheTimeout) {
     HostileServer server(Mode::Drip, kTakenAnswer);
     Log::Capture log;
     HostileGame game(server.BaseUrl());
-    const JsonNode before = game.h.State();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 300 && !server.dripping(); ++i) {
         game.h.RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(server.dripping());
+    const std::string before = game.h.StateText();
     // While bytes trickle in, the frames go on and both requests stay out.
     const double gameTime = game.h.engine.time().time;
     for (int i = 0; i < 10; ++i) {
@@ -159,7 +159,9 @@ TEST(HostileEndpointTest, ADrippedAnswerNeverHoldsAFrameAndEndsAtTheTimeout) {
     EXPECT_EQ(game.h.session().WeeklyLevel(), "");
     EXPECT_TRUE(game.h.session().SavedBoardStates().empty());
     EXPECT_EQ(game.Token(), "");
-    EXPECT_EQ(game.h.State()["lastWeeklyIndex"].AsInt(), before["lastWeeklyIndex"].AsInt());
+    // Only the frames went on: the state is as it was when the drip began, but for time.
+    EXPECT_EQ(game.h.State()["lastWeeklyIndex"].AsInt(),
+              JsonNode::Parse(before)["lastWeeklyIndex"].AsInt());
     EXPECT_EQ(CountWith(log, "ERROR: ", "(weekly request to " + server.BaseUrl() + "/brenmo)"), 1);
     EXPECT_EQ(
         CountWith(log, "ERROR: ", "(attribution request to " + server.BaseUrl() + "/attribution)"),

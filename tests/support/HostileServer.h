@@ -143,10 +143,12 @@ private:
                 Send(fd, ok + "Content-Length: " + std::to_string(goodBody_.size()) +
                              "\r\nConnection: close\r\n\r\n" + goodBody_);
                 break;
-            case Mode::Garbage:
-                Send(fd,
-                     std::string("\x16\x03\x01\xff\xfe garbage \x00\x01\x02 \x1b[31m\r\n\r\n", 29));
+            case Mode::Garbage: {
+                static constexpr char Garbage[] =
+                    "\x16\x03\x01\xff\xfe garbage \x00\x01\x02 \x1b[31m\r\n\r\n";
+                Send(fd, std::string(Garbage, sizeof Garbage - 1));
                 break;
+            }
             case Mode::GarbageBody: {
                 std::string body;
                 for (int i = 0; i < 512; ++i) {
