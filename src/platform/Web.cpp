@@ -52,16 +52,29 @@ Web::Web(long timeoutMs) : timeoutMs_(timeoutMs) {
     if (!multi_) {
         throw std::runtime_error("Web: curl_multi_init failed");
     }
+    thread_ = std::thread([this] { Run(); });
 }
 
 Web::~Web() {
+    stop_ = true;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
+    thread_.join();
     auto* multi = static_cast<CURLM*>(multi_.get());
     for (auto& transfer : transfers_) {
         curl_multi_remove_handle(multi, transfer->easy.get());
-        transfer->request->error_ = "request cancelled";
+    }
+    for (auto* list : {&transfers_, &incoming_}) {
+        for (auto& transfer : *list) {
+            transfer->request->error_ = "request cancelled";
+            transfer->request->text_.clear();
+            transfer->request->done_ = true;
+        }
+        list->clear();
+    }
+    for (auto& transfer : finished_) {
         transfer->request->done_ = true;
     }
-    transfers_.clear();
+    finished_.clear();
 }
 
 std::string Web::Request::address() const {
@@ -125,13 +138,12 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_.data());
-    const CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_.get()), easy);
-    if (added != CURLM_OK) {
-        request->error_ = curl_multi_strerror(added);
-        request->done_ = true;
-        return request;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        incoming_.push_back(std::move(transfer));
     }
-    transfers_.push_back(std::move(transfer));
+    ++pending_;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
     return request;
 }
 
@@ -155,31 +167,62 @@ void Web::Finish(Transfer& transfer, int curlCode) {
     if (!request.error_.empty()) {
         request.text_.clear();
     }
-    request.done_ = true;
+}
+
+void Web::Run() {
+    auto* multi = static_cast<CURLM*>(multi_.get());
+    while (!stop_) {
+        std::vector<std::unique_ptr<Transfer>> added;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            added.swap(incoming_);
+        }
+        for (auto& transfer : added) {
+            const CURLMcode code = curl_multi_add_handle(multi, transfer->easy.get());
+            if (code != CURLM_OK) {
+                transfer->request->error_ = curl_multi_strerror(code);
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.push_back(std::move(transfer));
+            } else {
+                transfers_.push_back(std::move(transfer));
+            }
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) {
+                return t->easy.get() == message->easy_handle;
+            });
+            if (it == transfers_.end()) {
+                continue;
+            }
+            const int result = message->data.result;
+            curl_multi_remove_handle(multi, (*it)->easy.get());
+            Finish(**it, result);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.push_back(std::move(*it));
+            }
+            transfers_.erase(it);
+        }
+        // Sleeps until a socket moves, a request comes in or the Web goes away.
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
 }
 
 void Web::Poll() {
-    auto* multi = static_cast<CURLM*>(multi_.get());
-    if (transfers_.empty()) {
-        return;
+    std::vector<std::unique_ptr<Transfer>> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished.swap(finished_);
     }
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) {
-            return t->easy.get() == message->easy_handle;
-        });
-        if (it == transfers_.end()) {
-            continue;
-        }
-        const int result = message->data.result;
-        curl_multi_remove_handle(multi, (*it)->easy.get());
-        Finish(**it, result);
-        transfers_.erase(it);
+    for (auto& transfer : finished) {
+        transfer->request->done_ = true;
+        --pending_;
     }
 }
 

@@ -174,6 +174,10 @@ TEST(HostileEndpointTest, AnUntrustedCertificateIsRefused) {
     UntrustedTlsServer server(folder.path());
     Log::Capture log;
     HostileGame game(server.BaseUrl());
+    for (int i = 0; i < 30 && game.Pending() < 2; ++i) {
+        game.h.RunFrames(1);
+    }
+    ASSERT_EQ(game.Pending(), 2u);
     ASSERT_TRUE(game.RunUntilAnswered());
     EXPECT_EQ(game.h.session().LastWeeklyIndex(), 4);
     EXPECT_EQ(game.h.session().WeeklyLevel(), "");
