@@ -37,6 +37,7 @@ void Measure(const char* name, int port, int threads, int perThread, Target targ
         workers.emplace_back([&, t] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             std::vector<double> own;
             int failed = 0;
             for (int i = 0; i < perThread; ++i) {

@@ -97,6 +97,8 @@ TilecrossServer::TilecrossServer(ServerConfig config, WallClock clock)
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_timeout(5);
+    // Answers are one small write; waiting to fill a segment only adds a round of delay.
+    http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard<std::mutex> lock(startsMutex_);
