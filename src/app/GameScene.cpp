@@ -8,6 +8,8 @@
 #include "app/AppOptions.h"
 #include "app/ScriptCommands.h"
 #include "app/StateDump.h"
+#include "app/scene/AdSettings.h"
+#include "app/scene/AdsBuilder.h"
 #include "app/scene/AnalyticsBuilder.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/CategoriesScreenBuilder.h"
@@ -51,6 +53,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/SandboxAds.h"
 #include "platform/services/SandboxStore.h"
 #include "platform/ui/Button.h"
 #include "screens/TopBarController.h"
@@ -58,6 +61,7 @@
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
+#include "services/Ads.h"
 #include "services/Analytics.h"
 #include "services/Purchaser.h"
 #include "session/GameManager.h"
@@ -71,7 +75,7 @@ bool HasPopup(const std::vector<PopupInfo>& popups, const std::string& id) {
 
 void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
                                 const scene::GameScreenParts& game, TopBarController& bar,
-                                const Purchaser* purchaser) {
+                                const Purchaser* purchaser, bool hasAds) {
     // A button that would open nothing is not shown at all; each comes back with the popup
     // (or service) that answers it.
     if (purchaser == nullptr || !HasPopup(popups, "Market")) {
@@ -83,8 +87,8 @@ void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
             }
         }
     }
-    // There is no rewarded video to show until the ads service offers one.
-    game.video->SetActive(false);
+    // Without ads there is no rewarded video to offer.
+    game.video->SetActive(hasAds);
 }
 
 }  // namespace
@@ -166,7 +170,11 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
         PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr},
         PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr}};
-    HideButtonsOfLaterServices(links.popups, game, bar, store.purchaser);
+    const scene::AdsParts ads = scene::BuildAds(engine, scene::AdSettings::Read(services),
+                                                values.gameConfig, self->eventLog);
+    links.ads = ads.ads;
+    HideButtonsOfLaterServices(links.popups, game, bar, store.purchaser,
+                               static_cast<bool>(links.ads));
     const scene::SessionParts session =
         scene::BuildSession(engine, std::move(links), dataDir, values.startingGolds);
 
@@ -184,6 +192,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->purchaser = store.purchaser;
     self->store = store.store;
     self->analytics = analytics.analytics;
+    self->ads = ads.ads;
+    self->adService = ads.service;
 
     // The services answer the session from its first frame on.
     analytics.servicesObject->SetActive(true);
@@ -193,6 +203,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     session.soundsObject->SetActive(true);
     session.object->SetActive(true);
     store.object->SetActive(true);
+    ads.object->SetActive(true);
     return self;
 }
 
@@ -202,6 +213,13 @@ GameScene::Values GameScene::ReadValues(const ConfigFile& config) {
     scene::ReadValue(config, "tileSpacing", values.tileSpacing, false);
     scene::ReadValue(config, "tileTouchOffset", values.tileTouchOffset, true);
     scene::ReadValue(config, "animationSpeed", values.animationSpeed, true);
+    scene::GameConfigValues& tunables = values.gameConfig;
+    scene::ReadValue(config, "rewardedVideoPeriod", tunables.rewardedVideoPeriod, false);
+    scene::ReadValue(config, "rewardedVideoAmount", tunables.rewardedVideoAmount, false);
+    scene::ReadValue(config, "adPeriod", tunables.adPeriod, false);
+    scene::ReadValue(config, "completeWeeklyPuzzleAward", tunables.completeWeeklyPuzzleAward,
+                     false);
+    scene::ReadValue(config, "completeNormalLevelAward", tunables.completeNormalLevelAward, false);
     return values;
 }
 

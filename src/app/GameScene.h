@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/AdsBuilder.h"
 #include "platform/Ref.h"
 
+class Ads;
 class Analytics;
 class App;
 struct AppOptions;
@@ -16,6 +18,7 @@ class GameManager;
 class GoldPanel;
 class LetterBoard;
 class Purchaser;
+class SandboxAds;
 class SandboxStore;
 class SuccessWord;
 class TopBarController;
@@ -44,6 +47,8 @@ public:
         float tileTouchOffset = 0.8f;
         // Length of a screen slide, milliseconds.
         float animationSpeed = 300;
+        // The tunables of GameConfig.
+        scene::GameConfigValues gameConfig;
     };
 
     // The values of `config` (config/game.json and the data folder's game.json) over the
@@ -82,4 +87,6 @@ public:
     Ref<Purchaser> purchaser;
     Ref<SandboxStore> store;
     Ref<Analytics> analytics;
+    Ref<Ads> ads;
+    Ref<SandboxAds> adService;
 };

@@ -10,6 +10,7 @@
 #include "board/LetterBoard.h"
 #include "data/BoardRules.h"
 #include "data/BoardState.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
 #include "platform/input/EventSystem.h"
@@ -79,7 +80,8 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
         }
         GameManager* session = self->gameManager.get();
         if (session == nullptr || !session->ScriptFind(a[0])) {
-            throw ScriptError("'" + a[0] + "' is not an open answer of the board in play");
+            throw ScriptError("'" + Log::Escaped(a[0]) +
+                              "' is not an open answer of the board in play");
         }
     });
     runner.AddCommand("drag-tiles", [dragTiles](const ScriptRunner::Args& a) {
@@ -138,7 +140,7 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
             onButton = onButton || o == &button.gameObject();
         }
         if (!onButton) {
-            throw ScriptError("the button '" + what + "' is covered by '" +
+            throw ScriptError("the button '" + Log::Escaped(what) + "' is covered by '" +
                               (hit != nullptr ? hit->name() : std::string("nothing")) + "'");
         }
         const Vector2 design = Input::ScreenToDesign(screen);
@@ -154,7 +156,8 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
         ui::EventSystem* events = ui::EventSystem::current();
         ui::Button* button = events != nullptr ? events->FindButton(a[0]) : nullptr;
         if (button == nullptr) {
-            throw ScriptError("no active, interactable button is named '" + a[0] + "'");
+            throw ScriptError("no active, interactable button is named '" + Log::Escaped(a[0]) +
+                              "'");
         }
         press(*events, *button, a[0]);
     });
@@ -198,6 +201,6 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
                 return;
             }
         }
-        throw ScriptError("no active, interactable button is at '" + a[0] + "'");
+        throw ScriptError("no active, interactable button is at '" + Log::Escaped(a[0]) + "'");
     });
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/FileIO.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
         const float seconds = Number(a, 0);
         if (seconds < 0) {
             throw ScriptError("wait: seconds must not be negative");
+        }
+        // Bounded before it becomes a frame count: a float beyond int's range does not convert.
+        if (seconds > MaxWaitSeconds) {
+            throw ScriptError("wait: at most " + std::to_string(MaxWaitSeconds) +
+                              " seconds at a time, not " + Log::Escaped(a[0]));
         }
         target_.RunFrames(static_cast<int>(std::ceil(seconds * FramesPerSecond - 1e-4)));
     });
@@ -65,7 +71,7 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
     AddCommand("key", [this](const Args& a) {
         NeedArgs(a, 1, "key back");
         if (a[0] != "back") {
-            throw ScriptError("key: only the back key is known, not '" + a[0] + "'");
+            throw ScriptError("key: only the back key is known, not '" + Log::Escaped(a[0]) + "'");
         }
         target_.BackKey();
         target_.RunFrames(1);
@@ -102,11 +108,11 @@ void ScriptRunner::Run(std::string_view text) {
         try {
             RunLine(words);
         } catch (const ScriptError& e) {
-            throw ScriptError("script line " + std::to_string(lineNumber) + " (" + words[0] +
-                              "): " + e.what());
+            throw ScriptError("script line " + std::to_string(lineNumber) + " (" +
+                              Log::Escaped(words[0]) + "): " + e.what());
         } catch (const std::exception& e) {
-            throw ScriptError("script line " + std::to_string(lineNumber) + " (" + words[0] +
-                              ") failed: " + e.what());
+            throw ScriptError("script line " + std::to_string(lineNumber) + " (" +
+                              Log::Escaped(words[0]) + ") failed: " + e.what());
         }
     }
 }
@@ -132,7 +138,7 @@ float ScriptRunner::Number(const Args& args, std::size_t index) {
     float value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value)) {
-        throw ScriptError("'" + s + "' is not a number");
+        throw ScriptError("'" + Log::Escaped(s) + "' is not a number");
     }
     return value;
 }
@@ -142,7 +148,7 @@ int ScriptRunner::Integer(const Args& args, std::size_t index) {
     int value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc{} || end != s.data() + s.size()) {
-        throw ScriptError("'" + s + "' is not a whole number");
+        throw ScriptError("'" + Log::Escaped(s) + "' is not a whole number");
     }
     return value;
 }

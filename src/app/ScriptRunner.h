@@ -25,6 +25,8 @@ public:
     using Command = std::function<void(const Args& args)>;
 
     static constexpr int FramesPerSecond = 30;
+    // The longest single wait: an hour of game time.
+    static constexpr int MaxWaitSeconds = 3600;
     // Frames a drag spends on each segment between two of its points.
     static constexpr int DragStepsPerSegment = 4;
 

@@ -16,6 +16,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Utf.h"
 #include "platform/input/Input.h"
+#include "platform/services/SandboxAds.h"
 #include "platform/ui/Text.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreen.h"
@@ -110,6 +111,16 @@ void StateDump::Write(const GameScene& scene, JsonWriter& json) {
         } else {
             json.Null();
         }
+        json.EndObject();
+    }
+    if (const SandboxAds* ads = scene.adService.get()) {
+        json.Key("ads").BeginObject();
+        json.Key("banner").Bool(ads->bannerVisible());
+        json.Key("card").String(ads->interstitialShowing() ? "interstitial"
+                                : ads->rewardedShowing()   ? "rewarded"
+                                                           : "");
+        json.Key("countdown").Int(ads->countdown());
+        json.Key("closeOffered").Bool(ads->closeOffered());
         json.EndObject();
     }
 }

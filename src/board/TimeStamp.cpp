@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Clock.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ std::int64_t TimeStamp::Parse(const std::string& text) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) {
-        throw std::invalid_argument("TimeStamp: \"" + text + "\" is not a time stamp");
+        throw std::invalid_argument("TimeStamp: \"" + Log::Escaped(text) +
+                                    "\" is not a time stamp");
     }
     return value;
 }

@@ -474,9 +474,14 @@ void UIScreenGame::OnGiftClicked() {
 Routine UIScreenGame::TakeSSAndShare() {
     co_await WaitEndOfFrame{};
     try {
-        const std::filesystem::path file = SharedImagePath();
-        render::ScreenCapture::CaptureToPng(file);
-        Share::Open(Language::getText("appName"), Language::getText("gameHelp"), file);
+        if (cacheDir.empty()) {
+            // No cache folder this session: the text is shared without the picture.
+            Share::Open(Language::getText("appName"), Language::getText("gameHelp"));
+        } else {
+            const std::filesystem::path file = SharedImagePath();
+            render::ScreenCapture::CaptureToPng(file);
+            Share::Open(Language::getText("appName"), Language::getText("gameHelp"), file);
+        }
         if (GameManager* session = Session::Current()) {
             if (IAnalytics* analytics = session->analytics.get()) {
                 analytics->Log("ShareUsed", 0, "");

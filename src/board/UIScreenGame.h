@@ -50,7 +50,8 @@ public:
     Ref<GoldPanel> goldPanel;
     // Collects the extra words the player finds.
     Ref<ExtraWordJar> extraWordJar;
-    // The temporary cache folder, where the screenshot to share is written.
+    // The temporary cache folder, where the screenshot to share is written; empty when the
+    // game has none this session (the text is then shared without the picture).
     std::filesystem::path cacheDir;
 
     // --- state ---

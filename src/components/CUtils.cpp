@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -45,7 +46,8 @@ double CUtils::StringToDouble(const std::string& target) {
     const char* last = first + target.size();
     const auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc{} || end != last) {
-        throw std::invalid_argument("CUtils.StringToDouble: not a number: '" + target + "'");
+        throw std::invalid_argument("CUtils.StringToDouble: not a number: '" +
+                                    Log::Escaped(target) + "'");
     }
     return value;
 }

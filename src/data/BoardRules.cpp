@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/Utilities.h"
+#include "platform/Log.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -156,14 +157,14 @@ std::optional<BoardRules::Path> BoardRules::FindPath(std::u16string_view letters
 PuzzleEntry BoardRules::ParsePuzzleEntry(std::string_view text) {
     const auto parts = Utilities::Split(text, ';');
     if (parts.size() != 3) {
-        throw std::invalid_argument("puzzle entry \"" + std::string(text) +
+        throw std::invalid_argument("puzzle entry \"" + Log::Escaped(text) +
                                     "\" does not have three numbers separated by \";\"");
     }
     try {
         return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
                 Utilities::ParseInt(parts[2])};
     } catch (const std::invalid_argument& e) {
-        throw std::invalid_argument("puzzle entry \"" + std::string(text) + "\": " + e.what());
+        throw std::invalid_argument("puzzle entry \"" + Log::Escaped(text) + "\": " + e.what());
     }
 }
 

@@ -16,6 +16,9 @@ struct LevelInfo {
     int puzzleDimension = 0;
     // The answer words, in word order.
     std::vector<std::u16string> words;
+    // False for a level whose file exists but could not be read or parsed: it keeps its
+    // place, so that the levels after it keep their positions, but it cannot be played.
+    bool playable = true;
 
     bool operator==(const LevelInfo&) const = default;
 };

@@ -10,6 +10,7 @@
 #include "data/LevelFormatError.h"
 #include "localization/Language.h"
 #include "platform/JsonWriter.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Utf.h"
 
@@ -97,24 +98,24 @@ int Utilities::ParseInt(std::string_view text) {
         ++i;
     }
     if (i == end) {
-        throw std::invalid_argument("\"" + std::string(text) + "\" is not an integer");
+        throw std::invalid_argument("\"" + Log::Escaped(text) + "\" is not an integer");
     }
     std::int64_t value = 0;
     for (; i < end; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9') {
-            throw std::invalid_argument("\"" + std::string(text) + "\" is not an integer");
+            throw std::invalid_argument("\"" + Log::Escaped(text) + "\" is not an integer");
         }
         value = value * 10 + (c - '0');
         if (value > std::int64_t{INT32_MAX} + 1) {
-            throw std::invalid_argument("\"" + std::string(text) + "\" does not fit 32 bits");
+            throw std::invalid_argument("\"" + Log::Escaped(text) + "\" does not fit 32 bits");
         }
     }
     if (negative) {
         value = -value;
     }
     if (value > INT32_MAX) {
-        throw std::invalid_argument("\"" + std::string(text) + "\" does not fit 32 bits");
+        throw std::invalid_argument("\"" + Log::Escaped(text) + "\" does not fit 32 bits");
     }
     return static_cast<int>(value);
 }
@@ -148,42 +149,76 @@ std::vector<std::u16string_view> Utilities::Split(std::u16string_view text, char
 }
 
 std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id) {
-    return LoadCategoryInfo(id, Language::GetLanguage(),
-                            [](const std::string& path) { return Resources::LoadText(path); });
+    const auto load = [](const std::string& path) {
+        std::string fault;
+        std::optional<std::string> text = Resources::LoadText(path, fault);
+        if (!fault.empty()) {
+            throw LevelFormatError(fault);
+        }
+        return text;
+    };
+    return LoadCategoryInfo(id, Language::GetLanguage(), load, [](const std::string& fault) {
+        Log::Error("Utilities.LoadCategoryInfo left out " + fault);
+    });
 }
 
 std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view languageCode,
-                                                        const TextLoader& load) {
+                                                        const TextLoader& load,
+                                                        const FaultReport& leaveOut) {
     const std::string folder =
         "Levels/" + std::string(languageCode) + "/" + std::to_string(id) + "/";
-    const std::optional<std::string> categoryText = load(folder + "0");
+    CategoryInfo category;
+    category.id = id;
+    // Without a report, a fault is thrown; with one, it is reported and the loading goes on.
+    auto refuse = [&](const std::string& fault) {
+        if (!leaveOut) {
+            throw LevelFormatError(fault);
+        }
+        leaveOut(fault);
+    };
+    std::optional<std::string> categoryText;
+    try {
+        categoryText = load(folder + "0");
+    } catch (const LevelFormatError& e) {
+        // It exists, so the categories after it are still there: it stays, without levels.
+        refuse("category file " + folder + "0: " + e.what());
+        return category;
+    }
     if (!categoryText) {
         return std::nullopt;
     }
     const auto fields = Split(*categoryText, ',');
-    if (fields.size() < 2) {
-        throw LevelFormatError("category file " + folder + "0 has fewer than two fields");
-    }
-    CategoryInfo category;
-    category.id = id;
     category.name = std::string(fields[0]);
+    if (fields.size() < 2) {
+        refuse("category file " + folder + "0 has fewer than two fields");
+        return category;
+    }
     int count = 0;
     try {
         count = ParseInt(fields[1]);
     } catch (const std::invalid_argument& e) {
-        throw LevelFormatError("category file " + folder + "0: the level count " + e.what());
+        refuse("category file " + folder + "0: the level count " + e.what());
+        return category;
     }
     // 64 bits: a count of INT32_MAX must not overflow the counter.
     for (std::int64_t n = 1; n <= count; ++n) {
         const std::string path = folder + std::to_string(n);
-        const std::optional<std::string> levelText = load(path);
-        if (!levelText) {
-            continue;
-        }
+        const int index = static_cast<int>(n - 1);
         try {
-            category.levelInfos.push_back(CreateLevelInfo(static_cast<int>(n - 1), *levelText));
+            const std::optional<std::string> levelText = load(path);
+            if (!levelText) {
+                continue;
+            }
+            category.levelInfos.push_back(CreateLevelInfo(index, *levelText));
         } catch (const LevelFormatError& e) {
-            throw LevelFormatError(path + ": " + e.what());
+            if (!leaveOut) {
+                throw LevelFormatError(path + ": " + e.what());
+            }
+            leaveOut(path + ": " + e.what() + "; the level keeps its place but cannot be played");
+            LevelInfo placeholder;
+            placeholder.index = index;
+            placeholder.playable = false;
+            category.levelInfos.push_back(std::move(placeholder));
         }
     }
     return category;
@@ -270,6 +305,10 @@ std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int c
             category->levelInfos[levelIndex] = CreateLevelInfo(levelIndex, override);
         }
         level = category->levelInfos[levelIndex];
+        if (!level.playable) {
+            throw LevelFormatError("level " + std::to_string(levelIndex) + " of category " +
+                                   std::to_string(categoryId) + " could not be read");
+        }
     }
 
     const auto pieces = Split(std::u16string_view(level.letters), u',');
@@ -374,20 +413,20 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
             return e.what();
         }
         if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size()) {
-            return "puzzle entry \"" + text + "\" names word " + to_string(entry.word) + " of " +
-                   to_string(state.words.size());
+            return "puzzle entry \"" + Log::Escaped(text) + "\" names word " +
+                   to_string(entry.word) + " of " + to_string(state.words.size());
         }
         if (entry.start < 0 || entry.start >= dim * dim) {
-            return "puzzle entry \"" + text + "\" starts outside the " + to_string(dim) + "x" +
-                   to_string(dim) + " grid";
+            return "puzzle entry \"" + Log::Escaped(text) + "\" starts outside the " +
+                   to_string(dim) + "x" + to_string(dim) + " grid";
         }
         const int length = static_cast<int>(state.words[entry.word - 1].size());
         const int row = entry.start / dim;
         const int column = entry.start % dim;
         if ((entry.direction == 1 && row + length > dim) ||
             (entry.direction == 2 && column + length > dim)) {
-            return "puzzle entry \"" + text + "\" runs off the " + to_string(dim) + "x" +
-                   to_string(dim) + " grid";
+            return "puzzle entry \"" + Log::Escaped(text) + "\" runs off the " + to_string(dim) +
+                   "x" + to_string(dim) + " grid";
         }
         if (entry.direction == 1 && length > 0) {
             rows = std::max(rows, row + length);
@@ -408,7 +447,7 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
             const int lastColumn = column + (e.direction == 2 ? length - 1 : 0);
             if ((e.direction == 1 || e.direction == 2) && length > 0 &&
                 (lastRow >= rows || lastColumn >= columns)) {
-                return "puzzle entry \"" + state.puzzles[i] + "\" lies outside the " +
+                return "puzzle entry \"" + Log::Escaped(state.puzzles[i]) + "\" lies outside the " +
                        to_string(columns) + "x" + to_string(rows) + " grid";
             }
         }

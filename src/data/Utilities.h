@@ -29,13 +29,22 @@ public:
     // The most answer words a level may have.
     static constexpr int MaxWords = 64;
 
+    // Told what was left out of a category and why.
+    using FaultReport = std::function<void(const std::string& fault)>;
+
     // The category `id` of the current language from the game's text resources, or nullopt
-    // when its category file does not exist. Throws LevelFormatError on a malformed
-    // category file or level line.
+    // when its category file does not exist. Never throws on bad data: a level that cannot
+    // be read or parsed keeps its place as a level that is not `playable`, and a category
+    // file that cannot be read or parsed gives the category without levels; each is logged
+    // with one error line.
     static std::optional<CategoryInfo> LoadCategoryInfo(int id);
-    // The same for language `languageCode`, reading resources through `load`.
+    // The same for language `languageCode`, reading resources through `load` (which may
+    // throw LevelFormatError for a resource that exists but cannot be read). Without
+    // `leaveOut` it throws LevelFormatError on the first malformed category file or level
+    // line; with it, it calls `leaveOut` for each and goes on as LoadCategoryInfo(id) does.
     static std::optional<CategoryInfo> LoadCategoryInfo(int id, std::string_view languageCode,
-                                                        const TextLoader& load);
+                                                        const TextLoader& load,
+                                                        const FaultReport& leaveOut = {});
 
     // Parses a level line; throws LevelFormatError when it is malformed or too large.
     static LevelInfo CreateLevelInfo(int index, std::string_view levelString);
@@ -45,7 +54,8 @@ public:
     // The level prepared for play, or nullopt when the category is not loaded. -1 names
     // the weekly puzzle, read from source.WeeklyLevel(). A remote override replaces the
     // level's entry in source.CategoryInfos(). Throws LevelFormatError on a malformed
-    // line and std::out_of_range when levelIndex lies outside the category.
+    // line or a level that is not playable, and std::out_of_range when levelIndex lies
+    // outside the category.
     static std::optional<WordBoard> LoadWordBoard(WordBoardSource& source, int categoryId,
                                                   int levelIndex);
 

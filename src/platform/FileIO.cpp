@@ -102,10 +102,34 @@ void SyncFolderOf(const fs::path& file) {
     }
 }
 
+// Makes `path` free for a name of our own (a temporary file, a backup). A file or a link
+// found there is a leftover of an earlier write, cut short, and is removed. Anything else
+// (a folder, most likely) is never removed, since it may hold someone's files: it is renamed
+// aside once, with a warning line, and every later write finds the name free again.
+void ClearName(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            Fail("cannot check", path, errno);
+        }
+        return;
+    }
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            Fail("cannot remove the leftover", path, errno);
+        }
+        return;
+    }
+    const fs::path aside = FileIO::KeepAside(path);
+    Log::Warning("FileIO: " + path.string() + " was in the way of the game's own file (" +
+                 (S_ISDIR(info.st_mode) ? "a folder" : "not a regular file") + "); kept it as " +
+                 aside.string());
+}
+
 // Writes `content` to `path` (created or truncated) and fsyncs it.
 void WriteAndSync(const fs::path& path, std::string_view content, mode_t mode) {
     // A fresh file, never one left behind by a crash (or a link placed at its name).
-    ::unlink(path.c_str());
+    ClearName(path);
     Fd fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
     if (!fd.valid()) {
         Fail("cannot create", path, errno);
@@ -126,7 +150,7 @@ void WriteAndSync(const fs::path& path, std::string_view content, mode_t mode) {
 // that is then renamed over the old backup.
 void MakeBackup(const fs::path& file, const fs::path& backup) {
     const fs::path staging = WithSuffix(backup, ".tmp");
-    ::unlink(staging.c_str());
+    ClearName(staging);
     if (::link(file.c_str(), staging.c_str()) != 0) {
         const int linkError = errno;
         if (linkError != EPERM && linkError != EXDEV && linkError != EMLINK &&
@@ -138,6 +162,11 @@ void MakeBackup(const fs::path& file, const fs::path& backup) {
             Fail("cannot read for backup", file, EIO);
         }
         WriteAndSync(staging, *old, 0666);
+    }
+    // A file at the backup's name is replaced by the rename; a folder there would refuse it.
+    struct stat info {};
+    if (::lstat(backup.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        ClearName(backup);
     }
     if (::rename(staging.c_str(), backup.c_str()) != 0) {
         const int error = errno;
@@ -266,7 +295,18 @@ void FileIO::WriteAtomic(const fs::path& file, std::string_view content, bool ke
         // The new file keeps the permissions of the one it replaces.
         WriteAndSync(temp, content, hadFile ? (old.st_mode & 07777) : 0666);
         if (keepBackup && hadFile) {
-            MakeBackup(file, BackupPathOf(file));
+            // The backup guards the new file; failing to make it must not stop the new file,
+            // which would lose the player's latest progress instead.
+            try {
+                MakeBackup(file, BackupPathOf(file));
+            } catch (const std::exception& e) {
+                Log::Warning(std::string(e.what()) + "; " + file.string() +
+                             " is written without a fresh backup");
+            }
+        }
+        struct stat target {};
+        if (::lstat(file.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+            ClearName(file);
         }
         if (::rename(temp.c_str(), file.c_str()) != 0) {
             Fail("cannot rename " + temp.string() + " to", file, errno);

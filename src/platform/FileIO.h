@@ -26,8 +26,11 @@ public:
     // Replaces `file` with `content`: writes file + ".tmp", flushes and fsyncs it, with
     // `keepBackup` makes the current `file` (if any) the new file + ".bak", renames the
     // temporary file over `file` and fsyncs the folder. At every moment `file` holds either
-    // the old or the new complete content. Throws std::runtime_error naming the path and the
-    // system's error text; `file` is then unchanged.
+    // the old or the new complete content. A leftover file at one of these names is
+    // replaced; a folder (or anything else that is not a file) there is renamed aside with
+    // KeepAside and a warning line, never removed. A backup that cannot be made is a warning
+    // line: the new content is still written. Throws std::runtime_error naming the path and
+    // the system's error text; `file` is then unchanged.
     static void WriteAtomic(const std::filesystem::path& file, std::string_view content,
                             bool keepBackup);
 

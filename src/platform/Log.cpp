@@ -89,6 +89,41 @@ spdlog::level::level_enum ToSpdlog(Log::Level level) {
 
 }  // namespace
 
+std::string Log::Escaped(std::string_view input, std::size_t maxBytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t end = std::min(input.size(), maxBytes);
+    // Never half a UTF-8 character: back up over continuation bytes.
+    while (end > 0 && end < input.size() &&
+           (static_cast<unsigned char>(input[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    std::string shown;
+    shown.reserve(end + 16);
+    for (const char c : input.substr(0, end)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            shown += '\\';
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    if (end < input.size()) {
+        shown += "\u2026 (" + std::to_string(input.size()) + " bytes)";
+    }
+    return shown;
+}
+
 void Log::Info(std::string_view text) {
     Write(Level::Info, text);
 }

@@ -26,6 +26,12 @@ public:
     // Writes one line of the given level.
     static void Write(Level level, std::string_view text);
 
+    // Bytes from outside (a script word, a file's field, a server's value) as a message may
+    // echo them: control characters, NUL included, backslashes and double quotes escaped,
+    // and cut after `maxBytes` bytes (at a character boundary) with the full size noted.
+    // Every message that echoes bad input goes through this.
+    static std::string Escaped(std::string_view input, std::size_t maxBytes = 64);
+
     // Test hook: while alive, records every line written (still writing them to stderr).
     // Captures may nest; each one records the lines written during its own lifetime.
     class Capture {

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Log.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -67,10 +69,22 @@ fs::path MakeFolder(fs::path folder) {
     return folder;
 }
 
+// A cache holds nothing the game cannot do without, so a cache folder that cannot be made
+// is no reason not to start.
+fs::path CacheFolderOrNone(fs::path folder) {
+    try {
+        return MakeFolder(std::move(folder));
+    } catch (const std::exception& e) {
+        Log::Warning(std::string(e.what()) +
+                     "; the game goes on without a cache folder (no picture is shared)");
+        return {};
+    }
+}
+
 }  // namespace
 
 Paths::Paths(fs::path dataDir, fs::path cacheDir)
-    : dataDir_(MakeFolder(std::move(dataDir))), cacheDir_(MakeFolder(std::move(cacheDir))) {}
+    : dataDir_(MakeFolder(std::move(dataDir))), cacheDir_(CacheFolderOrNone(std::move(cacheDir))) {}
 
 Paths Paths::FromEnvironment(const std::optional<fs::path>& dataDirOverride) {
     std::optional<fs::path> dataDir;

@@ -3,7 +3,11 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -63,9 +67,20 @@ bool Resources::IsAcceptablePath(std::string_view path) {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
+    std::string fault;
+    std::optional<std::string> text = LoadText(path, fault);
+    if (!fault.empty()) {
+        Log::Write(IsAcceptablePath(path) ? Log::Level::Error : Log::Level::Warning,
+                   "Resources::LoadText " + fault);
+    }
+    return text;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string& fault) {
+    fault.clear();
     if (!IsAcceptablePath(path)) {
-        Log::Warning("Resources::LoadText refused the path \"" + std::string(path) +
-                     "\": it must be relative, without \"..\", backslashes or control characters");
+        fault = "refused the path \"" + Log::Escaped(path) +
+                "\": it must be relative, without \"..\", backslashes or control characters";
         return std::nullopt;
     }
     for (const char* extension : {".txt", ".xml", ".json"}) {
@@ -77,19 +92,23 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
             continue;
         }
         if (!fs::is_regular_file(status)) {
-            Log::Error("Resources::LoadText " + file.string() + " is not a regular file");
+            fault = file.string() + " is not a regular file";
             return std::nullopt;
         }
         const std::uintmax_t size = fs::file_size(file, error);
         if (!error && size > MaxBytes) {
-            Log::Error("Resources::LoadText refused " + file.string() + ": " +
-                       std::to_string(size) + " bytes, over the limit of " +
-                       std::to_string(MaxBytes));
+            fault = "refused " + file.string() + ": " + std::to_string(size) +
+                    " bytes, over the limit of " + std::to_string(MaxBytes);
+            return std::nullopt;
+        }
+        // Checked first so that the reason is the caller's to report, once.
+        if (::access(file.c_str(), R_OK) != 0) {
+            fault = "cannot read " + file.string() + ": " + std::strerror(errno);
             return std::nullopt;
         }
         std::optional<std::string> text = FileIO::ReadAll(file, MaxBytes);
         if (!text) {
-            Log::Error("Resources::LoadText cannot read " + file.string());
+            fault = "cannot read " + file.string();
             return std::nullopt;
         }
         if (text->starts_with("\xEF\xBB\xBF")) {

@@ -28,6 +28,10 @@ public:
     // character is refused with a warning line; a file over MaxBytes or one that cannot be read is
     // refused with an error line.
     static std::optional<std::string> LoadText(std::string_view path);
+    // The same, except that a resource which exists but cannot be read (refused path, not a
+    // regular file, too large, unreadable) is not logged: `fault` tells what is wrong with
+    // it. `fault` stays empty for a resource that does not exist.
+    static std::optional<std::string> LoadText(std::string_view path, std::string& fault);
 
     // True when LoadText would look the path up at all.
     static bool IsAcceptablePath(std::string_view path);

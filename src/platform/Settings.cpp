@@ -3,7 +3,12 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdint>
 #include <exception>
@@ -51,6 +56,26 @@ struct DbError {
     std::string message;
 };
 
+bool IsPermissionErrno(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// What keeps the store from being opened for want of permission (the file itself, or a
+// folder where SQLite cannot make its journal), or "" when permission is not the problem.
+std::string PermissionProblem(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (IsPermissionErrno(errno)) {
+        return file.string() + ": " + std::strerror(errno);
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && IsPermissionErrno(errno)) {
+        return folder.string() + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
 // Damage of the file itself, as opposed to a busy lock, a full disk or a missing permission.
 bool IsDamage(int code) {
     const int primary = code & 0xff;
@@ -77,6 +102,7 @@ constexpr const char* kSchema =
 struct Settings::Impl {
     fs::path file;
     bool persistent = false;
+    bool restoredFromBackup = false;
     mutable std::mutex mutex;
     DbPtr db;
     StmtPtr get, put, has, erase, eraseAll;
@@ -199,19 +225,87 @@ struct Settings::Impl {
         fs::remove(shm, ignored);
     }
 
+    fs::path BackupFile() const { return FileIO::BackupPathOf(file); }
+
+    // Copies the store, just found sound, to its backup: the last good store when the file is
+    // damaged later.
+    void MakeBackup() {
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(db.get(), "main", &size, 0);
+        if (bytes == nullptr) {
+            Log::Warning("Settings: no backup of " + file.string() + ": " + LastError().message);
+            return;
+        }
+        const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> owned(bytes, sqlite3_free);
+        try {
+            FileIO::WriteAtomic(BackupFile(),
+                                std::string_view(reinterpret_cast<const char*>(bytes),
+                                                 static_cast<std::size_t>(size)),
+                                false);
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("Settings: no backup: ") + e.what());
+        }
+    }
+
+    // Puts a copy of the backup at `file` and opens it; false (with `fault`) when there is
+    // no usable backup, the copy then removed again (the backup itself stays).
+    bool RestoreBackup(std::string& fault) {
+        const std::optional<std::string> bytes = FileIO::ReadAll(BackupFile());
+        if (!bytes) {
+            fault = "there is no backup";
+            return false;
+        }
+        try {
+            FileIO::WriteAtomic(file, *bytes, false);
+        } catch (const std::exception& e) {
+            fault = e.what();
+            return false;
+        }
+        if (auto error = Open(file.string())) {
+            fault = "the backup is unusable too (" + error->message + ")";
+            std::error_code ignored;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                fs::path copy = file;
+                copy += suffix;
+                fs::remove(copy, ignored);
+            }
+            return false;
+        }
+        return true;
+    }
+
     // Makes a store after `why` made the file at `file` unusable; logs exactly one error.
     void Replace(const DbError& why) {
         Close();
         std::string asideError;
+        if (const std::string denied = PermissionProblem(file); !denied.empty()) {
+            // Not damage: the file is sound and stays where it is, for the next start.
+            persistent = false;
+            Open(":memory:");
+            Log::Error("Settings: the store " + file.string() +
+                       " cannot be opened for want of permission (" + denied +
+                       "); it is left as it is and settings are kept in memory until the game "
+                       "ends");
+            return;
+        }
         if (FileIO::Exists(file) && IsDamage(why.code)) {
             try {
                 const fs::path aside = FileIO::KeepAside(file);
                 MoveCompanions(aside);
+                std::string backupFault;
+                if (RestoreBackup(backupFault)) {
+                    persistent = true;
+                    restoredFromBackup = true;
+                    Log::Error("Settings: the store " + file.string() + " could not be used (" +
+                               why.message + "); kept it aside as " + aside.string() +
+                               " and restored the backup " + BackupFile().string());
+                    return;
+                }
                 if (auto again = Open(file.string()); !again) {
                     persistent = true;
                     Log::Error("Settings: the store " + file.string() + " could not be used (" +
-                               why.message + "); kept it aside as " + aside.string() +
-                               " and started a fresh store");
+                               why.message + "); kept it aside as " + aside.string() + "; " +
+                               backupFault + ", so started a fresh store");
                     return;
                 } else {
                     asideError = "; kept it aside as " + aside.string() +
@@ -333,9 +427,21 @@ Settings::Settings(fs::path file) : impl_(std::make_unique<Impl>()) {
     } else {
         impl_->persistent = true;
     }
+    if (impl_->persistent) {
+        impl_->MakeBackup();
+    }
 }
 
-Settings::~Settings() = default;
+Settings::~Settings() {
+    // Closed in good order, the store is backed up once more with the session's values;
+    // after a crash the backup made at opening stays.
+    if (impl_ && impl_->persistent && impl_->db) {
+        const std::lock_guard lock(impl_->mutex);
+        if (!impl_->QuickCheck()) {
+            impl_->MakeBackup();
+        }
+    }
+}
 Settings::Settings(Settings&&) noexcept = default;
 Settings& Settings::operator=(Settings&&) noexcept = default;
 
@@ -416,4 +522,8 @@ const fs::path& Settings::File() const {
 
 bool Settings::IsPersistent() const {
     return impl_->persistent;
+}
+
+bool Settings::RestoredFromBackup() const {
+    return impl_->restoredFromBackup;
 }

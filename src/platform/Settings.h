@@ -10,11 +10,14 @@
 // DELETE-journal mode only synchronous=EXTRA would also make the commit's journal deletion
 // durable, at several fsyncs per write; WAL needs one).
 //
-// Nothing from the file can crash the game: a file that cannot be opened or is not a sound
-// database is kept aside (FileIO::KeepAside) and a fresh store is made, with one error line
-// naming the file. A store that cannot be made at all lives in memory for the session. A
-// write that fails (disk full, read-only folder) is logged as an error and dropped; no call
-// throws. Each call is safe from any thread; several processes may share the file.
+// Nothing from the file can crash the game: a file that is not a sound database is kept
+// aside (FileIO::KeepAside) and replaced by a copy of its backup, else by a fresh store,
+// with one error line naming the file. The backup ("settings.sqlite.bak") is a copy of the
+// store made each time it opens sound and when it closes sound. A file that cannot be opened for
+// want of permission is no damage: it is left alone, and the store lives in memory for the session,
+// as does one that cannot be made at all. A write that fails (disk full, read-only folder) is
+// logged as an error and dropped; no call throws. Each call is safe from any thread; several
+// processes may share the file.
 class Settings {
 public:
     // The name of the store's file in the data folder.
@@ -48,6 +51,8 @@ public:
     const std::filesystem::path& File() const;
     // False when the store could not be made on disk and lives in memory for this session.
     bool IsPersistent() const;
+    // True when the file was damaged and the store is a copy of its backup.
+    bool RestoredFromBackup() const;
 
 private:
     struct Impl;

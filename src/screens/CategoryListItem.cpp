@@ -7,6 +7,7 @@
 #include "data/CategoryInfo.h"
 #include "data/LevelInfo.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -172,8 +173,15 @@ void CategoryListItem::OnClick() {
     if (level == nullptr) {
         return;
     }
-    if (session->StartLevel(session->ActiveCategoryId(), level->index, true) &&
-        UIScreenController::Exists()) {
+    bool started = false;
+    try {
+        started = session->StartLevel(session->ActiveCategoryId(), level->index, true);
+    } catch (const std::exception& e) {
+        // A level that cannot be loaded stays unplayed; the player stays on the list.
+        Log::Error(std::string("CategoryListItem.OnClick Exception : ") + e.what());
+        return;
+    }
+    if (started && UIScreenController::Exists()) {
         UIScreenController::Instance()->Show(UIScreenController::GameScreenId, false, true, false,
                                              TweenStyle::EaseOut);
     }

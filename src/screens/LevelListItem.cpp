@@ -4,6 +4,7 @@
 
 #include "data/CategoryInfo.h"
 #include "data/LevelInfo.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -16,7 +17,8 @@ void LevelListItem::Setup(const CategoryInfo& categoryInfo, const LevelInfo& lev
                           Type lineType) {
     levelIndex = index;
     categoryId = categoryInfo.id;
-    type = lineType;
+    // A level whose file could not be read holds its place in the list but opens nothing.
+    type = levelInfo.playable ? lineType : Type::Locked;
     gameObject().SetName("Level_" + std::to_string(index));
     if (ui::Text* label = levelText.get()) {
         label->SetText(levelInfo.name);
@@ -52,7 +54,15 @@ void LevelListItem::OnClick() {
         }
         createEgg = active->index == levelIndex;
     }
-    if (session->StartLevel(categoryId, levelIndex, createEgg) && UIScreenController::Exists()) {
+    bool started = false;
+    try {
+        started = session->StartLevel(categoryId, levelIndex, createEgg);
+    } catch (const std::exception& e) {
+        // A level that cannot be loaded stays unplayed; the player stays on the list.
+        Log::Error(std::string("LevelListItem.OnClick Exception : ") + e.what());
+        return;
+    }
+    if (started && UIScreenController::Exists()) {
         UIScreenController::Instance()->Show(UIScreenController::GameScreenId, false, true, false,
                                              TweenStyle::EaseOut);
     }

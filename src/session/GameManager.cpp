@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "components/Toast.h"
 #include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
@@ -41,7 +42,7 @@ std::string PairText(const std::pair<int, int>& pair) {
 std::pair<int, int> ParsePair(const std::string& text) {
     const auto parts = Utilities::Split(text, ',');
     if (parts.size() < 2) {
-        throw std::invalid_argument("pair \"" + text + "\" has no comma");
+        throw std::invalid_argument("pair \"" + Log::Escaped(text) + "\" has no comma");
     }
     return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1])};
 }
@@ -106,6 +107,9 @@ void GameManager::Start() {
     if (IAnalytics* a = analytics.get()) {
         a->LogAttribute(IAnalytics::ATTRIBUTION_OPEN, 0);
     }
+    if (engine().settings().RestoredFromBackup()) {
+        TellPlayer("settingsRestored");
+    }
 }
 
 void GameManager::OnDisable() {
@@ -157,15 +161,10 @@ void GameManager::LanguageSet() {
 
     categoryInfos_.clear();
     activeCategory_ = -1;
+    // A level or category that cannot be read is left out by the loader, keeping its place:
+    // the others around it stay playable under their own ids.
     for (int id = 1;; ++id) {
-        std::optional<CategoryInfo> category;
-        try {
-            category = Utilities::LoadCategoryInfo(id);
-        } catch (const LevelFormatError& e) {
-            // A broken category ends the list: the categories before it stay playable.
-            Log::Error(std::string("GameManager.LanguageSet Exception : ") + e.what());
-            break;
-        }
+        std::optional<CategoryInfo> category = Utilities::LoadCategoryInfo(id);
         if (!category) {
             break;
         }
@@ -186,6 +185,8 @@ void GameManager::LanguageSet() {
         if (IAnalytics* a = analytics.get()) {
             a->StartTimer();
         }
+    } else if (MovePastUnplayableLevels()) {
+        Save();
     }
 
     for (const auto& [id, state] : savedBoardStates_) {
@@ -277,6 +278,7 @@ void GameManager::ChangeCategory() {
     ClosePopup();
     activeCategoryId_ += 1;
     activeLevelIndex_ = 0;
+    MovePastUnplayableLevels();
     Save();
     for (const OnLevelChanged& handler : std::vector<OnLevelChanged>(onLevelChanged)) {
         if (handler) {
@@ -586,7 +588,23 @@ void GameManager::BoardComplete() {
 
 void GameManager::OnCompleteScreenShown() {
     activeLevelIndex_ += 1;
+    MovePastUnplayableLevels();
     Save();
+}
+
+bool GameManager::MovePastUnplayableLevels() {
+    const CategoryInfo* category = ActiveCategory();
+    if (category == nullptr || category->id != activeCategoryId_) {
+        return false;
+    }
+    bool moved = false;
+    while (activeLevelIndex_ >= 0 &&
+           static_cast<std::size_t>(activeLevelIndex_) < category->levelInfos.size() &&
+           !category->levelInfos[activeLevelIndex_].playable) {
+        ++activeLevelIndex_;
+        moved = true;
+    }
+    return moved;
 }
 
 void GameManager::RegisterLocalNotification(const std::string& /*word*/, int /*level*/) {
@@ -688,7 +706,7 @@ GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& js
     for (const JsonNode& letter : json["tileLetters"]) {
         const std::u16string text = Utf::ToUtf16(letter.Value());
         if (text.size() != 1) {
-            throw std::invalid_argument("tile letter \"" + letter.Value() +
+            throw std::invalid_argument("tile letter \"" + Log::Escaped(letter.Value()) +
                                         "\" is not exactly one character");
         }
         state.tileLetters.push_back(text[0]);
@@ -760,8 +778,20 @@ void GameManager::FlushSaves() {
 void GameManager::WriteSave(const PendingSave& save) {
     try {
         FileIO::WriteAtomic(save.path, Utilities::ConvertToJsonString(save.json), true);
+        saveFailureShown_ = false;
     } catch (const std::exception& e) {
         Log::Error(std::string("GameManager.SaveData Exception : ") + e.what());
+        // Told once while the saves keep failing, not at every found word.
+        if (!saveFailureShown_) {
+            saveFailureShown_ = true;
+            TellPlayer("saveFailed");
+        }
+    }
+}
+
+void GameManager::TellPlayer(const std::string& key) {
+    if (Toast* toast = Toast::instance()) {
+        toast->ShowMessage(Language::getText(key), MessageSeconds);
     }
 }
 
@@ -807,6 +837,7 @@ bool GameManager::LoadSave() {
         if (std::optional<JsonNode> root = readDocument(backup, backupFault)) {
             Log::Error("GameManager.LoadSave: " + path.string() + " is unreadable (" + fault +
                        "), kept as " + keptAs + "; loaded the backup " + backup.string());
+            TellPlayer("saveRestored");
             ApplySave(*root);
             Save();
             FlushSaves();  // the save file exists again at once
@@ -979,7 +1010,7 @@ std::string GameManager::ReadEndpointBaseUrl(const std::filesystem::path& dataDi
         return url;
     }
     if (url.rfind("https://", 0) != 0 && !IsLoopbackHttp(url)) {
-        Log::Error("GameManager: endpointBaseUrl \"" + url +
+        Log::Error("GameManager: endpointBaseUrl \"" + Log::Escaped(url) +
                    "\" is refused: it must be https (plain http only on a loopback host)");
         return {};
     }

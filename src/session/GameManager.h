@@ -114,6 +114,8 @@ public:
     // The letter board accepted `word`.
     void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
                      bool foundAllWords);
+    // Seconds a message about the save file stays on screen.
+    static constexpr float MessageSeconds = 4;
     // The gold one hint costs.
     static constexpr int HintPrice = 10;
     // Buys one hint for the board in play (HintPrice gold).
@@ -244,12 +246,17 @@ private:
 
     void SetupActiveBoard();
     void BoardComplete();
+    // Moves the progress past levels of the current category that cannot be played (their
+    // file could not be read); true when it moved.
+    bool MovePastUnplayableLevels();
     bool LoadSave();
     // Reads a parsed save document into the session.
     void ApplySave(const JsonNode& root);
     // Holds its snapshot weakly: one written by FlushSaves is freed at once.
     Routine SaveData(std::weak_ptr<PendingSave> save);
     void WriteSave(const PendingSave& save);
+    // Shows the text-table entry `key` as a toast, when the scene has one.
+    void TellPlayer(const std::string& key);
     Routine CheckWeekly();
     void SetBadge(bool active);
     void MarkFound(const std::u16string& word);
@@ -278,6 +285,8 @@ private:
     bool animatingWord_ = false;
     std::optional<ObjectPool> letterTilePool_;
     std::deque<std::shared_ptr<PendingSave>> pendingSaves_;
+    // The player was told that saving fails; cleared by the next save that succeeds.
+    bool saveFailureShown_ = false;
     std::string endpointBaseUrl_;
     Web web_;
 };

@@ -208,3 +208,23 @@ TEST_F(CommandLineTest, TheCommandLineLanguageIsChosenAndStored) {
 }
 
 }  // namespace
+
+TEST_F(CommandLineTest, AFileWhereTheCacheShouldBeIsNoReasonNotToStart) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    WriteFile(data / "cache", "a file, not a folder");
+    WriteFile(data / "save.dat",
+              "{\"currentGolds\":100,\"activeCategory\":1,\"activeLevelIndex\":1,"
+              "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}");
+    WriteFile(dir / "share.txt", "wait 0.2\nclick Continue\nwait 3\nclick Share\nwait 0.5\n");
+    EXPECT_EQ(RunGame("--headless --lang tr --data-dir " + data.string() + " --script " +
+                      (dir / "share.txt").string()),
+              0);
+    const std::string log = Read(dir / "stderr.txt");
+    EXPECT_NE(log.find("without a cache folder"), std::string::npos) << log;
+    // The game screen's share goes out as text alone.
+    const std::size_t share = log.find("Share: ");
+    ASSERT_NE(share, std::string::npos) << log;
+    EXPECT_EQ(log.find(".png", share), std::string::npos) << log;
+    EXPECT_EQ(Read(data / "cache"), "a file, not a folder");
+}

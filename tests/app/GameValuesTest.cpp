@@ -32,6 +32,11 @@ void ExpectSame(const GameScene::Values& a, const GameScene::Values& b) {
     EXPECT_FLOAT_EQ(a.tileSpacing, b.tileSpacing);
     EXPECT_FLOAT_EQ(a.tileTouchOffset, b.tileTouchOffset);
     EXPECT_FLOAT_EQ(a.animationSpeed, b.animationSpeed);
+    EXPECT_EQ(a.gameConfig.rewardedVideoPeriod, b.gameConfig.rewardedVideoPeriod);
+    EXPECT_EQ(a.gameConfig.rewardedVideoAmount, b.gameConfig.rewardedVideoAmount);
+    EXPECT_EQ(a.gameConfig.adPeriod, b.gameConfig.adPeriod);
+    EXPECT_EQ(a.gameConfig.completeWeeklyPuzzleAward, b.gameConfig.completeWeeklyPuzzleAward);
+    EXPECT_EQ(a.gameConfig.completeNormalLevelAward, b.gameConfig.completeNormalLevelAward);
 }
 
 TEST_F(GameValuesTest, ShippedFileHoldsTheBuiltInValuesWithoutComplaint) {
@@ -42,10 +47,11 @@ TEST_F(GameValuesTest, ShippedFileHoldsTheBuiltInValuesWithoutComplaint) {
 }
 
 TEST_F(GameValuesTest, DataFolderOverridesOnlyTheKeysItSets) {
-    WriteOverride(R"({"tileSpacing": 12.5, "unknownKey": 3})");
+    WriteOverride(R"({"tileSpacing": 12.5, "rewardedVideoPeriod": 120, "unknownKey": 3})");
     Log::Capture log;
     GameScene::Values expected;
     expected.tileSpacing = 12.5f;
+    expected.gameConfig.rewardedVideoPeriod = 120;
     ExpectSame(Read(), expected);
     EXPECT_EQ(log.Count(Log::Level::Warning), 0);
 }
@@ -100,7 +106,7 @@ TEST_F(GameValuesTest, UnusableFilesKeepTheBuiltInValues) {
         ExpectSame(Read(), GameScene::Values{});
         EXPECT_EQ(log.Count(Log::Level::Warning, "config/game.json: \"startingGolds\" is missing"),
                   1);
-        EXPECT_EQ(log.Count(Log::Level::Warning, "is missing"), 4);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "is missing"), 9);
     }
     std::ofstream(assets / "config/game.json") << R"({"startingGolds": 40, "tileSpacing": 30,
         "tileTouchOffset": 0.9, "animationSpeed": 200})";

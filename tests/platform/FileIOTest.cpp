@@ -114,13 +114,40 @@ TEST(FileIOTest, WriteAtomicFailureThrowsWithPathAndLeavesTheFile) {
         EXPECT_NE(what.find(missing.string()), std::string::npos) << what;
         EXPECT_NE(what.find("No such file or directory"), std::string::npos) << what;
     }
+}
 
-    // A folder in the way of the temporary file makes the write fail before it starts.
-    const fs::path file = temp / "save.dat";
-    FileIO::WriteAtomic(file, "good", true);
-    fs::create_directory(FileIO::TempPathOf(file));
-    EXPECT_THROW(FileIO::WriteAtomic(file, "never", true), std::runtime_error);
-    EXPECT_EQ(Slurp(file), "good");
+// A folder at one of the names a write uses (someone's folder, for all the game knows) is
+// kept whole under another name; the write goes on, and the next one finds the name free.
+TEST(FileIOTest, AFolderInTheWayOfAWriteIsKeptAsideAndTheWriteGoesOn) {
+    for (const char* suffix : {".tmp", ".bak", ".bak.tmp", ""}) {
+        SCOPED_TRACE(suffix);
+        TempFolder temp;
+        const fs::path file = temp / "save.dat";
+        FileIO::WriteAtomic(file, "old", true);
+        const fs::path blocked = fs::path(file.string() + suffix);
+        if (blocked == file) {
+            fs::remove(file);
+        }
+        fs::create_directory(blocked);
+        Put(blocked / "photo.png", "someone's file");
+        Log::Capture log;
+        FileIO::WriteAtomic(file, "new", true);
+        EXPECT_EQ(Slurp(file), "new");
+        EXPECT_EQ(log.Count(Log::Level::Warning, "was in the way"), 1);
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(temp.path())) {
+            if (entry.path().string().rfind(blocked.string() + ".broken-", 0) == 0) {
+                EXPECT_EQ(Slurp(entry.path() / "photo.png"), "someone's file");
+                ++kept;
+            }
+        }
+        EXPECT_EQ(kept, 1);
+        log.Clear();
+        FileIO::WriteAtomic(file, "newer", true);
+        EXPECT_EQ(Slurp(file), "newer");
+        EXPECT_EQ(Slurp(FileIO::BackupPathOf(file)), "new");
+        EXPECT_TRUE(log.lines().empty());
+    }
 }
 
 TEST(FileIOTest, WriteAtomicKeepsTheFileModeOfTheFileItReplaces) {

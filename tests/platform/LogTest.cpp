@@ -64,3 +64,21 @@ TEST(LogTest, OneCallIsOneLineEvenWithLineBreaksInTheText) {
     EXPECT_EQ(capture.lines()[0].text, "bad name \"a\\nERROR forged\\r\\x01\"");
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
+
+TEST(LogTest, EscapedShowsBadInputWholeInMeaningButCutInSize) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain ŞEKER", "plain ŞEKER"},
+        {"fl\0y tail"s, "fl\\x00y tail"},  // a NUL no longer ends the message
+        {"a\"b\\c\n\t\x7f", "a\\\"b\\\\c\\n\\t\\x7f"},
+        {std::string(70, 'w'), std::string(64, 'w') + "\u2026 (70 bytes)"},
+        // Cut before a two-byte letter rather than through it.
+        {std::string(63, 'w') + "Ş", std::string(63, 'w') + "\u2026 (65 bytes)"},
+    };
+    for (const auto& [input, shown] : cases) {
+        EXPECT_EQ(Log::Escaped(input), shown);
+    }
+    const std::string megabyte(1 << 20, 'x');
+    EXPECT_LT(Log::Escaped(megabyte).size(), 100u);
+    EXPECT_EQ(Log::Escaped("abcdef", 3), "abc\u2026 (6 bytes)");
+}

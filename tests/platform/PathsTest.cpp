@@ -2,6 +2,7 @@
 
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,18 @@ TEST(PathsTest, AFolderThatCannotBeMadeThrowsWithItsPath) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(data.string()), std::string::npos) << e.what();
     }
+}
+
+TEST(PathsTest, AFileWhereTheCacheShouldBeIsNoReasonNotToStart) {
+    TempFolder temp;
+    const fs::path data = temp / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "cache") << "a file where the cache folder should go";
+    Log::Capture log;
+    const Paths paths = Paths::FromEnvironment(data);
+    EXPECT_EQ(paths.DataDir(), data);
+    EXPECT_TRUE(paths.CacheDir().empty());
+    EXPECT_EQ(log.Count(Log::Level::Warning, (data / "cache").string()), 1);
+    EXPECT_EQ(log.Count(Log::Level::Warning, "without a cache folder"), 1);
+    EXPECT_TRUE(fs::is_regular_file(data / "cache"));  // left as it was
 }

@@ -194,10 +194,11 @@ TEST(SettingsTest, ReopeningInTheSameProcessKeepsValues) {
         Settings settings(file);  // the folder is made
         settings.SetString("PURCHASES", "gold_1,gold_2");
     }
-    // After a clean close the store is one file.
+    // After a clean close the store is one file, beside its backup.
     EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(FileIO::BackupPathOf(file)));
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
-              1);
+              2);
     Settings settings(file);
     EXPECT_EQ(settings.GetString("PURCHASES"), "gold_1,gold_2");
 }
@@ -279,4 +280,76 @@ TEST(SettingsTest, ADifferentDatabaseInThePlaceIsKeptAside) {
     EXPECT_EQ(log.Count(Log::Level::Error, file.string()), 1);
     settings.SetInt("x", 1);
     EXPECT_EQ(settings.GetInt("x"), 1);
+}
+
+TEST(SettingsTest, ADamagedStoreIsReplacedByItsBackupWithTheValuesOfTheLastClose) {
+    TempFolder temp;
+    const fs::path file = temp / Settings::FileName;
+    {
+        Settings settings(file);
+        settings.SetString("LANG", "en");
+        settings.SetInt("EFFECT", 0);
+    }
+    const std::string garbage = "not a database" + std::string(5000, '\xAB');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+
+    Log::Capture log;
+    {
+        Settings settings(file);
+        EXPECT_TRUE(settings.RestoredFromBackup());
+        EXPECT_TRUE(settings.IsPersistent());
+        EXPECT_EQ(settings.GetString("LANG"), "en");
+        EXPECT_EQ(settings.GetInt("EFFECT", 1), 0);
+        EXPECT_EQ(log.Count(Log::Level::Error, ""), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error, "restored the backup"), 1);
+        const std::vector<fs::path> broken = BrokenCopies(file);
+        ASSERT_EQ(broken.size(), 1u);
+        EXPECT_EQ(FileIO::ReadAll(broken[0]), garbage);
+    }
+
+    // A backup that is no database either: a fresh store, and both files stay as they were.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+    std::ofstream(FileIO::BackupPathOf(file), std::ios::binary | std::ios::trunc) << "junk";
+    log.Clear();
+    Settings fresh(file);
+    EXPECT_FALSE(fresh.RestoredFromBackup());
+    EXPECT_FALSE(fresh.HasKey("LANG"));
+    EXPECT_EQ(log.Count(Log::Level::Error, "the backup is unusable too"), 1);
+    EXPECT_EQ(BrokenCopies(file).size(), 2u);
+}
+
+// Permission is not damage: the file is sound, and renaming it aside would lose it for the
+// next start, when the permission may be back.
+TEST(SettingsTest, AStoreThatCannotBeOpenedForWantOfPermissionIsLeftAlone) {
+    TempFolder temp;
+    const fs::path file = temp / Settings::FileName;
+    {
+        Settings settings(file);
+        settings.SetString("LANG", "en");
+    }
+    const std::optional<std::string> before = FileIO::ReadAll(file);
+    fs::permissions(file, fs::perms::none);
+    // Root reads any file: the store is opened by an unprivileged user in a child.
+    fs::permissions(temp.path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const int code = InChildProcess([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 3;
+        }
+        Log::Capture log;
+        Settings settings(file);
+        if (settings.IsPersistent()) {
+            return 4;
+        }
+        if (log.Count(Log::Level::Error, "for want of permission") != 1 ||
+            log.Count(Log::Level::Error, "Permission denied") != 1) {
+            return 5;
+        }
+        settings.SetInt("x", 1);  // the session goes on in memory
+        return settings.GetInt("x") == 1 ? 0 : 6;
+    });
+    EXPECT_EQ(code, 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(BrokenCopies(file).empty());
+    EXPECT_EQ(FileIO::ReadAll(file), before);
 }

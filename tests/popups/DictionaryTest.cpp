@@ -301,9 +301,9 @@ TEST(DictionaryWindow, WindowScreenshotsOfTheDictionaryTheBannerAndTheToast) {
         h.engine.settings().SetString("FoundWords", c.foundBefore);
         h.Run("click close\n" + c.drag + "\nwait 1");
         shot = shoot("banner");
-        EXPECT_TRUE(IsBlue(At(shot, 64, 1848))) << "the banner's badge";
-        EXPECT_GT(Count(shot, {570, 1848}, {820, 70}, IsInk), 60) << "the banner's text";
-        EXPECT_TRUE(IsCream(At(shot, 700, 1810))) << "the banner's plate";
+        EXPECT_TRUE(IsBlue(At(shot, 64, 1712))) << "the banner's badge";
+        EXPECT_GT(Count(shot, {570, 1712}, {820, 70}, IsInk), 60) << "the banner's text";
+        EXPECT_TRUE(IsCream(At(shot, 700, 1674))) << "the banner's plate";
 
         h.Run("click DictionaryPanel\nwait 0.5");
         shot = shoot("dictionary_words");

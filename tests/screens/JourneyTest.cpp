@@ -21,6 +21,7 @@
 #include "platform/FileIO.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Bitmap.h"
+#include "platform/services/SandboxAds.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
@@ -56,6 +57,17 @@ SceneHarness::Options FreshStart() {
         o.existingPlayer = false;
         o.shippedAssets = true;
     });
+}
+
+// From the seventh completed board on, the finish popup comes with an interstitial over it:
+// the player waits for its close button and closes it. `completionsBefore` is the count of
+// boards completed before this one (the settings' "END_GAME" stops at 6).
+void CloseInterstitialIfDue(SceneHarness& h, int completionsBefore) {
+    const SandboxAds& ads = *h.scene->adService;
+    ASSERT_EQ(ads.interstitialShowing(), completionsBefore >= 6);
+    if (ads.interstitialShowing()) {
+        h.Run("wait 2\nclick AdClose");
+    }
 }
 
 std::string Screen(const SceneHarness& h) {
@@ -158,8 +170,10 @@ void PlayCategoryOne(SceneHarness& h, int first, int last) {
         EXPECT_EQ(WaitForBoard(h), level == 0 ? 1 : 0);
         // The coins of the last reward have reached the balance shown.
         EXPECT_EQ(ShownGold(h), h.session().CurrentGolds());
+        const int completions = h.engine.settings().GetInt("END_GAME");
         h.Run("solve");
         FinishPopup& popup = WaitForFinish(h);
+        CloseInterstitialIfDue(h, completions);
         // Eggs of the level may have paid on the way.
         const int golds = h.session().CurrentGolds();
         EXPECT_EQ(popup.gold(), 5);
@@ -294,6 +308,7 @@ TEST(JourneyTest, ANewTurkishPlayerFinishesCategoryOneAndComesBackToAHalfPlayedB
     // The rest of it pays the second category's reward.
     h.Run("solve");
     FinishPopup& popup = WaitForFinish(h);
+    CloseInterstitialIfDue(h, h.engine.settings().GetInt("END_GAME"));
     EXPECT_EQ(popup.gold(), 10);
     const int golds = h.session().CurrentGolds();
     h.Run("click continue\nwait 1");

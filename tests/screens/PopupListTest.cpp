@@ -153,10 +153,10 @@ TEST(PopupListTest, EveryServiceButtonShowsAndTheBalanceOpensTheMarket) {
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     ui::EventSystem* events = ui::EventSystem::current();
     ASSERT_NE(events, nullptr);
-    for (const char* name : {"Video"}) {
-        EXPECT_EQ(events->FindButton(name), nullptr) << name;
-    }
-    for (const char* name : {"Hint", "Dictionary", "Share", "Pause", "Market", "Gold", "Gift"}) {
+    // The store, the ads and the referral service are in the scene, so each of their
+    // buttons shows.
+    for (const char* name :
+         {"Hint", "Dictionary", "Share", "Pause", "Market", "Gold", "Gift", "Video"}) {
         EXPECT_NE(events->FindButton(name), nullptr) << name;
     }
     const SceneObject* gold = h.scene->topBar->gameObject().FindChild("Gold");

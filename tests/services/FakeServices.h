@@ -273,6 +273,7 @@ struct RecordingAnalytics : Component, IAnalytics {
     };
     std::vector<Event> events;
     std::vector<Purchase> purchases;
+    int pushRegistrations = 0;
 
     void LogAttribute(const std::string&, int) override {}
     void StartTimer() override {}
@@ -284,7 +285,7 @@ struct RecordingAnalytics : Component, IAnalytics {
         purchases.push_back({productId, price, transaction, isoCode});
     }
     void SetUserLevel(int, int) override {}
-    void RegisterPush() override {}
+    void RegisterPush() override { ++pushRegistrations; }
     void UnregisterPush() override {}
     std::string GetLevelData(int, int) override { return ""; }
 
@@ -294,6 +295,14 @@ struct RecordingAnalytics : Component, IAnalytics {
             n += e.action == action ? 1 : 0;
         }
         return n;
+    }
+    // The actions logged, oldest first.
+    std::vector<std::string> actions() const {
+        std::vector<std::string> all;
+        for (const Event& e : events) {
+            all.push_back(e.action);
+        }
+        return all;
     }
 };
 

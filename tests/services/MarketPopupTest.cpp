@@ -118,8 +118,9 @@ TEST(MarketPopupTest, TallScreensTellTheWholeOfferInPlaceOfItsPicture) {
 
 TEST(MarketPopupTest, TheVideoRowClosesTheMarketAndAsksTheAdsForAVideo) {
     MarketScene s;
+    // A game without ads has no row that would do nothing.
+    s.h.session().ads = nullptr;
     s.h.Run("wait 0.5\nclick Gold");
-    // No ads in the game: no row that would do nothing.
     EXPECT_FALSE(s.find("Video").activeSelf());
     s.h.Run("click close");
     CountingAds& ads = s.h.engine.CreateObject("Ads")->AddComponent<CountingAds>();

@@ -207,22 +207,6 @@ TEST_F(SessionTest, RestartBoardClearsFoundWordsOnly) {
     EXPECT_EQ(screen->notifications, 2);
 }
 
-TEST_F(SessionTest, MalformedLevelFileEndsTheCategoryList) {
-    const std::filesystem::path root = dataDir / "assets";
-    std::filesystem::create_directories(root / "Levels/tr/1");
-    std::filesystem::create_directories(root / "Levels/tr/2");
-    WriteFile(root / "Levels/tr/1/0.txt", "Bir,1");
-    WriteFile(root / "Levels/tr/1/1.txt", "Ad A,B,C,D AB,AC 2 0;1;2,0;2;1");
-    WriteFile(root / "Levels/tr/2/0.txt", "Iki,1");
-    WriteFile(root / "Levels/tr/2/1.txt", "only three fields");
-    Resources::SetRoot(root);
-    GameManager& gm = Build();
-    Log::Capture log;
-    gm.LanguageSet();
-    EXPECT_EQ(gm.CategoryInfos().size(), 1u);
-    EXPECT_EQ(log.Count(Log::Level::Error, "GameManager.LanguageSet Exception : "), 1);
-}
-
 TEST_F(SessionTest, WordDescriptionsFollowTheLanguage) {
     Log::Capture capture;
     GameManager& gm = Build();

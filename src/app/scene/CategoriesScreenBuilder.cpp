@@ -32,6 +32,7 @@ UIScreenCategories& BuildCategoriesScreen(Engine& engine, Transform& parent) {
     // The view takes presses between the entries too, so that a drag anywhere scrolls.
     SceneObject& view = Stretched(engine, "ScrollView", object.transform(), false);
     view.rectTransform()->SetOffsetMax({0, -ListTop});
+    view.rectTransform()->SetOffsetMin({0, BannerMargin});
     AddImage(view, "", Color::Clear(), true);
     view.AddComponent<ui::Mask>().SetShowMaskGraphic(false);
     auto& scroll = view.AddComponent<ui::ScrollRect>();

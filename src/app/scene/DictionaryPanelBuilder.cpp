@@ -10,9 +10,9 @@
 
 namespace scene {
 
-DictionaryPanel& BuildDictionaryPanel(Engine& engine, Transform& gameScreen) {
+DictionaryPanel& BuildDictionaryPanel(Engine& engine, Transform& gameScreen, float centreY) {
     constexpr Vector2 Size{1040, 116};
-    SceneObject& banner = Node(engine, "DictionaryPanel", gameScreen, {540, 1848}, Size);
+    SceneObject& banner = Node(engine, "DictionaryPanel", gameScreen, {540, centreY}, Size);
     auto& group = banner.AddComponent<ui::CanvasGroup>();
     AddImage(banner, "panel", Color::White(), true);
     auto& panel = banner.AddComponent<DictionaryPanel>();

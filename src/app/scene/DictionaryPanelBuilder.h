@@ -8,6 +8,7 @@ namespace scene {
 
 // The game screen's banner with a found word's description, below the letter board; a tap
 // on it opens the dictionary at that word. Idle (clear, not taking taps) until Set.
-DictionaryPanel& BuildDictionaryPanel(Engine& engine, Transform& gameScreen);
+// Its centre is `centreY` below the top of the design.
+DictionaryPanel& BuildDictionaryPanel(Engine& engine, Transform& gameScreen, float centreY);
 
 }  // namespace scene

@@ -9,8 +9,8 @@
 
 namespace scene {
 
-ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent) {
-    SceneObject& root = Node(engine, "ExtraWordJar", parent, {95, 1640}, {130, 170});
+ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent, Vector2 centre, float wordY) {
+    SceneObject& root = Node(engine, "ExtraWordJar", parent, centre, {130, 170});
     auto& jar = root.AddComponent<ExtraWordJar>();
     // Children are placed as if their parent stood at the design's centre.
     SceneObject& picture = Node(engine, "Jar", root.transform(), {540, 940}, {110, 132});
@@ -19,7 +19,7 @@ ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent) {
     ui::Text& countText = AddLabel(engine, count, "CountText", "0/10", 38, Ink);
 
     // The copy flies over everything of the screen and takes no pointer.
-    SceneObject& flight = Node(engine, "FlyingWord", parent, {540, 965}, {600, 110}, false);
+    SceneObject& flight = Node(engine, "FlyingWord", parent, {540, wordY}, {600, 110}, false);
     flight.AddComponent<ui::CanvasGroup>().SetInteractable(false);
     ui::Text& flying = AddLabel(engine, flight, "Word", "", 72, Accent);
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/Vector2.h"
+
 class Engine;
 class ExtraWordJar;
 class Transform;
 
 namespace scene {
 
-// The jar of extra words at the game screen's lower left, with its count and the flying copy
-// of a word on its way in.
-ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent);
+// The jar of extra words at the game screen's lower left, centred on `centre`, with its count
+// and the flying copy of a word on its way in, which starts at the selected word's box,
+// `wordY` below the top of the design.
+ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent, Vector2 centre, float wordY);
 
 }  // namespace scene

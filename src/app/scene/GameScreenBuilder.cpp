@@ -27,6 +27,26 @@
 
 namespace scene {
 
+namespace {
+
+// The screen from the top down, kept above the ad banner: the word grid (with the gold panel
+// over it), the selected word's box, the letter board and the found word's description.
+constexpr Vector2 GridCentre{540, 545};
+constexpr Vector2 GridSize{900, 600};
+constexpr float TextBoxY = 910;
+constexpr float BoardY = 1320;
+constexpr float BoardSide = 640;
+constexpr float DictionaryPanelY = 1712;
+// The side buttons, a column on each side of the board.
+constexpr float SideButtonTop = 1070;
+constexpr float SideButtonStep = 160;
+
+float SideButtonY(int row) {
+    return SideButtonTop + SideButtonStep * static_cast<float>(row);
+}
+
+}  // namespace
+
 GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& canvas,
                                 const Prefab& egg, const GameScreenSettings& settings) {
     SceneObject& gameObject = Stretched(engine, "GameScreen", parent, false);
@@ -35,7 +55,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     game.cacheDir = settings.cacheDir;
     Transform& gameT = gameObject.transform();
 
-    SceneObject& gridObject = Node(engine, "WordGrid", gameT, {540, 570}, {900, 640});
+    SceneObject& gridObject = Node(engine, "WordGrid", gameT, GridCentre, GridSize);
     auto& gridLayout = gridObject.AddComponent<ui::GridLayoutGroup>();
     gridLayout.SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
     gridLayout.SetChildAlignment(ui::TextAnchor::MiddleCenter);
@@ -43,7 +63,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     wordGrid.tilePrefab = BuildWordCellPrefab(egg);
     wordGrid.gridLayout = &gridLayout;
 
-    SceneObject& textbox = Node(engine, "TextBox", gameT, {540, 965}, {620, 120}, false);
+    SceneObject& textbox = Node(engine, "TextBox", gameT, {540, TextBoxY}, {620, 110}, false);
     AddImage(textbox, "panel");
     ui::Text& selectedWord = AddLabel(engine, textbox, "SelectedWord", "", 80, Ink);
     // Clear of the mark at the box's right end, and as far from the left so that a word
@@ -58,7 +78,8 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
         Node(engine, "TextWrong", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
     AddImage(wrong, "cross");
 
-    SceneObject& boardObject = Node(engine, "LetterBoard", gameT, {540, 1420}, {720, 720});
+    SceneObject& boardObject =
+        Node(engine, "LetterBoard", gameT, {540, BoardY}, {BoardSide, BoardSide});
     // Clear, but it takes the pointer: a drag that starts between two tiles reaches the board.
     AddImage(boardObject, "", Color::Clear(), true);
     auto& letterBoard = boardObject.AddComponent<LetterBoard>();
@@ -74,15 +95,16 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
 
     const Ref<UIScreenGame> gameRef(game);
     constexpr Vector2 SideButton{130, 130};
-    AddButton(engine, gameT, "Dictionary", {95, 1150}, SideButton, "button_round", "i",
+    AddButton(engine, gameT, "Dictionary", {95, SideButtonY(0)}, SideButton, "button_round", "i",
               Call(gameRef, &UIScreenGame::OnDictionaryClicked));
     ui::Button& message =
-        AddButton(engine, gameT, "Message", {95, 1310}, SideButton, "button_round", "\u2709",
-                  Call(gameRef, &UIScreenGame::OnMessageClicked), false);
-    ui::Button& gift = AddButton(engine, gameT, "Gift", {95, 1470}, SideButton, "button_round",
-                                 "\u2726", Call(gameRef, &UIScreenGame::OnGiftClicked));
-    ui::Button& hint = AddButton(engine, gameT, "Hint", {985, 1150}, SideButton, "button_round",
-                                 "?", Call(gameRef, &UIScreenGame::OnHintClicked));
+        AddButton(engine, gameT, "Message", {95, SideButtonY(1)}, SideButton, "button_round",
+                  "\u2709", Call(gameRef, &UIScreenGame::OnMessageClicked), false);
+    ui::Button& gift =
+        AddButton(engine, gameT, "Gift", {95, SideButtonY(2)}, SideButton, "button_round", "\u2726",
+                  Call(gameRef, &UIScreenGame::OnGiftClicked));
+    ui::Button& hint = AddButton(engine, gameT, "Hint", {985, SideButtonY(0)}, SideButton,
+                                 "button_round", "?", Call(gameRef, &UIScreenGame::OnHintClicked));
     // What a hint costs, on a tag under the button (children stand as if their parent were
     // at the design's centre).
     SceneObject& price = Node(engine, "HintPrice", hint.transform(), {540, 1022}, {116, 50});
@@ -90,15 +112,17 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     SceneObject& priceLabel = Node(engine, "Price", price.transform(), {562, 958}, {64, 50});
     AddLabel(engine, priceLabel, "Text", std::to_string(GameManager::HintPrice), 34,
              Color::White());
-    ui::Button& video = AddButton(engine, gameT, "Video", {985, 1310}, SideButton, "button_round",
-                                  "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
-    AddButton(engine, gameT, "Share", {985, 1470}, SideButton, "button_round", "\u2197",
+    ui::Button& video =
+        AddButton(engine, gameT, "Video", {985, SideButtonY(1)}, SideButton, "button_round",
+                  "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
+    AddButton(engine, gameT, "Share", {985, SideButtonY(2)}, SideButton, "button_round", "\u2197",
               Call(gameRef, &UIScreenGame::OnShareClicked));
-    ui::Button& market = AddButton(engine, gameT, "Market", {985, 1630}, SideButton, "button_round",
-                                   "+", Call(gameRef, &UIScreenGame::OnMarketClicked));
+    ui::Button& market =
+        AddButton(engine, gameT, "Market", {985, SideButtonY(3)}, SideButton, "button_round", "+",
+                  Call(gameRef, &UIScreenGame::OnMarketClicked));
 
     // A word the player finds tells what it means, when the dictionary knows it.
-    DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT);
+    DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT, DictionaryPanelY);
     letterBoard.OnWordFound.push_back(
         [panel = Ref<DictionaryPanel>(dictionaryPanel)](const std::u16string& word,
                                                         const std::vector<Ref<LetterTile>>&, bool) {
@@ -113,8 +137,9 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     flights.AddComponent<ui::CanvasGroup>().SetInteractable(false);
     wordGrid.animationContainer = flights.rectTransform();
 
-    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT);
-    SuccessWord& successWord = BuildSuccessWord(engine, gameT);
+    // Below the left column of buttons.
+    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY);
+    SuccessWord& successWord = BuildSuccessWord(engine, gameT, TextBoxY);
     GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
 
     SceneObject& overlay = Stretched(engine, "CategoryIndicator", gameT);
@@ -123,7 +148,7 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     AddImage(band, "", Color{0.17f, 0.12f, 0.08f, 0.82f});
     ui::Text& categoryText = AddLabel(engine, band, "CategoryText", "", 96, Color::White());
 
-    SceneObject& handObject = Node(engine, "Hand", gameT, {540, 1420}, {160, 200}, false);
+    SceneObject& handObject = Node(engine, "Hand", gameT, {540, BoardY}, {160, 200}, false);
     handObject.rectTransform()->SetPivot({69.0f / 160.0f, 1.0f - 14.0f / 200.0f});
     AddImage(handObject, "hand");
     handObject.AddComponent<ui::CanvasGroup>();

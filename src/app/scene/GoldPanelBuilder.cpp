@@ -18,7 +18,7 @@ using ui::AnimationClip;
 
 GoldPanel& BuildGoldPanel(Engine& engine, Transform& parent, LetterBoard& letterBoard,
                           const Prefab& egg, std::function<int()> categoryId) {
-    SceneObject& panelObject = Node(engine, "GoldPanel", parent, {540, 570}, {760, 560});
+    SceneObject& panelObject = Node(engine, "GoldPanel", parent, {540, 545}, {760, 560});
     ui::Image& panelImage = AddImage(panelObject, "panel");
     auto& panelAnimator = panelObject.AddComponent<ui::Animator>();
     ui::Skeleton& skeleton =

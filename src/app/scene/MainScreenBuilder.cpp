@@ -59,7 +59,7 @@ MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     soonText.SetWrap(true);
     screen.comingSoon = &soon;
 
-    SceneObject& figure = Node(engine, "Mascot", t, {540, 1630}, {300, 400});
+    SceneObject& figure = Node(engine, "Mascot", t, {540, 1580}, {300, 400});
     auto& skeleton = figure.AddComponent<ui::Skeleton>();
     skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
     // Drawn only once Set has chosen the category's figure.

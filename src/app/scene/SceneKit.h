@@ -31,6 +31,7 @@
 #include "platform/Color.h"
 #include "platform/Ref.h"
 #include "platform/Vector2.h"
+#include "platform/services/IAdService.h"
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/Canvas.h"
 
@@ -49,6 +50,10 @@ namespace scene {
 // The design the layout is measured in: 1080 x 1920, from the top-left corner, y down.
 constexpr float DesignWidth = ui::Canvas::ReferenceWidth;
 constexpr float DesignHeight = ui::Canvas::ReferenceHeight;
+
+// The strip at the bottom of the screen that the ad banner takes: screens keep their
+// buttons and boards above it.
+constexpr float BannerMargin = IAdService::StandardBannerHeight + 10;
 
 constexpr Color Ink = Color::Hex(0x3d2c1e);
 constexpr Color Cream = Color::Hex(0xfff6e9);

@@ -10,10 +10,10 @@ namespace scene {
 
 using ui::AnimationClip;
 
-SuccessWord& BuildSuccessWord(Engine& engine, Transform& parent) {
+SuccessWord& BuildSuccessWord(Engine& engine, Transform& parent, float centreY) {
     // Between the word grid and the letter board, where the dragged word stood: never over
     // the word that just landed.
-    SceneObject& praise = Node(engine, "SuccessWord", parent, {540, 968}, {512, 160}, false);
+    SceneObject& praise = Node(engine, "SuccessWord", parent, {540, centreY}, {512, 160}, false);
     ui::Image& image = AddImage(praise, "");
     auto& animator = praise.AddComponent<ui::Animator>();
     auto& successWord = praise.AddComponent<SuccessWord>();

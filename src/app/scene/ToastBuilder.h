@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/scene/SceneKit.h"
 #include "components/Toast.h"
 
 class Engine;
@@ -10,9 +11,10 @@ namespace scene {
 // The toast's box: the plate grows inside it with its message, the text shrinks to fit it.
 constexpr float ToastWidth = 1000;
 constexpr float ToastHeight = 110;
-// Its bottom edge above the bottom of the screen while shown, and below it while hidden.
-constexpr float ToastShownY = 36;
-constexpr float ToastHiddenY = -40;
+// Its bottom edge above the bottom of the screen while shown, and below that while hidden:
+// clear of the ad banner, and behind it while it comes and goes.
+constexpr float ToastShownY = BannerMargin + 36;
+constexpr float ToastHiddenY = BannerMargin - 40;
 // Seconds the toast takes to rise and fade in, and to sink and fade out.
 constexpr float ToastShowAnimation = 0.35f;
 constexpr float ToastHideAnimation = 0.5f;

@@ -28,6 +28,9 @@ struct InputState {
     Vector2 position;
     Vector2 frameStart;
     Vector2 scroll;
+    // Captured in this frame, and from the next one on.
+    bool captured = false;
+    bool captureWanted = false;
 };
 
 InputState& State() {
@@ -39,6 +42,9 @@ InputState& State() {
 
 int Input::touchCount() {
     const InputState& s = State();
+    if (s.captured) {
+        return 0;
+    }
     return s.held || s.upThisFrame ? 1 : 0;
 }
 
@@ -60,22 +66,34 @@ Input::Touch Input::GetTouch(int index) {
 }
 
 bool Input::GetMouseButton(int button) {
-    return button == 0 && State().held;
+    return button == 0 && !State().captured && State().held;
 }
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && State().downThisFrame;
+    return button == 0 && !State().captured && State().downThisFrame;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && State().upThisFrame;
+    return button == 0 && !State().captured && State().upThisFrame;
 }
 Vector2 Input::mousePosition() {
     return State().position;
 }
 Vector2 Input::mouseScrollDelta() {
-    return State().scroll;
+    return State().captured ? Vector2{} : State().scroll;
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return key == KeyCode::Escape && State().escapeThisFrame;
+    return key == KeyCode::Escape && !State().captured && State().escapeThisFrame;
+}
+
+void Input::SetCaptured(bool captured) {
+    InputState& s = State();
+    s.captureWanted = captured;
+    if (captured) {
+        s.captured = true;
+    }
+}
+
+bool Input::captured() {
+    return State().captured;
 }
 
 void Input::QueuePointerDown(Vector2 screen) {
@@ -118,6 +136,7 @@ void Input::InjectPointerUp(Vector2 design) {
 
 std::vector<Input::PointerEvent> Input::BeginFrame() {
     InputState& s = State();
+    s.captured = s.captureWanted;
     s.downThisFrame = false;
     s.upThisFrame = false;
     s.movedThisFrame = false;

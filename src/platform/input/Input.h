@@ -65,6 +65,14 @@ public:
     static Vector2 DesignToScreen(Vector2 design);
     static Vector2 ScreenToDesign(Vector2 screen);
 
+    // While captured, an overlay above the game (an ad's card) holds the pointer and the keys:
+    // the touch list, the mouse buttons, the wheel and the back key read as idle, while the
+    // event system still gets the frame's pointer events for the overlay's own widgets. A
+    // capture starts at once and ends at the next frame, so that the release which closed the
+    // overlay does not reach the game below.
+    static void SetCaptured(bool captured);
+    static bool captured();
+
     // Starts a frame: applies the queued events that belong to it and returns its pointer
     // events in order, for the event system.
     static std::vector<PointerEvent> BeginFrame();

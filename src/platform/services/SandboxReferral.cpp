@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
+#include "platform/Settings.h"
 #include "platform/Share.h"
 #include "platform/Url.h"
 #include "platform/services/ServiceSettings.h"
@@ -15,6 +17,11 @@ SandboxReferral::Settings SandboxReferral::Read(const ServiceSettings& section) 
         s.link = link;
     }
     return s;
+}
+
+int SandboxReferral::Redeemed() const {
+    return engine().HasSettings() ? std::max(0, engine().settings().GetInt(RedeemedKey, 0))
+                                  : redeemedHere_;
 }
 
 void SandboxReferral::InitSession(SessionCallback callback) {
@@ -33,8 +40,9 @@ void SandboxReferral::LoadRewards(
             done(false, "no session");
             return;
         }
-        // The credits of the settings, less what this run redeemed.
-        const int credits = std::max(0, settings.credits - redeemed_);
+        // The credits of the settings, less what was ever redeemed on this machine (kept in
+        // the settings store, as the service would keep it on its side).
+        const int credits = std::max(0, settings.credits - Redeemed());
         const bool changed = !loaded_ || credits != credits_;
         credits_ = credits;
         loaded_ = true;
@@ -54,7 +62,12 @@ void SandboxReferral::RedeemRewards(int count) {
     }
     const int spent = std::min(count, credits_);
     credits_ -= spent;
-    redeemed_ += spent;
+    const int redeemed = std::min(1000000, Redeemed() + spent);
+    if (engine().HasSettings()) {
+        engine().settings().SetInt(RedeemedKey, redeemed);
+    } else {
+        redeemedHere_ = redeemed;
+    }
 }
 
 void SandboxReferral::ShareLink(const ContentObject& content, const LinkProperties& linkProperties,

@@ -8,7 +8,8 @@
 class ServiceSettings;
 
 // The referral and deep-link service on the desktop: its session starts (or fails with the
-// error its settings give), the player holds the credits of its settings for this run, and
+// error its settings give), the player holds the credits of its settings less those ever
+// redeemed on this machine, and
 // an invitation is the link of its settings with the message, put through the share sheet.
 class SandboxReferral : public ServiceSandbox, public IReferralService {
 public:
@@ -22,6 +23,8 @@ public:
     static Settings Read(const ServiceSettings& section);
 
     Settings settings;
+    // The settings-store key of the credits redeemed so far.
+    static constexpr const char* RedeemedKey = "SANDBOX_REFERRAL_REDEEMED";
 
     SandboxReferral() : ServiceSandbox("referral") {}
 
@@ -39,8 +42,10 @@ public:
                          const std::string& searchQuery) override;
 
 private:
+    // Credits redeemed so far: in the settings store, or for this run without one.
+    int Redeemed() const;
+    int redeemedHere_ = 0;
     bool started_ = false;
     bool loaded_ = false;
     int credits_ = 0;
-    int redeemed_ = 0;
 };

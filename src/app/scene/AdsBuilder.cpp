@@ -1,0 +1,28 @@
+#include "app/scene/AdsBuilder.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/SandboxAds.h"
+#include "services/Ads.h"
+#include "services/GameConfig.h"
+
+namespace scene {
+
+AdsParts BuildAds(Engine& engine, const AdSettings& settings, const GameConfigValues& values,
+                  std::shared_ptr<EventLog> log) {
+    SandboxAds& service = SandboxAds::Create(engine, settings.sandbox, std::move(log));
+    SceneObject& object = *engine.CreateObject("Ads", nullptr, false, false).get();
+    auto& config = object.AddComponent<GameConfig>();
+    config.rewardedVideoPeriod = values.rewardedVideoPeriod;
+    config.rewardedVideoAmount = values.rewardedVideoAmount;
+    config.adPeriod = values.adPeriod;
+    config.completeWeeklyPuzzleAward = values.completeWeeklyPuzzleAward;
+    config.completeNormalLevelAward = values.completeNormalLevelAward;
+    auto& ads = object.AddComponent<Ads>();
+    ads.APP_KEY = settings.appKey;
+    ads.service = service;
+    return {&object, &ads, &config, &service};
+}
+
+}  // namespace scene

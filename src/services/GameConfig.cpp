@@ -1,0 +1,5 @@
+#include "services/GameConfig.h"
+
+void GameConfig::Awake() {
+    instance_ = this;
+}

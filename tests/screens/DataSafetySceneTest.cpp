@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../support/TempFolder.h"
+#include "SceneHarness.h"
+#include "components/Toast.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "platform/ui/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// While alive, files of this process cannot grow past `bytes` (as on a full disk): a write
+// beyond fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
+// The text of the toast on screen, "" when none is.
+std::string ToastText() {
+    Toast* toast = Toast::instance();
+    if (toast == nullptr || !toast->isShowing()) {
+        return "";
+    }
+    return toast->messageTransform->gameObject().GetComponent<ui::Text>()->text();
+}
+
+int BrokenCopiesOf(const fs::path& file) {
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        found += name.starts_with(file.filename().string() + ".broken-") &&
+                         name.find("-wal") == std::string::npos
+                     ? 1
+                     : 0;
+    }
+    return found;
+}
+
+std::string Progress(int golds, int level) {
+    return "{\"currentGolds\":" + std::to_string(golds) +
+           ",\"activeCategory\":1,\"activeLevelIndex\":" + std::to_string(level) +
+           ",\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+}
+
+}  // namespace
+
+TEST(DataSafetySceneTest, ADamagedSaveFileIsKeptAsideAndTheBackupLoadsAndThePlayerIsTold) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+            o.lang = lang;
+            o.textTables = true;
+            o.saveText = "{\"currentGolds\":3";  // cut off by a crash of the disk
+        }));
+        const fs::path save = GameManager::SaveDataPath(h.dataDir(), lang);
+        WriteText(FileIO::BackupPathOf(save), Progress(77, 2));
+        h.Run("wait 0.5");
+        EXPECT_EQ(h.session().CurrentGolds(), 77);
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 2);
+        EXPECT_EQ(ToastText(), Language::getText("saveRestored"));
+        EXPECT_NE(ToastText(), "saveRestored");  // a text of the table, not its key
+        EXPECT_EQ(BrokenCopiesOf(save), 1);
+        EXPECT_EQ(JsonNode::Parse(FileIO::ReadAll(save).value())["currentGolds"].AsInt(), 77);
+    }
+}
+
+TEST(DataSafetySceneTest, ADamagedSettingsStoreIsRestoredFromItsBackupAndThePlayerIsTold) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        TempFolder data;
+        {
+            Settings settings(data / Settings::FileName);
+            settings.SetString("LANG", lang);
+        }
+        WriteText(GameManager::SaveDataPath(data.path(), lang), Progress(12, 1));
+        WriteText(data / Settings::FileName, "no database at all" + std::string(4096, '\x01'));
+        const fs::path dataDir = data.path();
+        SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+                           o.lang = "";  // the stored choice decides, as at a real start
+                           o.textTables = true;
+                       }),
+                       &dataDir);
+        h.Run("wait 0.5");
+        EXPECT_EQ(Language::GetLanguage(), lang);  // the store's language came back
+        EXPECT_EQ(h.State()["screen"].Value(), "main");
+        EXPECT_EQ(h.session().CurrentGolds(), 12);
+        EXPECT_EQ(ToastText(), Language::getText("settingsRestored"));
+        EXPECT_EQ(BrokenCopiesOf(data / Settings::FileName), 1);
+    }
+}
+
+TEST(DataSafetySceneTest, OnAFullDiskTheOldSaveSurvivesAndThePlayerIsToldOnce) {
+    SceneHarness h(SceneHarness::With([](SceneHarness::Options& o) { o.textTables = true; }));
+    const fs::path save = GameManager::SaveDataPath(h.dataDir(), "tr");
+    h.Run("wait 0.5\nclick Continue\nwait 3");
+    ASSERT_TRUE(h.session().ActiveBoardState());
+    const std::string before = FileIO::ReadAll(save).value();
+    {
+        const FileSizeLimit full(64);
+        Log::Capture log;
+        h.Run("find ARA\nwait 1");
+        EXPECT_EQ(FileIO::ReadAll(save), before);  // the old save is whole
+        EXPECT_GE(log.Count(Log::Level::Error, "GameManager.SaveData Exception"), 1);
+        EXPECT_EQ(ToastText(), Language::getText("saveFailed"));
+        h.Run("wait 4");
+        h.session().AddGold(5, {});
+        h.Run("wait 1");
+        EXPECT_EQ(FileIO::ReadAll(save), before);
+        EXPECT_EQ(ToastText(), "");  // told once while it keeps failing
+        EXPECT_TRUE(Toast::instance()->queue().empty());
+    }
+    // A full disk is no damage: the settings store stays where it is.
+    EXPECT_EQ(BrokenCopiesOf(h.dataDir() / Settings::FileName), 0);
+    // Room again: the next save holds everything since.
+    h.session().AddGold(1, {});
+    h.Run("wait 0.5");
+    const JsonNode saved = JsonNode::Parse(FileIO::ReadAll(save).value());
+    EXPECT_EQ(saved["currentGolds"].AsInt(), h.session().CurrentGolds());
+    EXPECT_NE(FileIO::ReadAll(save).value().find("\"foundWords\":[True,False]"), std::string::npos);
+}
+
+TEST(DataSafetySceneTest, FoldersAtTheNamesASaveUsesDoNotStopSaving) {
+    SceneHarness h(SceneHarness::With([](SceneHarness::Options& o) { o.textTables = true; }));
+    const fs::path save = GameManager::SaveDataPath(h.dataDir(), "tr");
+    for (const fs::path& name : {FileIO::TempPathOf(save), FileIO::BackupPathOf(save),
+                                 fs::path(FileIO::BackupPathOf(save).string() + ".tmp")}) {
+        fs::create_directories(name);
+        WriteText(name / "notes.txt", "kept");
+    }
+    Log::Capture log;
+    h.Run("wait 0.5\nclick Continue\nwait 3\nfind ARA\nwait 1");
+    EXPECT_EQ(log.Count(Log::Level::Error, "GameManager.SaveData Exception"), 0);
+    EXPECT_EQ(log.Count(Log::Level::Warning, "was in the way"), 3);
+    EXPECT_NE(FileIO::ReadAll(save).value().find("\"foundWords\":[True,False]"), std::string::npos);
+    EXPECT_NE(ToastText(), Language::getText("saveFailed"));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(h.dataDir())) {
+        if (entry.path().filename().string().find(".broken-") != std::string::npos) {
+            kept += FileIO::ReadAll(entry.path() / "notes.txt") == "kept" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(kept, 3);
+}
