@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../screens/SceneHarness.h"
 #include "../services/ServicesScene.h"
 #include "../support/RunningServer.h"
@@ -86,7 +88,10 @@ TEST(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) {
     h.scene->analytics->LogAttribute(Analytics::ATTRIBUTION_BANNER, 0);
     h.scene->analytics->LogAttribute("level", 104);
     RunUntilAnswered(h);
-    const auto actions = server.server->Store().Actions();
+    // The two requests are in flight at once, so either may be recorded first.
+    auto actions = server.server->Store().Actions();
+    std::sort(actions.begin(), actions.end(),
+              [](const auto& a, const auto& b) { return a.action < b.action; });
     ASSERT_EQ(actions.size(), 2u);
     for (const auto& a : actions) {
         EXPECT_EQ(a.token, token);
