@@ -18,6 +18,13 @@ std::vector<std::string> SplitWords(std::string_view line) {
     return words;
 }
 
+// A point of the segment from a to b. In double: between points far apart the difference
+// of two floats overflows, and the point would come out infinite.
+Vector2 Between(Vector2 a, Vector2 b, double t) {
+    return {static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * t),
+            static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * t)};
+}
+
 void NeedArgs(const ScriptRunner::Args& args, std::size_t count, const char* usage) {
     if (args.size() != count) {
         throw ScriptError(std::string("usage: ") + usage);
@@ -60,8 +67,8 @@ ScriptRunner::ScriptRunner(ScriptTarget& target) : target_(target) {
         target_.RunFrames(1);
         for (std::size_t i = 1; i < points.size(); ++i) {
             for (int step = 1; step <= DragStepsPerSegment; ++step) {
-                target_.PointerMove(Vector2::Lerp(points[i - 1], points[i],
-                                                  static_cast<float>(step) / DragStepsPerSegment));
+                target_.PointerMove(Between(points[i - 1], points[i],
+                                            static_cast<double>(step) / DragStepsPerSegment));
                 target_.RunFrames(1);
             }
         }

@@ -200,6 +200,10 @@ std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view
         refuse("category file " + folder + "0: the level count " + e.what());
         return category;
     }
+    if (count > MaxCategoryLevels) {
+        throw LevelFormatError("category file " + folder + "0 counts " + std::to_string(count) +
+                               " levels, more than " + std::to_string(MaxCategoryLevels));
+    }
     // 64 bits: a count of INT32_MAX must not overflow the counter.
     for (std::int64_t n = 1; n <= count; ++n) {
         const std::string path = folder + std::to_string(n);

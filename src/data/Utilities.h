@@ -28,6 +28,9 @@ public:
     static constexpr int MaxBoardSide = 12;
     // The most answer words a level may have.
     static constexpr int MaxWords = 64;
+    // The most levels a category file may count: each one is a file to look up, and a count
+    // near the 32-bit limit would keep the loader looking for billions of them.
+    static constexpr int MaxCategoryLevels = 1000;
 
     // Told what was left out of a category and why.
     using FaultReport = std::function<void(const std::string& fault)>;

@@ -144,6 +144,8 @@ struct Lane {
     void Reset() {
         fs::remove_all(data);
         fs::create_directories(data);
+        // The rounds click through finish popups; an interstitial card would cover them.
+        std::ofstream(data / "services.json") << "{\"ads\": {\"interstitials\": false}}";
         // Level 0 of category 1 is the tutorial; the play starts after it.
         std::ofstream(data / "save.dat")
             << "{\"currentGolds\":100,\"activeCategory\":1,\"activeLevelIndex\":1,"
@@ -167,7 +169,10 @@ TEST(KilledWhilePlayingTest, EverySurvivorLoadsAndKeepsTheLastCompletedAction) {
     std::uniform_int_distribution<int> killMs(100, 2400);
     constexpr int kLanes = 3;
     std::vector<Lane> lanes(kLanes);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    // Rounds go on until enough kills have landed; the cap only stops a run that cannot get
+    // there (a machine this busy makes each start slower, so the count, not the time, decides).
+    constexpr int WantedKills = 40, WantedKillsInPlay = 15;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     int kills = 0;
     int killsInPlay = 0;
 
@@ -216,7 +221,8 @@ TEST(KilledWhilePlayingTest, EverySurvivorLoadsAndKeepsTheLastCompletedAction) {
         lane.Reset();
         startRound(lane);
     }
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline &&
+           (kills < WantedKills || killsInPlay < WantedKillsInPlay)) {
         for (Lane& lane : lanes) {
             int status = 0;
             const bool ended = waitpid(lane.child, &status, WNOHANG) == lane.child;
@@ -251,7 +257,7 @@ TEST(KilledWhilePlayingTest, EverySurvivorLoadsAndKeepsTheLastCompletedAction) {
         waitpid(lane.child, &status, 0);
     }
     // Each start of the instrumented game takes most of a second: a slow machine gets fewer.
-    EXPECT_GE(kills, 40);
-    EXPECT_GE(killsInPlay, 15);
+    EXPECT_GE(kills, WantedKills);
+    EXPECT_GE(killsInPlay, WantedKillsInPlay);
     std::cout << kills << " kills, " << killsInPlay << " of them after an action was done\n";
 }

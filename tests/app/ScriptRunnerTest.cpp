@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
@@ -9,13 +11,14 @@ namespace {
 
 struct CountingTarget : ScriptTarget {
     void RunFrames(int count) override { frames += count; }
-    void PointerDown(Vector2) override {}
-    void PointerMove(Vector2) override {}
-    void PointerUp(Vector2) override {}
+    void PointerDown(Vector2 p) override { points.push_back(p); }
+    void PointerMove(Vector2 p) override { points.push_back(p); }
+    void PointerUp(Vector2 p) override { points.push_back(p); }
     void BackKey() override {}
     void DumpState(const std::filesystem::path&) override {}
     void Screenshot(const std::filesystem::path&) override {}
     long frames = 0;
+    std::vector<Vector2> points;
 };
 
 // The message of the ScriptError that `script` raises, or "" when it runs.
@@ -56,4 +59,16 @@ TEST(ScriptRunnerTest, BadWordsAreEchoedEscapedAndCut) {
     const std::string tap = ErrorOf("tap " + word + "x 1");
     EXPECT_LT(tap.size(), 200u) << tap.substr(0, 200);
     EXPECT_NE(tap.find("(1048577 bytes)"), std::string::npos) << tap.substr(0, 200);
+}
+
+TEST(ScriptRunnerTest, DragsBetweenFarPointsStayFinite) {
+    CountingTarget target;
+    ScriptRunner runner(target);
+    runner.Run("drag -3e38 10 3e38 10");
+    ASSERT_EQ(target.points.size(), 2u + ScriptRunner::DragStepsPerSegment);
+    for (const Vector2& p : target.points) {
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << "," << p.y;
+    }
+    EXPECT_FLOAT_EQ(target.points[2].x, 0);  // half way
+    EXPECT_FLOAT_EQ(target.points.back().x, 3e38f);
 }

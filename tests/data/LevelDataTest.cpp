@@ -140,6 +140,9 @@ TEST(LevelData, MalformedCategoryFilesRaiseFormatErrors) {
         {{"Levels/tr/1/0", "NoCount"}},
         {{"Levels/tr/1/0", "Name,many"}},
         {{"Levels/tr/1/0", "Name,2"}, {"Levels/tr/1/1", "broken line"}},
+        // Counts beyond what a category holds: each level is a lookup.
+        {{"Levels/tr/1/0", "Name,1001"}},
+        {{"Levels/tr/1/0", "Name,2147483647"}},
     };
     for (const auto& files : bad) {
         EXPECT_THROW(Utilities::LoadCategoryInfo(1, "tr", MapLoader(files)), LevelFormatError);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "BlockedWords.h"
 #include "Crossword.h"
 #include "Generator.h"
 #include "LetterBoard.h"
@@ -136,6 +137,93 @@ TEST(LevelgenValidator, FailsOnATraceableRudeWord) {
     options.rude["tr"] = {u"AKAK"};
     const Report r = Validate(options);
     EXPECT_TRUE(HasError(r, "the rude word \"AKAK\" can be traced")) << Errors(r);
+}
+
+TEST(LevelgenValidator, ReadsEveryLineOfACategoryAfterABadOne) {
+    Assets a;
+    a.files["Levels/tr/1/2"] = "bozuk";
+    a.files["Levels/tr/1/3"] = "Tohum_3 K,A,K,A KAKA,AKA 3 0;1;2,1;2;1";
+    const Report r = Validate(a.Options());
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/2: ")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/3: word \"KAKA\" is on the blocklist")) << Errors(r);
+    EXPECT_EQ(r.levels, 2);
+}
+
+TEST(LevelgenValidator, FindsDuplicatedLevels) {
+    const std::string third = "Tohum_3 Ş,E,K,M,R,E,K,E,K ŞEKER,EKMEK,KEK 5 0;1;2,1;2;1,21;3;2";
+    const struct {
+        std::string fourth;
+        std::string error;
+    } cases[] = {
+        {third, "Levels/tr/1/4: the same level line as Levels/tr/1/3"},
+        // The same words in another order on another board.
+        {"Tohum_4 K,E,K,M,R,E,Ş,E,K KEK,EKMEK,ŞEKER 5 0;1;2,1;2;1,21;3;2",
+         "Levels/tr/1/4: the same set of words as Levels/tr/1/3"},
+        {"Tohum_4 Ş,E,K,M,R,E,K,E,K ŞEKER,KEK,MEKE 5 0;1;2,1;2;1,21;3;2",
+         "Levels/tr/1/4: the same letter board as Levels/tr/1/3"},
+    };
+    for (const auto& c : cases) {
+        Assets a;
+        a.files["Levels/tr/1/0"] = "Tohum,4";
+        a.files["Levels/tr/1/3"] = third;
+        a.files["Levels/tr/1/4"] = c.fourth;
+        auto options = a.Options();
+        options.minLevels = 4;
+        const Report r = Validate(options);
+        EXPECT_TRUE(HasError(r, c.error)) << c.error << "\n" << Errors(r);
+    }
+}
+
+TEST(LevelgenValidator, ChecksTheCurveAndTheRepeatGap) {
+    Assets a;
+    a.files["Levels/tr/1/0"] = "Tohum,5";
+    // Level 4 asks 6 letters after the 13 of level 3, and asks KEK a second time.
+    a.files["Levels/tr/1/4"] = "Tohum_4 K,E,K,A AKA,KEK 3 0;1;2,1;2;1";
+    a.files["Levels/tr/1/5"] = "Tohum_5 Ş,E,K,M,R,E,K,E,Z ŞEKER,EKMEKÇİ 5 0;1;2,1;2;1";
+    // Category 2 asks BAL again two levels after the tutorial level that asked it.
+    a.files["Levels/tr/2/0"] = "Filiz,1";
+    a.files["Levels/tr/2/1"] = "Filiz_1 B,L,A,D BAL,LAD 3 3;1;2,1;2;1";
+    auto options = a.Options();
+    options.minLevels = 1;
+    const Report r = Validate(options);
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/4: asks 6 letters, fewer than the 13 of Levels/tr/1/3"))
+        << Errors(r);
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/4: \"KEK\" was already asked in Levels/tr/1/3"))
+        << Errors(r);
+    EXPECT_TRUE(HasError(r, "Levels/tr/2/1: \"BAL\" comes back only 5 levels after Levels/tr/1/1"))
+        << Errors(r);
+    // The tutorial levels are not on the curve: GÜL,EL (5 letters) after BAL,DAL (6) is fine.
+    EXPECT_FALSE(HasError(r, "Levels/tr/1/2: asks")) << Errors(r);
+}
+
+TEST(LevelgenBoard, FindsTraceableBlockedWordsOnBigBoards) {
+    const BlockedWords blocked({u"KAKA", u"AMK", u"ZZ"});
+    // A 6 x 6 board: AMK runs diagonally from tile 7 (A) over 14 (M) to 21 (K).
+    std::u16string tiles(36, u'E');
+    tiles[7] = u'A';
+    tiles[14] = u'M';
+    tiles[21] = u'K';
+    EXPECT_EQ(blocked.FirstTraceable({6, tiles}), u"AMK");
+    tiles[14] = u'N';
+    EXPECT_EQ(blocked.FirstTraceable({6, tiles}), std::nullopt);
+    // KAKA needs four tiles: one K and one A used twice do not spell it.
+    EXPECT_EQ(blocked.FirstTraceable({2, u"KAEE"}), std::nullopt);
+    EXPECT_EQ(blocked.FirstTraceable({2, u"KAAK"}), u"KAKA");
+}
+
+TEST(LevelgenBoard, EmbedsAndCoversSixBySixBoardsAvoidingBlockedWords) {
+    const std::vector<std::u16string> words{u"PENCERE",  u"KAPLUMBA",  u"ÇİÇEKLER",
+                                            u"SANDALYE", u"BARDAKLAR", u"ORMANLIK"};
+    const BlockedWords blocked({u"AMK", u"SİK"});
+    Rng rng(5);
+    std::optional<Embedding> e;
+    for (int i = 0; i < 20 && !e; ++i) {
+        e = Embed(words, 6, rng, 200000, &blocked);
+    }
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->board.tiles.find(u'\0'), std::u16string::npos);
+    EXPECT_EQ(blocked.FirstTraceable(e->board), std::nullopt);
+    EXPECT_TRUE(FindCovering(e->board, words).has_value());
 }
 
 TEST(LevelgenCrossword, FindsTouchingDisconnectedAndOffsetWords) {

@@ -34,25 +34,35 @@ std::vector<CategorySpec> LoadCategories(const std::filesystem::path& file) {
         }
         CategorySpec s;
         try {
-            if (f.size() != 7) {
-                throw std::invalid_argument("7 fields expected");
+            if (f.size() != 8) {
+                throw std::invalid_argument("8 fields expected");
             }
             s.id = std::stoi(f[0]);
             s.side = std::stoi(f[1]);
-            s.maxBand = std::stoi(f[4]);
-            if (!Range(f[2], s.minWords, s.maxWords) || !Range(f[3], s.minLetters, s.maxLetters)) {
+            s.maxBand = std::stoi(f[5]);
+            if (!Range(f[2], s.minWords, s.maxWords) || !Range(f[3], s.minLetters, s.maxLetters) ||
+                !Range(f[4], s.minAsked, s.maxAsked)) {
                 throw std::invalid_argument("bad range");
             }
-            s.nameTr = f[5];
-            s.nameEn = f[6];
+            if (s.minAsked == s.maxAsked) {
+                throw std::invalid_argument("the letters asked must rise through the category");
+            }
+            if (s.minAsked < s.minWords * s.minLetters || s.maxAsked > s.maxWords * s.maxLetters ||
+                s.minAsked < s.side * s.side) {
+                throw std::invalid_argument(
+                    "the letters asked do not fit the words, their lengths and the board");
+            }
+            s.nameTr = f[6];
+            s.nameEn = f[7];
         } catch (const std::exception& e) {
             throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) + ": " +
                                      e.what());
         }
-        if (s.id != static_cast<int>(specs.size()) + 1 || s.side < 2 || s.side > 5 ||
+        if (s.id != static_cast<int>(specs.size()) + 1 || s.side < 2 || s.side > kMaxSide ||
             s.nameTr.empty() || s.nameEn.empty()) {
             throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) +
-                                     ": ids must run 1, 2, 3... with sides 2 to 5 and names");
+                                     ": ids must run 1, 2, 3... with sides 2 to " +
+                                     std::to_string(kMaxSide) + " and names");
         }
         specs.push_back(s);
     }

@@ -1,11 +1,16 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <exception>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 
+#include "BlockedWords.h"
 #include "Crossword.h"
 #include "LetterBoard.h"
 #include "Level.h"
@@ -26,8 +31,10 @@ int MaxLetters(int n) {
             return 14;
         case 4:
             return 24;
-        default:
+        case 5:
             return 37;
+        default:
+            return 52;
     }
 }
 
@@ -52,18 +59,6 @@ int SharedLetters(const std::u16string& a, std::u16string b) {
     return shared;
 }
 
-// A rude word of three letters or more that a player could trace on the board.
-std::optional<std::u16string> TraceableBlocked(const LetterBoard& board,
-                                               const std::set<std::u16string>& blocked) {
-    for (const auto& w : blocked) {
-        if (w.size() >= 3 && static_cast<int>(w.size()) <= board.n * board.n &&
-            !FindPaths(board, w, 1).empty()) {
-            return w;
-        }
-    }
-    return std::nullopt;
-}
-
 class LanguageGenerator {
 public:
     LanguageGenerator(const GenerateOptions& options, std::string lang,
@@ -71,7 +66,8 @@ public:
         : options_(options),
           lang_(std::move(lang)),
           categories_(categories),
-          vocab_(LoadVocabulary(options.root, lang_)) {
+          vocab_(LoadVocabulary(options.root, lang_)),
+          blockedOnBoard_(vocab_.rude) {
         for (const auto& w : vocab_.words) {
             uses_[w.word] = 0;
         }
@@ -86,26 +82,38 @@ public:
             }
             if (lang == lang_) {
                 fixedTutorials_[level] = {Upper(U16(a), lang_), Upper(U16(b), lang_)};
+                for (const auto& w : fixedTutorials_[level]) {
+                    if (vocab_.blocked.count(w) != 0 || vocab_.described.count(w) == 0) {
+                        throw std::runtime_error(lang_ + ": the tutorial word " + U8(w) +
+                                                 " is blocked or has no description");
+                    }
+                }
             }
         }
     }
 
     void Run(Files& files) {
+        int global = 0;  // the level's number in the whole game, from 0
         for (const auto& spec : categories_) {
+            const auto started = std::chrono::steady_clock::now();
             std::set<std::u16string> usedInCategory;
             const std::string dir = "Levels/" + lang_ + "/" + std::to_string(spec.id) + "/";
             files[dir + "0.txt"] =
                 spec.Name(lang_) + "," + std::to_string(options_.levelsPerCategory);
-            for (int j = 0; j < options_.levelsPerCategory; ++j) {
+            const int tutorials = spec.id == 1 ? static_cast<int>(TutorialLevels(lang_).size()) : 0;
+            for (int j = 0; j < options_.levelsPerCategory; ++j, ++global) {
                 Rng rng(Rng::Mix(options_.seed,
                                  lang_ + "/" + std::to_string(spec.id) + "/" + std::to_string(j)));
-                Level level = spec.id == 1 && j < static_cast<int>(TutorialLevels(lang_).size())
-                                  ? MakeTutorial(TutorialLevels(lang_)[static_cast<std::size_t>(j)],
-                                                 spec, rng)
-                                  : MakeLevel(spec, j, usedInCategory, rng);
+                Level level =
+                    j < tutorials
+                        ? MakeTutorial(TutorialLevels(lang_)[static_cast<std::size_t>(j)], global,
+                                       rng)
+                        : MakeLevel(spec, j - tutorials, options_.levelsPerCategory - tutorials,
+                                    global, usedInCategory, rng);
                 level.name = spec.Name(lang_) + " " + std::to_string(j + 1);
                 for (const auto& w : level.words) {
                     ++uses_[w];
+                    lastLevel_[w] = global;
                     usedInCategory.insert(w);
                 }
                 files[dir + std::to_string(j + 1) + ".txt"] = FormatLevelLine(level);
@@ -115,7 +123,11 @@ public:
                               << "): " << options_.levelsPerCategory
                               << " levels; failed tries: words " << failures_[0] << ", crossword "
                               << failures_[1] << ", board " << failures_[2] << ", blocked "
-                              << failures_[3] << "\n";
+                              << failures_[3] << "; "
+                              << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count()
+                              << " ms" << std::endl;
                 std::fill(std::begin(failures_), std::end(failures_), 0);
             }
         }
@@ -125,24 +137,34 @@ public:
                 distinct += n > 0 ? 1 : 0;
             }
             *options_.log << lang_ << ": " << distinct << " distinct answer words of "
-                          << vocab_.words.size() << " in the vocabulary\n";
+                          << vocab_.words.size() << " in the vocabulary" << std::endl;
         }
     }
 
 private:
     // Levels 1 and 2 of category 1: the words lie along the tutorial hand's paths.
-    Level MakeTutorial(const TutorialLevel& tut, const CategorySpec& spec, Rng& rng) {
+    Level MakeTutorial(const TutorialLevel& tut, int global, Rng& rng) {
         std::vector<std::pair<double, std::vector<std::u16string>>> options;
-        const int n = spec.side;
+        const int n = 2;  // the tutorial hand's paths are drawn on a 2 x 2 board
         const auto fixed = fixedTutorials_.find(tut.level);
-        for (const auto& a : vocab_.words) {
+        // Fixed tutorial words need not be on the word list (a word of two letters is not).
+        std::vector<WordEntry> fixedEntries;
+        if (fixed != fixedTutorials_.end()) {
+            for (const auto& w : fixed->second) {
+                fixedEntries.push_back({w, 1, ""});
+            }
+        }
+        const std::vector<WordEntry>& candidates =
+            fixed != fixedTutorials_.end() ? fixedEntries : vocab_.words;
+        for (const auto& a : candidates) {
             if ((a.band != 1 && fixed == fixedTutorials_.end()) ||
                 a.word.size() != tut.paths[0].size()) {
                 continue;
             }
-            for (const auto& b : vocab_.words) {
+            for (const auto& b : candidates) {
                 if ((b.band != 1 && fixed == fixedTutorials_.end()) ||
-                    b.word.size() != tut.paths[1].size() || a.word == b.word) {
+                    b.word.size() != tut.paths[1].size() || a.word == b.word ||
+                    !Free(a.word, global) || !Free(b.word, global)) {
                     continue;
                 }
                 if (fixed != fixedTutorials_.end() &&
@@ -160,7 +182,7 @@ private:
                     }
                 }
                 if (ok && board.tiles.find(u'\0') == std::u16string::npos &&
-                    !TraceableBlocked(board, vocab_.rude)) {
+                    !blockedOnBoard_.FirstTraceable(board)) {
                     const double w = 1.0 / ((1 + uses_[a.word]) * (1 + uses_[a.word]) *
                                             (1 + uses_[b.word]) * (1 + uses_[b.word]));
                     options.push_back({w, words});
@@ -207,17 +229,24 @@ private:
         return options.size() - 1;
     }
 
+    // A word may come back only when it has not been asked in the last kRepeatGap levels.
+    bool Free(const std::u16string& w, int global) const {
+        const auto it = lastLevel_.find(w);
+        return it == lastLevel_.end() || global - it->second >= kRepeatGap;
+    }
+
+    // `count` words that together ask exactly `asked` letters, or nullopt. Words of the
+    // category, and words asked in the last levels of the game, are never candidates.
     std::optional<std::vector<std::u16string>> PickWords(const CategorySpec& spec, int count,
+                                                         int asked, int maxBand, int global,
                                                          const std::set<std::u16string>& avoid,
                                                          Rng& rng) {
         const int n = spec.side;
-        const int minL = n * n;
-        const int maxL = MaxLetters(n);
         std::vector<const WordEntry*> pool;
         for (const auto& e : vocab_.words) {
             const int len = static_cast<int>(e.word.size());
-            if (e.band <= spec.maxBand && len >= spec.minLetters && len <= spec.maxLetters &&
-                avoid.count(e.word) == 0) {
+            if (e.band <= maxBand && len >= spec.minLetters && len <= spec.maxLetters &&
+                avoid.count(e.word) == 0 && Free(e.word, global)) {
                 pool.push_back(&e);
             }
         }
@@ -229,8 +258,8 @@ private:
             for (const WordEntry* ep : pool) {
                 const WordEntry& e = *ep;
                 const int len = static_cast<int>(e.word.size());
-                if (letters + len + left * spec.minLetters > maxL ||
-                    letters + len + left * spec.maxLetters < minL) {
+                const int rest = asked - letters - len;
+                if (rest < left * spec.minLetters || rest > left * spec.maxLetters) {
                     continue;
                 }
                 bool fits = true;
@@ -239,15 +268,14 @@ private:
                     fits = fits && !Contains(c, e.word);
                     shared = std::max(shared, SharedLetters(c, e.word));
                 }
-                // A word must cross another in the crossword; on the smallest boards it
-                // must also share most of its tiles.
+                // A word must cross another in the crossword.
                 const int needed = chosen.empty() ? 0 : n == 2 ? len - 1 : 1;
                 if (!fits || shared < needed) {
                     continue;
                 }
                 const double u = 1.0 + uses_[e.word];
-                const double s = 1.0 + shared;
-                options.push_back({BandWeight(e.band) * s * s / (u * u), e.word});
+                const double s = 1.0 + std::min(shared, 4);
+                options.push_back({BandWeight(e.band) * s * s * s / (u * u), e.word});
             }
             if (options.empty()) {
                 return std::nullopt;
@@ -258,29 +286,42 @@ private:
         return chosen;
     }
 
-    Level MakeLevel(const CategorySpec& spec, int j, const std::set<std::u16string>& used,
-                    Rng& rng) {
-        const int count =
-            spec.minWords + (spec.maxWords - spec.minWords + 1) * j / options_.levelsPerCategory;
-        for (int attempt = 0; attempt < 4000; ++attempt) {
-            // Words of this category are not asked again in it, unless nothing else fits.
-            auto words =
-                PickWords(spec, count, attempt < 3000 ? used : std::set<std::u16string>{}, rng);
+    // Level j of the `levels` generated ones of a category (tutorial levels not counted).
+    Level MakeLevel(const CategorySpec& spec, int j, int levels, int global,
+                    const std::set<std::u16string>& used, Rng& rng) {
+        const int count = spec.minWords + (spec.maxWords - spec.minWords + 1) * j / levels;
+        // The letters asked rise evenly from the first level to the last.
+        const int asked =
+            spec.minAsked + (spec.maxAsked - spec.minAsked) * j / std::max(1, levels - 1);
+        if (asked < count * spec.minLetters || asked > count * spec.maxLetters ||
+            asked < spec.side * spec.side || asked > MaxLetters(spec.side)) {
+            throw std::runtime_error(lang_ + ": category " + std::to_string(spec.id) + ", level " +
+                                     std::to_string(j + 1) + ": " + std::to_string(count) +
+                                     " words cannot ask " + std::to_string(asked) +
+                                     " letters on this board");
+        }
+        constexpr int kAttempts = 3000;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            // The rules on repeats always hold; when words run short, less common bands
+            // widen the pool instead.
+            const int maxBand = std::min(3, spec.maxBand + attempt * 3 / kAttempts);
+            auto words = PickWords(spec, count, asked, maxBand, global, used, rng);
             if (!words) {
                 ++failures_[0];
                 continue;
             }
-            auto cw = BuildCrossword(*words, rng, 30, std::min(9, spec.maxLetters + 2));
+            auto cw = BuildCrossword(*words, rng, 30, std::min(10, spec.maxLetters + 2));
             if (!cw) {
                 ++failures_[1];
                 continue;
             }
             // Several boards for the same words: one may not spell a blocked word.
-            for (int r = 0; r < 6; ++r) {
-                auto emb = Embed(*words, spec.side, rng, 25000);
+            for (int r = 0; r < 4; ++r) {
+                auto emb =
+                    Embed(*words, spec.side, rng, spec.side >= 6 ? 6000 : 3000, &blockedOnBoard_);
                 if (!emb) {
                     ++failures_[2];
-                } else if (TraceableBlocked(emb->board, vocab_.rude)) {
+                } else if (blockedOnBoard_.FirstTraceable(emb->board)) {
                     ++failures_[3];
                 } else {
                     return Arrange(*words, *cw, emb->board);
@@ -288,7 +329,11 @@ private:
             }
         }
         throw std::runtime_error(lang_ + ": could not make level " + std::to_string(j + 1) +
-                                 " of category " + std::to_string(spec.id));
+                                 " of category " + std::to_string(spec.id) + " (" +
+                                 std::to_string(count) + " words, " + std::to_string(asked) +
+                                 " letters; failed tries: words " + std::to_string(failures_[0]) +
+                                 ", crossword " + std::to_string(failures_[1]) + ", board " +
+                                 std::to_string(failures_[2]) + ")");
     }
 
     // Words in reading order of the crossword (by start cell), which is also the grid
@@ -316,7 +361,9 @@ private:
     std::string lang_;
     const std::vector<CategorySpec>& categories_;
     Vocabulary vocab_;
+    BlockedWords blockedOnBoard_;
     std::map<std::u16string, int> uses_;
+    std::map<std::u16string, int> lastLevel_;  // word -> the last level that asked it
     std::map<int, std::vector<std::u16string>> fixedTutorials_;  // level -> words 1 and 2
     // Tries that failed for want of words, of a crossword, of a board, of a clean board.
     long failures_[4] = {0, 0, 0, 0};
@@ -329,6 +376,9 @@ Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& 
     v.blocked = LoadBlocklist(root / "tools/wordlists/data" / ("blocklist_" + lang + ".txt"), lang);
     v.rude = LoadBlocklist(root / "tools/wordlists/data" / ("rude_" + lang + ".txt"), lang);
     const auto dict = ParseDictionary(ReadFile(root / "assets/Dictionary" / (lang + ".txt")), lang);
+    for (const auto& [w, text] : dict) {
+        v.described.insert(w);
+    }
     for (auto& e : LoadWordList(root / "assets/Words" / (lang + ".txt"), lang)) {
         if (dict.count(e.word) != 0 && v.blocked.count(e.word) == 0) {
             v.words.push_back(std::move(e));
@@ -339,10 +389,50 @@ Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& 
 
 Files Generate(const GenerateOptions& options) {
     const auto categories = LoadCategories(options.root / "tools/levelgen/categories.tsv");
+    // The languages do not share anything: each is made on its own thread, into its own
+    // files and log, and they are put together in a fixed order.
+    struct Part {
+        Files files;
+        std::exception_ptr error;
+    };
+    // Progress lines go out as they come, one whole line at a time.
+    std::mutex logMutex;
+    struct LineLog : std::stringbuf {
+        LineLog(std::ostream* out, std::mutex& m) : out_(out), m_(m) {}
+        int sync() override {
+            std::lock_guard<std::mutex> lock(m_);
+            *out_ << str() << std::flush;
+            str("");
+            return 0;
+        }
+        std::ostream* out_;
+        std::mutex& m_;
+    };
+    std::vector<Part> parts(options.langs.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < options.langs.size(); ++i) {
+        CheckLanguage(options.langs[i]);
+        threads.emplace_back([&, i] {
+            try {
+                GenerateOptions own = options;
+                LineLog buf(options.log, logMutex);
+                std::ostream log(&buf);
+                own.log = options.log ? &log : nullptr;
+                LanguageGenerator(own, options.langs[i], categories).Run(parts[i].files);
+            } catch (...) {
+                parts[i].error = std::current_exception();
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
     Files files;
-    for (const auto& lang : options.langs) {
-        CheckLanguage(lang);
-        LanguageGenerator(options, lang, categories).Run(files);
+    for (auto& part : parts) {
+        if (part.error) {
+            std::rethrow_exception(part.error);
+        }
+        files.merge(part.files);
     }
     files["config/characters.json"] = MakeCharacters(categories);
     return files;

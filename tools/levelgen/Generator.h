@@ -23,8 +23,9 @@ using Files = std::map<std::string, std::string>;
 // assets/Dictionary/<lang>.txt, and not blocked.
 struct Vocabulary {
     std::vector<WordEntry> words;
-    std::set<std::u16string> blocked;  // never an answer
-    std::set<std::u16string> rude;     // never traceable on a board either
+    std::set<std::u16string> blocked;    // never an answer
+    std::set<std::u16string> rude;       // the crude ones among them
+    std::set<std::u16string> described;  // every word of assets/Dictionary/<lang>.txt
 };
 Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& lang);
 

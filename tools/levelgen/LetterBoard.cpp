@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "BlockedWords.h"
 #include "data/BoardRules.h"
 
 namespace levelgen {
@@ -27,8 +28,9 @@ Near NeighbourList(int cell, int n) {
 // Depth-first embedding of the words, longest first, with a step budget.
 class Embedder {
 public:
-    Embedder(const std::vector<std::u16string>& words, int n, Rng& rng, long budget)
-        : words_(words), n_(n), rng_(rng), budget_(budget) {
+    Embedder(const std::vector<std::u16string>& words, int n, Rng& rng, long budget,
+             const BlockedWords* avoid)
+        : words_(words), n_(n), rng_(rng), budget_(budget), avoid_(avoid) {
         board_.n = n;
         board_.tiles.assign(static_cast<std::size_t>(n * n), u'\0');
         for (int c = 0; c < n * n; ++c) {
@@ -63,7 +65,7 @@ private:
             return empty_ == 0;
         }
         const std::u16string& word = words_[static_cast<std::size_t>(order_[i])];
-        std::array<int, 32> starts{};
+        std::array<int, 64> starts{};
         std::iota(starts.begin(), starts.begin() + n_ * n_, 0);
         Order(starts.data(), n_ * n_, word[0], static_cast<int>(word.size()), i);
         for (int k = 0; k < n_ * n_; ++k) {
@@ -88,7 +90,7 @@ private:
         const int slack = lettersLeft + suffixLetters_[i + 1] - empty_;
         const char16_t first = slack > 0 && rng_.Below(8) != 0 ? letter : u'\0';
         // A stable partition by hand: the preferred tiles first, the others after them.
-        std::array<int, 32> rest{};
+        std::array<int, 64> rest{};
         int front = 0, back = 0;
         for (int k = 0; k < count; ++k) {
             if (board_.tiles[static_cast<std::size_t>(cells[k])] == first) {
@@ -124,7 +126,7 @@ private:
         path.push_back(cell);
         bool done = false;
         if (path.size() == word.size()) {
-            done = PlaceWord(i + 1);
+            done = !(avoid_ && avoid_->FirstTraceable(board_)) && PlaceWord(i + 1);
         } else {
             Near next = near_[static_cast<std::size_t>(cell)];
             Order(next.cells.data(), next.count, word[path.size()],
@@ -155,6 +157,7 @@ private:
     int n_;
     Rng& rng_;
     long budget_;
+    const BlockedWords* avoid_;
     LetterBoard board_;
     std::vector<Path> paths_;
     std::vector<int> order_;
@@ -163,29 +166,23 @@ private:
     int empty_ = n_ * n_;
 };
 
-bool Cover(const std::vector<std::vector<std::uint32_t>>& masks, std::size_t i,
-           std::uint32_t covered, std::uint32_t full, std::uint32_t reachable,
-           std::vector<std::size_t>& choice, long& budget) {
+// later[i]: the tiles that the words from i on can cover at all.
+bool Cover(const std::vector<std::vector<std::uint64_t>>& masks,
+           const std::vector<std::uint64_t>& later, std::size_t i, std::uint64_t covered,
+           std::uint64_t full, std::vector<std::size_t>& choice, long& budget) {
     if (--budget <= 0) {
         return false;
     }
     if (i == masks.size()) {
         return covered == full;
     }
-    if ((covered | reachable) != full) {
+    if ((covered | later[i]) != full) {
         return false;
     }
-    // What the words after this one can still cover.
-    std::uint32_t later = 0;
-    for (std::size_t j = i + 1; j < masks.size(); ++j) {
-        for (std::uint32_t m : masks[j]) {
-            later |= m;
-        }
-    }
     for (std::size_t k = 0; k < masks[i].size(); ++k) {
-        if (((covered | masks[i][k] | later) == full)) {
+        if (((covered | masks[i][k] | later[i + 1]) == full)) {
             choice[i] = k;
-            if (Cover(masks, i + 1, covered | masks[i][k], full, later, choice, budget)) {
+            if (Cover(masks, later, i + 1, covered | masks[i][k], full, choice, budget)) {
                 return true;
             }
         }
@@ -220,11 +217,11 @@ bool TracesAlong(const LetterBoard& board, std::u16string_view word, const Path&
 std::optional<std::vector<Path>> FindCovering(const LetterBoard& board,
                                               const std::vector<std::u16string>& words) {
     const int cells = board.n * board.n;
-    if (cells <= 0 || cells > 32) {
+    if (cells <= 0 || cells > 64) {
         return std::nullopt;
     }
     std::vector<std::vector<Path>> paths;
-    std::vector<std::vector<std::uint32_t>> masks;
+    std::vector<std::vector<std::uint64_t>> masks;
     for (const auto& w : words) {
         paths.push_back(FindPaths(board, w));
         if (paths.back().empty()) {
@@ -232,17 +229,25 @@ std::optional<std::vector<Path>> FindCovering(const LetterBoard& board,
         }
         masks.emplace_back();
         for (const auto& p : paths.back()) {
-            std::uint32_t m = 0;
+            std::uint64_t m = 0;
             for (int c : p) {
-                m |= 1U << c;
+                m |= std::uint64_t{1} << c;
             }
             masks.back().push_back(m);
         }
     }
-    const std::uint32_t full = cells == 32 ? 0xFFFFFFFFU : (1U << cells) - 1U;
+    const std::uint64_t full =
+        cells == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cells) - std::uint64_t{1};
+    std::vector<std::uint64_t> later(words.size() + 1, 0);
+    for (std::size_t i = words.size(); i-- > 0;) {
+        later[i] = later[i + 1];
+        for (std::uint64_t m : masks[i]) {
+            later[i] |= m;
+        }
+    }
     std::vector<std::size_t> choice(words.size(), 0);
     long budget = 20'000'000;
-    if (!Cover(masks, 0, 0, full, full, choice, budget)) {
+    if (!Cover(masks, later, 0, 0, full, choice, budget)) {
         return std::nullopt;
     }
     std::vector<Path> out;
@@ -253,11 +258,11 @@ std::optional<std::vector<Path>> FindCovering(const LetterBoard& board,
 }
 
 std::optional<Embedding> Embed(const std::vector<std::u16string>& words, int n, Rng& rng,
-                               long budget) {
-    if (n < 1 || n * n > 32) {
+                               long budget, const BlockedWords* avoid) {
+    if (n < 1 || n * n > 64) {
         return std::nullopt;
     }
-    Embedder e(words, n, rng, budget);
+    Embedder e(words, n, rng, budget, avoid);
     return e.Run();
 }
 

@@ -38,7 +38,10 @@ struct Embedding {
     LetterBoard board;
     std::vector<Path> paths;  // one per word, in the order of the words
 };
+class BlockedWords;
+// With `avoid`, no board on which one of its words can be traced is returned: the search
+// turns back as soon as a laid word lets one be traced.
 std::optional<Embedding> Embed(const std::vector<std::u16string>& words, int n, Rng& rng,
-                               long budget);
+                               long budget, const BlockedWords* avoid = nullptr);
 
 }  // namespace levelgen

@@ -1,7 +1,9 @@
 // The mascot file, assets/config/characters.json: a look and the two skeletal animations
 // "Character_N_Start" and "Character_N_Idle" for every category id N.
 // The mascot grows with the category theme: its crest goes from a seed to leaves,
-// flowers, a tree crown, mountain peaks and a star. The format is in tools/README.md.
+// flowers, a tree crown, mountain peaks and a star, and on into the sky: clouds, the sun
+// and the moon, comets, planets and galaxies, drawn with the same crest pieces. The format is in
+// tools/README.md.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +40,30 @@ const std::vector<Look>& Looks() {
         {"#7A8FA6", "#DCE4EC", "peak", 2, "#F4F6F8"},    // Mountain
         {"#5C7391", "#D5DEE9", "peak", 3, "#FFFFFF"},    // Summit
         {"#3B4A8C", "#D2D8F0", "star", 1, "#FFD54F"},    // Star
+        {"#8FA9C9", "#EEF3F9", "bud", 2, "#FFFFFF"},     // Cloud
+        {"#7E8CE0", "#E4E7FA", "flower", 4, "#FF7EB0"},  // Rainbow
+        {"#6FA8C7", "#DDEEF6", "leaf", 4, "#E8F4FA"},    // Wind
+        {"#4A90D9", "#D6E8F8", "bud", 3, "#FFFFFF"},     // Sky
+        {"#E39A6B", "#FBE3D3", "flower", 2, "#FFD23F"},  // Dawn
+        {"#F2A93B", "#FDEBCB", "star", 1, "#FFE066"},    // Sun
+        {"#4C5A9E", "#D9DDF2", "seed", 1, "#F4F1DE"},    // Crescent
+        {"#3F4D8F", "#D4D9F0", "crown", 1, "#F7F3E3"},   // Full Moon
+        {"#2F3566", "#CDD0E6", "seed", 2, "#FFB347"},    // Eclipse
+        {"#2E6B72", "#CFE7E9", "leaf", 3, "#6BF5C4"},    // Aurora
+        {"#2C3A78", "#CFD5EE", "star", 3, "#FFE9A8"},    // Constellation
+        {"#26346E", "#CBD1EC", "star", 2, "#FFF4C2"},    // Pole Star
+        {"#5B4A8C", "#DDD6EF", "peak", 1, "#FF9E57"},    // Meteor
+        {"#4A3F86", "#D8D4EE", "leaf", 2, "#9AD8FF"},    // Comet
+        {"#3D5A8A", "#D3DDEC", "crown", 2, "#A7C7F2"},   // Orbit
+        {"#8A5A3C", "#EBD9CB", "seed", 3, "#E2B07A"},    // Planet
+        {"#6E5A8C", "#E0D9EC", "crown", 3, "#F2D49B"},   // Rings
+        {"#B4662E", "#F5DDC8", "star", 4, "#FFD54F"},    // Solar System
+        {"#7A3F8C", "#E8D6EF", "flower", 3, "#F5A3FF"},  // Nebula
+        {"#2B2F5E", "#CACCE4", "star", 4, "#E3E8FF"},    // Milky Way
+        {"#3A2566", "#D2C9E6", "flower", 4, "#C6B3FF"},  // Galaxy
+        {"#8C2F4A", "#EFD0D9", "star", 3, "#FF6B5B"},    // Supernova
+        {"#1F2450", "#C6C9E0", "crown", 4, "#FFD54F"},   // Universe
+        {"#14183A", "#C2C5DE", "star", 4, "#FFFFFF"},    // Infinity
     };
     return looks;
 }

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "BlockedWords.h"
+#include "Categories.h"
 #include "Text.h"
 #include "Tutorial.h"
 #include "WordList.h"
+#include "data/Utilities.h"
 
 namespace levelgen {
 namespace {
@@ -55,7 +58,7 @@ TextLoader DirectoryLoader(const std::filesystem::path& dir) {
 
 std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& lang,
                                     const std::set<std::u16string>& blocked,
-                                    const std::set<std::u16string>& rude,
+                                    const BlockedWords& onBoard,
                                     const std::vector<Path>* tutorial) {
     ReadLevel read = FromLevelInfo(info);
     std::vector<std::string> errors = read.errors;
@@ -96,10 +99,8 @@ std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& la
     if (allTraceable && !FindCovering(level.board, level.words)) {
         errors.push_back("no tracing of the words uses every tile of the letter board");
     }
-    for (const auto& w : rude) {
-        if (w.size() >= 3 && !FindPaths(level.board, w, 1).empty()) {
-            errors.push_back("the rude word " + Quote(w) + " can be traced on the board");
-        }
+    if (const auto w = onBoard.FirstTraceable(level.board)) {
+        errors.push_back("the rude word " + Quote(*w) + " can be traced on the board");
     }
     for (const auto& e : CheckCrossword(level.words, level.crossword.entries)) {
         errors.push_back("crossword: " + e);
@@ -120,6 +121,96 @@ std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& la
     return errors;
 }
 
+namespace {
+
+// One level as the whole-language checks see it.
+struct Seen {
+    std::string file;
+    int category = 0;
+    int global = 0;  // number in the whole game of the language, from 0
+    bool tutorial = false;
+    std::vector<std::u16string> words;
+};
+
+// The letters asked rise through each category; no answer comes twice in a category, nor
+// within kRepeatGap levels of the game; no two levels are the same line, the same words or
+// the same board.
+void CheckLanguageRules(const std::vector<Seen>& levels,
+                        const std::map<std::string, std::pair<std::string, std::string>>& texts,
+                        int gap, std::vector<std::string>& errors) {
+    std::map<std::string, std::string> lines, boards, wordSets;
+    for (const auto& lv : levels) {
+        const auto& [line, letters] = texts.at(lv.file);
+        std::vector<std::u16string> sorted = lv.words;
+        std::sort(sorted.begin(), sorted.end());
+        std::string key;
+        for (const auto& w : sorted) {
+            key += U8(w) + ",";
+        }
+        for (auto* seen : {&lines, &boards, &wordSets}) {
+            const std::string& k = seen == &lines ? line : seen == &boards ? letters : key;
+            const auto [it, fresh] = seen->emplace(k, lv.file);
+            if (!fresh) {
+                errors.push_back(lv.file + ": the same " +
+                                 std::string(seen == &lines    ? "level line"
+                                             : seen == &boards ? "letter board"
+                                                               : "set of words") +
+                                 " as " + it->second);
+            }
+        }
+    }
+    std::map<std::u16string, const Seen*> last;
+    std::map<int, std::vector<const Seen*>> byCategory;
+    for (const auto& lv : levels) {
+        byCategory[lv.category].push_back(&lv);
+        for (const auto& w : lv.words) {
+            const auto it = last.find(w);
+            if (it != last.end()) {
+                if (it->second->category == lv.category) {
+                    errors.push_back(lv.file + ": " + Quote(w) + " was already asked in " +
+                                     it->second->file + ", in the same category");
+                } else if (lv.global - it->second->global < gap) {
+                    errors.push_back(lv.file + ": " + Quote(w) + " comes back only " +
+                                     std::to_string(lv.global - it->second->global) +
+                                     " levels after " + it->second->file + " (at least " +
+                                     std::to_string(gap) + ")");
+                }
+            }
+            last[w] = &lv;
+        }
+    }
+    for (const auto& [id, list] : byCategory) {
+        const Seen* first = nullptr;
+        const Seen* prev = nullptr;
+        auto asked = [](const Seen* s) {
+            std::size_t n = 0;
+            for (const auto& w : s->words) {
+                n += w.size();
+            }
+            return n;
+        };
+        for (const Seen* lv : list) {
+            if (lv->tutorial) {
+                continue;  // the tutorial levels follow the tutorial hand, not the curve
+            }
+            if (prev && asked(lv) < asked(prev)) {
+                errors.push_back(lv->file + ": asks " + std::to_string(asked(lv)) +
+                                 " letters, fewer than the " + std::to_string(asked(prev)) +
+                                 " of " + prev->file);
+            }
+            first = first ? first : lv;
+            prev = lv;
+        }
+        if (first && prev != first && asked(prev) <= asked(first)) {
+            errors.push_back(prev->file + ": the letters asked do not rise through the category (" +
+                             std::to_string(asked(first)) + " in " + first->file + ", " +
+                             std::to_string(asked(prev)) + " here)");
+        }
+    }
+}
+
+}  // namespace
+
 Report Validate(const ValidateOptions& options) {
     Report report;
     std::set<int> allIds;
@@ -129,51 +220,69 @@ Report Validate(const ValidateOptions& options) {
         const std::set<std::u16string> none;
         const auto& blocked = blockedIt == options.blocked.end() ? none : blockedIt->second;
         const auto rudeIt = options.rude.find(lang);
-        const auto& rude = rudeIt == options.rude.end() ? none : rudeIt->second;
+        const BlockedWords onBoard(rudeIt == options.rude.end() ? none : rudeIt->second);
         if (blockedIt == options.blocked.end()) {
             report.errors.push_back(root + ": no blocklist for \"" + lang + "\"");
         }
+        std::vector<Seen> seen;
+        std::map<std::string, std::pair<std::string, std::string>> texts;  // line, letters
+        int global = 0;
         int id = 1;
         for (;; ++id) {
-            std::optional<CategoryInfo> category;
             const std::string folder = root + std::to_string(id);
-            try {
-                category = LoadCategory(id, lang, options.load);
-            } catch (const std::exception& e) {
-                report.errors.push_back(folder + ": " + e.what());
-                continue;
-            }
-            if (!category) {
+            const auto categoryText = options.load(folder + "/0");
+            if (!categoryText) {
                 break;
             }
             allIds.insert(id);
             ++report.categories;
+            // The category file through the game's loader (it is given no level files, so
+            // that one bad level line does not hide the others, which are read one by one).
+            std::optional<CategoryInfo> category;
+            int count = 0;
+            try {
+                category = LoadCategory(id, lang, [&](const std::string& path) {
+                    return path == folder + "/0" ? categoryText : std::nullopt;
+                });
+                count = std::stoi(categoryText->substr(categoryText->find(',') + 1));
+            } catch (const std::exception& e) {
+                report.errors.push_back(folder + "/0: " + e.what());
+                continue;
+            }
             if (category->name.empty() || category->name.size() > 40) {
                 report.errors.push_back(folder + "/0: the category needs a short name");
             }
-            const int count = static_cast<int>(category->levelInfos.size());
             if (count < options.minLevels) {
                 report.errors.push_back(folder + ": " + std::to_string(count) +
                                         " levels, fewer than " + std::to_string(options.minLevels));
             }
-            for (int n = 0; n < count; ++n) {
-                const LevelInfo& info = category->levelInfos[static_cast<std::size_t>(n)];
-                const std::string file = folder + "/" + std::to_string(info.index + 1);
-                if (info.index != n) {
-                    report.errors.push_back(folder + "/" + std::to_string(n + 1) +
-                                            ": the level file is missing");
+            for (int n = 0; n < count && n < 100000; ++n, ++global) {
+                const std::string file = folder + "/" + std::to_string(n + 1);
+                const auto text = options.load(file);
+                if (!text) {
+                    report.errors.push_back(file + ": the level file is missing");
+                    continue;
+                }
+                LevelInfo info;
+                try {
+                    info = Utilities::CreateLevelInfo(n, *text);
+                } catch (const std::exception& e) {
+                    report.errors.push_back(file + ": " + e.what());
+                    continue;
                 }
                 const auto& tutorials = TutorialLevels(lang);
                 const std::vector<Path>* tutorial = nullptr;
-                if (id == 1 && info.index < static_cast<int>(tutorials.size())) {
-                    tutorial = &tutorials[static_cast<std::size_t>(info.index)].paths;
+                if (id == 1 && n < static_cast<int>(tutorials.size())) {
+                    tutorial = &tutorials[static_cast<std::size_t>(n)].paths;
                 }
-                for (const auto& e : CheckLevel(info, lang, blocked, rude, tutorial)) {
+                for (const auto& e : CheckLevel(info, lang, blocked, onBoard, tutorial)) {
                     report.errors.push_back(file + ": " + e);
                 }
                 for (const auto& w : info.words) {
                     ++report.answerWords[lang][w];
                 }
+                seen.push_back({file, id, global, tutorial != nullptr, info.words});
+                texts[file] = {*text, U8(info.letters)};
                 ++report.levels;
             }
             if (options.load(folder + "/" + std::to_string(count + 1))) {
@@ -181,6 +290,7 @@ Report Validate(const ValidateOptions& options) {
                                         ": a level file past the level count of the category");
             }
         }
+        CheckLanguageRules(seen, texts, options.repeatGap, report.errors);
         const int categories = id - 1;
         for (int later = id + 1; later <= id + 20; ++later) {
             if (options.load(root + std::to_string(later) + "/0")) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "BlockedWords.h"
+#include "Categories.h"
 #include "Level.h"
 
 // `levelgen validate`: checks every shipped level of the languages through the game's
@@ -15,12 +17,13 @@ namespace levelgen {
 struct ValidateOptions {
     TextLoader load;  // the assets: "Levels/tr/1/0" and also "config/characters.json"
     // By language, upper case: words never asked nor used in a description, and the rude
-    // ones among them, which no board may let a player trace.
+    // ones among them, which no board may let a player trace (three letters or more).
     std::map<std::string, std::set<std::u16string>> blocked;
     std::map<std::string, std::set<std::u16string>> rude;
     std::vector<std::string> langs{"tr", "en"};
-    int minCategories = 16;  // the content minimum of each language
-    int minLevels = 25;      // ... and of each category
+    int minCategories = 16;      // the content minimum of each language
+    int minLevels = 25;          // ... and of each category
+    int repeatGap = kRepeatGap;  // levels before an answer may come back
 };
 
 struct Report {
@@ -36,8 +39,7 @@ Report Validate(const ValidateOptions& options);
 // paths that words 1 and 2 must follow, if any.
 std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& lang,
                                     const std::set<std::u16string>& blocked,
-                                    const std::set<std::u16string>& rude,
-                                    const std::vector<Path>* tutorial);
+                                    const BlockedWords& onBoard, const std::vector<Path>* tutorial);
 
 // Reads "PATH" as DIR/PATH.txt, or DIR/PATH when the last part of PATH has an extension.
 TextLoader DirectoryLoader(const std::filesystem::path& dir);

@@ -53,17 +53,24 @@ TextLoader MapLoader(const Files& files) {
     };
 }
 
-int Generate(const fs::path& root, std::uint64_t seed, bool check) {
+int Generate(const fs::path& root, std::uint64_t seed, bool check,
+             const std::vector<std::string>& langs) {
     GenerateOptions options;
     options.root = root;
     options.seed = seed;
     options.log = &std::cerr;
+    if (!langs.empty()) {
+        options.langs = langs;
+    }
     const Files files = Generate(options);
 
     // The new content must pass the validator before it is written or compared.
     const TextLoader disk = DirectoryLoader(root / "assets");
     const TextLoader generated = MapLoader(files);
     ValidateOptions v;
+    if (!langs.empty()) {
+        v.langs = langs;
+    }
     v.load = [&](const std::string& path) {
         const bool made = path.rfind("Levels/", 0) == 0 || path == "config/characters.json";
         return made ? generated(path) : disk(path);
@@ -180,6 +187,8 @@ int main(int argc, char** argv) {
     gen->add_option("--root", root, "the repository (assets/ and tools/ below it)");
     gen->add_option("--seed", seed, "the seed; the shipped content uses 1907");
     gen->add_flag("--check", check, "compare with the files on disk instead of writing them");
+    std::vector<std::string> langs;
+    gen->add_option("--lang", langs, "only these languages (for a quick look; validates less)");
 
     fs::path assets;
     fs::path blocklists = fs::path(LEVELGEN_SOURCE_ROOT) / "tools/wordlists/data";
@@ -205,7 +214,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     try {
         if (*gen) {
-            return Generate(root, seed, check);
+            return Generate(root, seed, check, langs);
         }
         if (*val) {
             ValidateOptions v;

@@ -27,8 +27,11 @@ const NM = path.join(__dirname, 'node_modules');
 const SCOWL = '/usr/share/dict/scowl';
 const WORDNET = '/usr/share/wordnet';
 
-const MIN_LEN = 2;
-const MAX_LEN = 7;
+// The word lists are also the words a player may find beyond a level's answers: three
+// letters at least (shorter ones are too easy to hit by chance), and no longer than the
+// longest answer of the last categories.
+const MIN_LEN = 3;
+const MAX_LEN = 8;
 const TR_LETTERS = /^[abcçdefgğhıijklmnoöprsştuüvyz]+$/;
 const EN_LETTERS = /^[a-z]+$/;
 
@@ -63,20 +66,59 @@ function readExtra(name) {
 
 // ---------------------------------------------------------------- blocklists
 
-// rude: the seed list and our crude additions. blocked: rude plus the words we avoid.
-function buildBlocklists(lang, lower) {
+// The second source of each language. Turkish: the Turkish dictionary of glin-profanity
+// (it lists some ordinary words as well; our review of those is allow_tr.txt). English: cuss,
+// whose words carry a sureness rating: 2 (surely profane) counts as rude, 1 (profane in some
+// senses) as blocked.
+function secondSource(lang) {
+  if (lang === 'tr') {
+    // The dictionaries sit inside the package's bundle as object literals; read the
+    // Turkish one without running the bundle.
+    const src = fs.readFileSync(path.join(NM, 'glin-profanity', 'dist', 'index.cjs'), 'utf8');
+    const m = src.match(/var turkish_default = (\{[\s\S]*?\n\});/);
+    if (!m) throw new Error('glin-profanity: no Turkish dictionary found');
+    const words = new Function(`return ${m[1]}`)().words; // a literal of strings only
+    return { rude: words, blocked: [] };
+  }
+  const file = path.join(NM, 'cuss', 'index.js');
+  const rated = { rude: [], blocked: [] };
+  for (const line of readLines(file)) {
+    const m = line.match(/^\s*(?:'([^']+)'|"([^"]+)"|([A-Za-z]+)):\s*([0-2]),?$/);
+    if (!m) continue;
+    const word = m[1] || m[2] || m[3];
+    if (m[4] === '2') rated.rude.push(word);
+    else if (m[4] === '1') rated.blocked.push(word);
+  }
+  if (rated.rude.length < 500) throw new Error('cuss: fewer words than expected');
+  return rated;
+}
+
+// rude: both sources and our crude additions. blocked: rude plus the words we avoid. Words
+// of a source that are ordinary words of the language (our review: allow_<lang>.txt) are
+// left out; so are the sources' phrases and entries with anything but letters.
+function buildBlocklists(lang, lower, letters) {
   const seed = JSON.parse(fs.readFileSync(path.join(NM, 'naughty-words', `${lang}.json`), 'utf8'));
-  const collect = (entries) => {
+  const second = secondSource(lang);
+  const allowed = new Set(readExtra(`allow_${lang}.txt`).map(lower));
+  const collect = (entries, own) => {
     const words = new Set();
     for (const entry of entries) {
-      // Phrases of the seed list are left out; only single words can be asked or traced.
       const w = lower(entry.trim());
-      if (w.length > 0 && !/\s/.test(w)) words.add(w);
+      if (w.length === 0 || !letters.test(w)) continue;
+      if (!own && allowed.has(w)) continue;
+      words.add(w);
     }
     return words;
   };
-  const rude = collect(seed.concat(readExtra(`rude_extra_${lang}.txt`)));
-  const blocked = new Set([...rude, ...collect(readExtra(`avoid_extra_${lang}.txt`))]);
+  const rude = new Set([
+    ...collect(seed.concat(second.rude), false),
+    ...collect(readExtra(`rude_extra_${lang}.txt`), true),
+  ]);
+  const blocked = new Set([
+    ...rude,
+    ...collect(second.blocked, false),
+    ...collect(readExtra(`avoid_extra_${lang}.txt`), true),
+  ]);
   return { rude: [...rude].sort(byCodeUnits), blocked: [...blocked].sort(byCodeUnits) };
 }
 
@@ -190,8 +232,8 @@ function main() {
   const header = (lang, what) =>
     `# Tilecross ${what} (${lang}). Made by tools/wordlists/build.js; do not edit by hand.\n`;
 
-  const blockTr = buildBlocklists('tr', trLower);
-  const blockEn = buildBlocklists('en', (w) => w.toLowerCase());
+  const blockTr = buildBlocklists('tr', trLower, TR_LETTERS);
+  const blockEn = buildBlocklists('en', (w) => w.toLowerCase(), EN_LETTERS);
   for (const [lang, lists] of [['tr', blockTr], ['en', blockEn]]) {
     writeFile(`tools/wordlists/data/blocklist_${lang}.txt`,
       header(lang, 'blocklist: never an answer or in a description') + lists.blocked.join('\n') + '\n');

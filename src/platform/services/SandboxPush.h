@@ -34,4 +34,8 @@ public:
                           ids) override;
     void RegisterForPushNotifications() override;
     void SendTag(const std::string& name, const std::string& value) override;
+
+protected:
+    // The component's own first-frame step stays visible beside the service's Start.
+    using ServiceSandbox::Start;
 };
