@@ -145,12 +145,12 @@ def micro_benchmarks():
     if not os.path.exists(BENCH):
         return {}
     out = subprocess.run([BENCH, "--benchmark_format=json",
-                          "--benchmark_filter=BM_Save/|BM_LoadAllCategories"],
+                          "--benchmark_filter=BM_Save/|BM_LoadAllCategories|BM_HostileEndpoint"],
                          capture_output=True, text=True, check=True)
     figures = {}
     for b in json.loads(out.stdout)["benchmarks"]:
         unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
-        figures[b["name"]] = b["real_time"] * unit
+        figures[b["name"]] = b.get("worst_frame_ms", b["real_time"] * unit)
     return figures
 
 
@@ -186,6 +186,9 @@ def main():
     if "BM_LoadAllCategories" in micro:
         rows.append(("loading a language's categories", f"{micro['BM_LoadAllCategories']:.2f} ms",
                      ""))
+    for key in sorted(k for k in micro if k.startswith("BM_HostileEndpoint/")):
+        case = key.split("/")[1].replace("_", " ")
+        rows.append((f"worst frame, hostile endpoint: {case}", f"{micro[key]:.2f} ms", "< 50 ms"))
     width = max(len(r[0]) for r in rows)
     print(f"{'figure':<{width}}  {'measured':>14}  target")
     print(f"{'-' * width}  {'-' * 14}  ------")

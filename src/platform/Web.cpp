@@ -12,6 +12,26 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// curl's message may quote what the peer sent (a status line, a header): it is cut short and
+// kept to printable ASCII so that a hostile answer cannot put its bytes into the log.
+std::string Printable(std::string text) {
+    constexpr std::size_t MaxLength = 200;
+    if (text.size() > MaxLength) {
+        text.resize(MaxLength);
+        text += "...";
+    }
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e) {
+            c = '?';
+        }
+    }
+    while (!text.empty() && (text.back() == '?' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -32,16 +52,49 @@ Web::Web(long timeoutMs) : timeoutMs_(timeoutMs) {
     if (!multi_) {
         throw std::runtime_error("Web: curl_multi_init failed");
     }
+    thread_ = std::thread([this] { Run(); });
 }
 
 Web::~Web() {
+    stop_ = true;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
+    thread_.join();
     auto* multi = static_cast<CURLM*>(multi_.get());
     for (auto& transfer : transfers_) {
         curl_multi_remove_handle(multi, transfer->easy.get());
-        transfer->request->error_ = "request cancelled";
+    }
+    for (auto* list : {&transfers_, &incoming_}) {
+        for (auto& transfer : *list) {
+            transfer->request->error_ = "request cancelled";
+            transfer->request->text_.clear();
+            transfer->request->done_ = true;
+        }
+        list->clear();
+    }
+    for (auto& transfer : finished_) {
         transfer->request->done_ = true;
     }
-    transfers_.clear();
+    finished_.clear();
+}
+
+std::string Web::Request::address() const {
+    std::string address = url_.substr(0, url_.find_first_of("?#"));
+    const std::size_t scheme = address.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t hostEnd = address.find('/', hostStart);
+    const std::size_t at = address.rfind('@', hostEnd);
+    if (at != std::string::npos && at >= hostStart) {
+        address.erase(hostStart, at + 1 - hostStart);
+    }
+    return Printable(address);
+}
+
+std::string Web::Request::Describe() const {
+    return name_ + " request to " + address();
+}
+
+std::string Web::Request::errorLine() const {
+    return error_ + " (" + Describe() + ")";
 }
 
 std::size_t Web::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -55,9 +108,10 @@ std::size_t Web::OnBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-std::shared_ptr<Web::Request> Web::Get(const std::string& url) {
+std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string& name) {
     auto request = std::make_shared<Request>();
     request->url_ = url;
+    request->name_ = name;
     request->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
 
     auto transfer = std::make_unique<Transfer>();
@@ -73,6 +127,8 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
@@ -82,13 +138,12 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_.data());
-    const CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_.get()), easy);
-    if (added != CURLM_OK) {
-        request->error_ = curl_multi_strerror(added);
-        request->done_ = true;
-        return request;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        incoming_.push_back(std::move(transfer));
     }
-    transfers_.push_back(std::move(transfer));
+    ++pending_;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
     return request;
 }
 
@@ -99,39 +154,75 @@ void Web::Finish(Transfer& transfer, int curlCode) {
     if (request.tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         request.error_ = "response body larger than " + std::to_string(MaxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        request.error_ = request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
-                                                         : curl_easy_strerror(code);
-    } else if (request.responseCode_ >= 400) {
+        request.error_ =
+            Printable(request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
+                                                      : curl_easy_strerror(code));
+    } else if (request.responseCode_ >= 300 && request.responseCode_ < 400) {
+        // The body of a redirect is not the answer, and where it points is not asked.
+        request.error_ =
+            "HTTP " + std::to_string(request.responseCode_) + ": redirect not followed";
+    } else if (request.responseCode_ < 200 || request.responseCode_ >= 300) {
         request.error_ = "HTTP " + std::to_string(request.responseCode_);
     }
     if (!request.error_.empty()) {
         request.text_.clear();
     }
-    request.done_ = true;
+}
+
+void Web::Run() {
+    auto* multi = static_cast<CURLM*>(multi_.get());
+    while (!stop_) {
+        std::vector<std::unique_ptr<Transfer>> added;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            added.swap(incoming_);
+        }
+        for (auto& transfer : added) {
+            const CURLMcode code = curl_multi_add_handle(multi, transfer->easy.get());
+            if (code != CURLM_OK) {
+                transfer->request->error_ = curl_multi_strerror(code);
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.push_back(std::move(transfer));
+            } else {
+                transfers_.push_back(std::move(transfer));
+            }
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) {
+                return t->easy.get() == message->easy_handle;
+            });
+            if (it == transfers_.end()) {
+                continue;
+            }
+            const int result = message->data.result;
+            curl_multi_remove_handle(multi, (*it)->easy.get());
+            Finish(**it, result);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.push_back(std::move(*it));
+            }
+            transfers_.erase(it);
+        }
+        // Sleeps until a socket moves, a request comes in or the Web goes away.
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
 }
 
 void Web::Poll() {
-    auto* multi = static_cast<CURLM*>(multi_.get());
-    if (transfers_.empty()) {
-        return;
+    std::vector<std::unique_ptr<Transfer>> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished.swap(finished_);
     }
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) {
-            return t->easy.get() == message->easy_handle;
-        });
-        if (it == transfers_.end()) {
-            continue;
-        }
-        const int result = message->data.result;
-        curl_multi_remove_handle(multi, (*it)->easy.get());
-        Finish(**it, result);
-        transfers_.erase(it);
+    for (auto& transfer : finished) {
+        transfer->request->done_ = true;
+        --pending_;
     }
 }
 

@@ -633,10 +633,10 @@ Routine Analytics::LogAttributeAsync(std::string type, int attr) {
         type = ATTRIBUTION_REGISTER;
         url += EscapeQueryValue(type);
     }
-    const std::shared_ptr<Web::Request> request = web_.Get(url);
+    const std::shared_ptr<Web::Request> request = web_.Get(url, "attribution");
     co_await web_.Await(request);
     if (!request->error().empty()) {
-        ::Log::Error("ERROR: " + request->error());
+        ::Log::Error("ERROR: " + request->errorLine());
         co_return;
     }
     if (type != ATTRIBUTION_REGISTER) {
@@ -645,7 +645,8 @@ Routine Analytics::LogAttributeAsync(std::string type, int attr) {
     std::string error;
     const std::optional<AttributionToken> answer = AttributionToken::Parse(request->text(), error);
     if (!answer) {
-        ::Log::Error("ERROR: the attribution endpoint's register answer is refused: " + error);
+        ::Log::Error("ERROR: the attribution endpoint's register answer is refused: " + error +
+                     " (" + request->Describe() + ")");
         co_return;
     }
     engine().settings().SetString("token_" + code, answer->token);

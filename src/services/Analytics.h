@@ -137,6 +137,7 @@ public:
     Routine LogAttributeAsync(std::string type, int attr);
     // Attribution requests still waiting for their answer.
     std::size_t PendingAttributions() const { return web_.PendingCount(); }
+    Web& web() { return web_; }
 
     // `text` encoded as a URL query value: every byte but A-Z a-z 0-9 - _ . ~ as %XX.
     static std::string EscapeQueryValue(const std::string& text);

@@ -1022,10 +1022,11 @@ Routine GameManager::CheckWeekly() {
         co_return;
     }
     const std::string language = Language::GetLanguage();
-    std::shared_ptr<Web::Request> request = web_.Get(endpointBaseUrl_ + "/brenmo?lang=" + language);
+    std::shared_ptr<Web::Request> request =
+        web_.Get(endpointBaseUrl_ + "/brenmo?lang=" + language, "weekly");
     co_await web_.Await(request);
     if (!request->error().empty()) {
-        Log::Error("ERROR: " + request->error());
+        Log::Error("ERROR: " + request->errorLine());
         co_return;
     }
     if (Language::GetLanguage() != language) {
@@ -1038,12 +1039,14 @@ Routine GameManager::CheckWeekly() {
     try {
         body = JsonNode::Parse(request->text());
     } catch (const JsonError& e) {
-        Log::Error(std::string("GameManager.CheckWeekly Exception : ") + e.what());
+        Log::Error(std::string("GameManager.CheckWeekly Exception : ") + e.what() + " (" +
+                   request->Describe() + ")");
         co_return;
     }
     if (!body.IsObject()) {
         // Read by field names, an array or a bare value would pass as a puzzle with id 0.
-        Log::Error("GameManager.CheckWeekly Exception : the answer is not a JSON object");
+        Log::Error("GameManager.CheckWeekly Exception : the answer is not a JSON object (" +
+                   request->Describe() + ")");
         co_return;
     }
     WeeklyPuzzle puzzle{body["id"].AsInt(), body["level"].Value(), body["prize"].AsInt()};

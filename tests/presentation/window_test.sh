@@ -11,4 +11,4 @@ export TILECROSS_REQUIRE_WINDOW=1
 # The X and GL client libraries keep some allocations until the process ends; our own code
 # is leak-checked by the headless tests, which draw the same scene.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" --gtest_filter='*.Window*'
+exec xvfb-run -a -s "-screen 0 1280x2000x24" "$tests" --gtest_filter='*.Window*'

@@ -23,7 +23,7 @@ Prefab BuildGiftPopupPrefab() {
             AddImage(gift, "gift");
             SceneObject& count = Node(engine, "Count", t, {540, 940}, {600, 110});
             popup.countText = &AddLabel(engine, count, "Text", "0", 90, Accent);
-            AddPopupText(engine, t, "Text", {540, 1060}, {700, 130}, "giftText", 44);
+            AddPopupText(engine, t, "Text", {540, 1060}, {760, 170}, "giftText", 44);
             ui::Button& collect = AddPopupWideButton(engine, root, popup, "Collect", {540, 1220},
                                                      {460, 130}, "button_green", "giftCollect");
             AddPopupWideButton(engine, root, popup, "Share", {540, 1370}, {460, 130}, "button_blue",

@@ -113,7 +113,7 @@ Prefab BuildMarketPopupPrefab(const std::vector<StoreSettings::Pack>& packs) {
             SceneObject& icon = Node(engine, "Picture", video.transform(), At(-320, 0), {100, 100});
             AddImage(icon, "message_video");
             SceneObject& videoText =
-                Node(engine, "Text", video.transform(), At(-60, 0), {400, 110});
+                Node(engine, "Text", video.transform(), At(-55, 0), {390, 110});
             ui::Text& videoLabel =
                 AddLocalizedLabel(engine, videoText, "Text", "marketVideo", 44, Ink);
             videoLabel.SetWrap(true);
@@ -121,7 +121,7 @@ Prefab BuildMarketPopupPrefab(const std::vector<StoreSettings::Pack>& packs) {
             videoLabel.gameObject().GetComponent<LanguageController>()->values = {
                 std::to_string(RewardPopup::RewardGolds)};
             ui::Button& watch =
-                AddButton(engine, video.transform(), "video", At(240, 0), {300, 110},
+                AddButton(engine, video.transform(), "video", At(270, 0), {240, 110},
                           "button_green", "", [ref = Ref<MarketPopup>(popup)] {
                               if (MarketPopup* p = ref.get()) {
                                   p->OnClick("video");

@@ -9,16 +9,25 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
+#include "platform/JsonNode.h"
 #include "platform/Log.h"
 
 EventLog::EventLog(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.empty())
         return;
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         Log::Warning("EventLog: cannot open " + file_.string() + ": " + std::strerror(errno) +
                      "; service calls are not recorded");
         failureLogged_ = true;
+        return;
+    }
+    // A process killed in the middle of a long line may leave it cut (the kernel stops a
+    // write between pages for a fatal signal): this run's lines start on a line of their own.
+    const off_t size = ::lseek(fd_, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0 && ::pread(fd_, &last, 1, size - 1) == 1 && last != '\n') {
+        [[maybe_unused]] const ssize_t ignored = ::write(fd_, "\n", 1);
     }
 }
 
@@ -70,15 +79,23 @@ void EventLog::Append(JsonWriter& line) {
 std::vector<std::string> EventLog::ReadLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;
     const std::optional<std::string> text = FileIO::ReadAll(file);
-    if (!text)
+    if (!text) {
         return lines;
+    }
     std::size_t start = 0;
     while (start < text->size()) {
         const std::size_t end = text->find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             break;
-        if (end > start)
-            lines.push_back(text->substr(start, end - start));
+        }
+        // A line cut short by a kill is no whole JSON object: left out.
+        std::string line = text->substr(start, end - start);
+        try {
+            if (!line.empty() && line.back() == '}' && JsonNode::Parse(line).IsObject()) {
+                lines.push_back(std::move(line));
+            }
+        } catch (const JsonError&) {
+        }
         start = end + 1;
     }
     return lines;

@@ -10,9 +10,10 @@ class JsonWriter;
 // The record of what the desktop sandboxes of the outside services were told:
 // `events.jsonl` in the data folder, one JSON object a line, e.g.
 //   {"t":1766534400123,"service":"store","call":"InitiatePurchase","productId":"gold_100"}
-// Each line reaches the file in one append, so a process killed at any moment leaves whole
-// lines only (a line cut short by a full disk is skipped by ReadLines). Opening or writing
-// problems are logged once and never stop the game.
+// Each line reaches the file in one append. A process killed in the middle of a long line
+// or a full disk can leave that one line cut short: the next run starts on a fresh line and
+// ReadLines leaves the cut one out. Opening or writing problems are logged once and never
+// stop the game.
 class EventLog {
 public:
     // The file name inside the data folder.
@@ -34,8 +35,8 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-    // The complete lines of `file`, oldest first; a last line without its newline is left
-    // out. Missing file: none.
+    // The complete lines of `file` (each a JSON object), oldest first; a line cut short is
+    // left out. Missing file: none.
     static std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 private:

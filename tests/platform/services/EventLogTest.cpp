@@ -38,6 +38,11 @@ TEST(EventLogTest, ALineCutShortIsSkippedAndTheNextStartsOnItsOwnLine) {
     TempFolder dir;
     std::ofstream(dir / EventLog::FileName, std::ios::binary) << "{\"call\":\"whole\"}\n{\"ca";
     EXPECT_EQ(EventLog::ReadLines(dir / EventLog::FileName).size(), 1u);
+    // The next run's first line does not run on from the cut one.
+    EventLog(dir / EventLog::FileName).Record("store", "Initialize");
+    const auto lines = EventLog::ReadLines(dir / EventLog::FileName);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(JsonNode::Parse(lines[1])["call"].Value(), "Initialize");
 }
 
 TEST(EventLogTest, AProcessKilledWhileRecordingLeavesOnlyCompleteLines) {

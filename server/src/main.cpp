@@ -1,0 +1,73 @@
+#include <signal.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "platform/Log.h"
+#include "server/ServerConfig.h"
+#include "server/TilecrossServer.h"
+
+int main(int argc, char** argv) {
+    CLI::App app("tilecross-server: the weekly puzzle and attribution endpoints of Tilecross");
+    std::string configFile, listen, dataDir, database;
+    int port = -1;
+    app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
+    app.add_option("--listen", listen, "address to listen on (default 127.0.0.1)");
+    app.add_option("--port", port, "port to listen on (default 8080; 0 picks a free one)");
+    app.add_option("--data-dir", dataDir, "folder of the attribution database");
+    app.add_option("--database", database,
+                   "SQLite database file (default DATA_DIR/attribution.sqlite3)");
+    std::string seasonDir;
+    app.add_option("--season-dir", seasonDir, "folder of the season files <lang>.txt");
+    CLI11_PARSE(app, argc, argv);
+
+    // Only the signal thread takes SIGTERM and SIGINT: every thread started from here on
+    // inherits the mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        ServerConfig config;
+        if (!configFile.empty()) {
+            config.LoadFile(configFile);
+        }
+        if (!listen.empty())
+            config.listen = listen;
+        if (port >= 0)
+            config.port = port;
+        if (!dataDir.empty())
+            config.dataDir = dataDir;
+        if (!database.empty())
+            config.database = database;
+        if (!seasonDir.empty())
+            config.seasonDir = seasonDir;
+
+        TilecrossServer server(config);
+        const int bound = server.Bind();
+        std::printf("listening on %s:%d\n", config.listen.c_str(), bound);
+        std::fflush(stdout);
+        std::thread waiter([&] {
+            int received = 0;
+            sigwait(&signals, &received);
+            Log::Info(received == SIGTERM ? "SIGTERM: finishing the requests in flight"
+                                          : "SIGINT: finishing the requests in flight");
+            server.Stop();
+        });
+        server.Run();
+        // Run can also end without a signal; wake the waiter so that it can be joined.
+        if (waiter.joinable()) {
+            kill(getpid(), SIGTERM);
+            waiter.join();
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("tilecross-server: ") + e.what());
+        return 1;
+    }
+    return 0;
+}

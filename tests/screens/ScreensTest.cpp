@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../support/ScopedEnv.h"
+#include "../support/WindowTest.h"
+#include "HarnessQueries.h"
+#include "SceneHarness.h"
+#include "platform/SceneObject.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/FontCache.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+// Every screen and every popup of the shipped game, in both languages at a small and a large
+// window, kept as pictures under the build folder's screenshots/screens/ (scripts/screens.sh
+// makes docs/screens.md of them). Each picture is checked to show what it should, and every
+// caption on it to fit its box.
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+// The small phone and the large one.
+constexpr Size Sizes[] = {{360, 640}, {1080, 1920}};
+// Pictures wider than this are also kept at half size, small enough for the docs.
+constexpr int HalfFrom = 1000;
+// Below this (canvas units: the canvas is 1080 wide) a shrunk caption is too small to read.
+constexpr int ReadableFontSize = 26;
+
+// The system's locale for the scope.
+struct Locale {
+    explicit Locale(const char* locale)
+        : language("LANGUAGE", std::nullopt),
+          all("LC_ALL", std::nullopt),
+          messages("LC_MESSAGES", std::nullopt),
+          lang("LANG", std::string(locale)) {}
+    ScopedEnv language, all, messages, lang;
+};
+
+render::Bitmap HalfSize(const render::Bitmap& shot) {
+    render::Bitmap half(shot.width() / 2, shot.height() / 2);
+    const int w = shot.width();
+    const std::uint8_t* from = shot.data();
+    std::uint8_t* to = half.data();
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = from[((2 * y) * w + 2 * x) * 4 + c] +
+                                from[((2 * y) * w + 2 * x + 1) * 4 + c] +
+                                from[((2 * y + 1) * w + 2 * x) * 4 + c] +
+                                from[((2 * y + 1) * w + 2 * x + 1) * 4 + c];
+                to[(y * half.width() + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// The share of sampled pixels where the two pictures differ visibly.
+float ChangedShare(const render::Bitmap& a, const render::Bitmap& b) {
+    int changed = 0;
+    int all = 0;
+    for (int y = 0; y < a.height(); y += 4) {
+        for (int x = 0; x < a.width(); x += 4) {
+            const Color p = a.GetPixel(x, y);
+            const Color q = b.GetPixel(x, y);
+            ++all;
+            changed +=
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 0.08f
+                    ? 1
+                    : 0;
+        }
+    }
+    return all > 0 ? static_cast<float>(changed) / all : 0;
+}
+
+// The number of distinct colours (to a sixteenth a channel) among sampled pixels.
+int Colours(const render::Bitmap& shot) {
+    std::set<int> seen;
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) {
+            const Color p = shot.GetPixel(x, y);
+            seen.insert(static_cast<int>(p.r * 15) * 256 + static_cast<int>(p.g * 15) * 16 +
+                        static_cast<int>(p.b * 15));
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// The rectangle of `object` in screen pixels.
+Box WorldBox(const SceneObject& object) {
+    const RectTransform& rt = *object.rectTransform();
+    const Rect r = rt.rect();
+    const Vector3 a = rt.TransformPoint({r.x, r.y, 0});
+    const Vector3 b = rt.TransformPoint({r.x + r.width, r.y + r.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.name();
+    for (const SceneObject* p = object.parent(); p != nullptr; p = p->parent()) {
+        path = p->name() + "/" + path;
+    }
+    return path;
+}
+
+bool IsAncestor(const SceneObject& a, const SceneObject& b) {
+    for (const SceneObject* p = b.parent(); p != nullptr; p = p->parent()) {
+        if (p == &a) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The captions shown under `roots` that do not fit their boxes: wider than the box (after
+// any best-fit shrinking), more lines than its height holds, or shrunk below a readable size.
+std::vector<std::string> TextsThatDoNotFit(const std::vector<SceneObject*>& roots) {
+    render::FontCache& fonts = render::FontCache::Shared();
+    std::vector<std::string> faults;
+    for (const SceneObject* root : roots) {
+        for (const ui::Text* label : root->GetComponentsInChildren<ui::Text>()) {
+            if (label->text().empty() || label->color().a <= 0 || !label->enabled()) {
+                continue;
+            }
+            const Rect r = label->rectTransform().rect();
+            const int size = label->fittedFontSize();
+            const float width = label->fittedWidth();
+            const auto lines = fonts.BreakLines(
+                label->text(), size, label->wrap() ? std::max(1, static_cast<int>(r.width)) : 0);
+            const float lineHeight = static_cast<float>(fonts.LineHeight(size));
+            const float height = static_cast<float>(lines.size()) * lineHeight;
+            const std::string where = PathOf(label->gameObject()) + " \"" + label->text() + "\"";
+            // Glyphs' side bearings may overhang a little.
+            if (!label->wrap() && width > r.width + 4) {
+                faults.push_back(where + ": " + std::to_string(static_cast<int>(width)) +
+                                 " wide in a box " + std::to_string(static_cast<int>(r.width)));
+            }
+            // A line's height includes the gap under it: a single line may overhang a little.
+            if (height > r.height + 0.3f * lineHeight) {
+                faults.push_back(where + ": " + std::to_string(lines.size()) + " lines, " +
+                                 std::to_string(static_cast<int>(height)) + " high in a box " +
+                                 std::to_string(static_cast<int>(r.height)));
+            }
+            if (label->bestFit() && size < label->fontSize() &&
+                size < std::min(ReadableFontSize, label->fontSize())) {
+                faults.push_back(where + ": shrunk to " + std::to_string(size));
+            }
+        }
+    }
+    return faults;
+}
+
+// The pairs of buttons of `popup` that overlap (neither inside the other).
+std::vector<std::string> OverlappingButtons(const SceneObject& popup, float screenArea) {
+    std::vector<const ui::Button*> buttons;
+    for (const ui::Button* b : popup.GetComponentsInChildren<ui::Button>()) {
+        const Box box = WorldBox(b->gameObject());
+        // A cover that closes the popup when tapped beside it.
+        if ((box.x1 - box.x0) * (box.y1 - box.y0) < 0.5f * screenArea) {
+            buttons.push_back(b);
+        }
+    }
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const SceneObject& a = buttons[i]->gameObject();
+            const SceneObject& b = buttons[j]->gameObject();
+            if (&a == &b || IsAncestor(a, b) || IsAncestor(b, a)) {
+                continue;
+            }
+            const Box p = WorldBox(a);
+            const Box q = WorldBox(b);
+            const float w = std::min(p.x1, q.x1) - std::max(p.x0, q.x0);
+            const float h = std::min(p.y1, q.y1) - std::max(p.y0, q.y0);
+            if (w > 2 && h > 2) {
+                faults.push_back(PathOf(a) + " and " + PathOf(b));
+            }
+        }
+    }
+    return faults;
+}
+
+// The data a popup needs to open as a player meets it.
+PopupData DataFor(const std::string& id, SceneHarness& h) {
+    PopupData data;
+    if (id == "Finish") {
+        data.Set("ActiveCategoryId", 1);
+        data.Set("ActiveLevelIndex", 1);
+        data.Set("startCategoryId", 1);
+        data.Set("startLevelIndex", 0);
+    } else if (id == "Warning") {
+        data.Set("title", Language::getText("weeklyWarning"));
+    } else if (id == "Dictionary") {
+        // Three found words of the dictionary, the page at the last.
+        std::string found;
+        int n = 0;
+        for (const auto& [word, description] : h.session().dict) {
+            if (n++ == 3) {
+                break;
+            }
+            found += (found.empty() ? "" : ",") + word;
+        }
+        h.engine.settings().SetString("FoundWords", found);
+    }
+    return data;
+}
+
+int WaitForBoard(SceneHarness& h) {
+    int tutorials = 0;
+    auto tutorialOpen = [&] {
+        const std::vector<std::string> open = OpenPopups(h);
+        return std::find(open.begin(), open.end(), "Tutorial") != open.end();
+    };
+    auto ready = [&] { return !h.scene->letterBoard->locked() || tutorialOpen(); };
+    while (true) {
+        if (h.loop.SecondsUntil(ready, 15) < 0) {
+            throw std::runtime_error("the letter board stayed locked");
+        }
+        if (!tutorialOpen()) {
+            return tutorials;
+        }
+        ++tutorials;
+        h.Run("wait 0.5\nclick close\nwait 0.2");
+    }
+}
+
+}  // namespace
+
+// Runs in a real window under Xvfb through scripts/screens.sh. Not named Window*, so that
+// presentation_window leaves it out: SDL's software triangle drawing now and then crashes
+// (a read out of bounds inside SDL) in this long run of many windows.
+TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
+    TILECROSS_NEED_DISPLAY();
+    std::set<std::string> faults;
+    // The pictures' names in the order a player meets them, for the page made of them.
+    std::vector<std::string> order;
+    for (const Size size : Sizes) {
+        for (const std::string lang : {"tr", "en"}) {
+            const std::string folder =
+                "screens/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+            SCOPED_TRACE(folder + " " + lang);
+            const Locale locale("en_US.UTF-8");
+            SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+                o.lang.clear();
+                o.existingPlayer = false;
+                o.shippedAssets = true;
+                // A second 1080 x 1920 software window crashes inside SDL's present under
+                // Xvfb; off-screen the same renderer draws the same frame.
+                o.window = size.width < HalfFrom;
+                o.width = size.width;
+                o.height = size.height;
+            }));
+            if (size.width < HalfFrom) {
+                TILECROSS_NEED_WINDOW(h.display);
+            }
+            const float screenArea = static_cast<float>(size.width) * size.height;
+            auto shoot = [&](const std::string& name) {
+                render::Bitmap shot = h.display.Capture();
+                EXPECT_EQ(shot.width(), size.width) << name;
+                EXPECT_EQ(shot.height(), size.height) << name;
+                EXPECT_GT(Colours(shot), 12) << name << ": blank";
+                SaveScreenshot(shot, folder, name + "_" + lang);
+                if (std::find(order.begin(), order.end(), name) == order.end()) {
+                    order.push_back(name);
+                }
+                if (shot.width() >= HalfFrom) {
+                    SaveScreenshot(HalfSize(shot), folder + "-half", name + "_" + lang);
+                }
+                for (const std::string& fault : TextsThatDoNotFit(h.engine.RootObjects())) {
+                    faults.insert(lang + " " + name + ": " + fault);
+                }
+                return shot;
+            };
+
+            h.Run("wait 0.5\nclick " + lang + "\nwait 1.2");
+            ASSERT_EQ(Language::GetLanguage(), lang);
+            shoot("language");
+            h.Run("click Confirm\nwait 3");
+            ASSERT_EQ(h.State()["screen"].Value(), "main");
+            shoot("main");
+            h.Run("click Category\nwait 1");
+            ASSERT_EQ(h.State()["screen"].Value(), "categories");
+            shoot("categories");
+            h.Run("click-path Category_1/Continue\nwait 0.5");
+            WaitForBoard(h);
+            h.Run("wait 1");
+            ASSERT_FALSE(h.session().HasPopup());
+            const render::Bitmap game = shoot("game");
+
+            // Whatever popups the scene has, each over the game in play.
+            std::vector<std::string> ids;
+            for (const PopupInfo& info : h.session().popups) {
+                ids.push_back(info.name);
+            }
+            ASSERT_GE(ids.size(), 10u);
+            for (const std::string& id : ids) {
+                SCOPED_TRACE(id);
+                const PopupData data = DataFor(id, h);
+                h.session().OpenPopup(id, &data);
+                h.Run("wait 1.5");
+                ASSERT_TRUE(h.session().HasPopup());
+                const SceneObject& popup = *h.session().activePopups().back();
+                EXPECT_NE(popup.name().find(id), std::string::npos);
+                const render::Bitmap shot = shoot("popup_" + id);
+                EXPECT_GT(ChangedShare(shot, game), 0.1f) << "the popup's panel";
+                for (const std::string& fault : OverlappingButtons(popup, screenArea)) {
+                    faults.insert(lang + " " + id + ": buttons overlap: " + fault);
+                }
+                while (h.session().HasPopup()) {
+                    h.session().ClosePopup();
+                    h.Run("wait 0.6");
+                }
+            }
+        }
+    }
+    std::ofstream index(ScreenshotDir("screens") / "index.txt");
+    for (const std::string& name : order) {
+        index << name << "\n";
+    }
+    std::string all;
+    for (const std::string& fault : faults) {
+        all += "\n  " + fault;
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " captions or buttons do not fit:" << all;
+}

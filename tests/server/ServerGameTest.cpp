@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../screens/SceneHarness.h"
+#include "../services/ServicesScene.h"
+#include "../support/RunningServer.h"
+#include "ServerTestTimes.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/Utf.h"
+#include "server/WeeklySeason.h"
+
+namespace {
+std::string SaveAt(int lastWeekly) {
+    return "{\"currentGolds\":100,\"activeCategory\":1,\"activeLevelIndex\":3,"
+           "\"savedBoardStates\":[],\"lastWeeklyIndex\":" +
+           std::to_string(lastWeekly) + ",\"weeklyLevel\":\"\"}";
+}
+
+SceneHarness::Options Against(const RunningServer& server, int lastWeekly) {
+    return SceneHarness::With([&](SceneHarness::Options& o) {
+        o.shippedAssets = true;
+        o.saveText = SaveAt(lastWeekly);
+        o.servicesJson = "{\"endpointBaseUrl\": \"" + server.BaseUrl() + "\"}";
+    });
+}
+
+bool BadgeShown(SceneHarness& h) {
+    const Transform* badge = h.session().weeklyButton->transform().Find("Notification");
+    return badge != nullptr && badge->gameObject().activeSelf();
+}
+
+void RunUntilWeekly(SceneHarness& h) {
+    for (int frame = 0; frame < 300 && h.session().WeeklyLevel().empty(); ++frame) {
+        h.RunFrames(1);
+    }
+}
+
+std::string Week(const RunningServer& server, int week) {
+    const WeeklySeason season = WeeklySeason::Load(server.config.seasonDir / "tr.txt");
+    return season.At(season.Start() + std::chrono::days(7 * (week - 1)))->level;
+}
+}  // namespace
+
+TEST(ServerGameTest, TheGamePlaysThisWeeksPuzzleFromTheServer) {
+    RunningServer server(SeasonTime(12, 23));
+    SceneHarness h(Against(server, -1));
+    RunUntilWeekly(h);
+    ASSERT_EQ(h.session().LastWeeklyIndex(), 1);
+    EXPECT_EQ(h.session().WeeklyLevel(), Week(server, 1));
+    EXPECT_TRUE(h.session().SavedBoardStates().contains("weekly_1"));
+    EXPECT_TRUE(BadgeShown(h));
+
+    h.Run("click Weekly\nwait 2");
+    const JsonNode state = h.State();
+    EXPECT_EQ(state["screen"].Value(), "game");
+    EXPECT_EQ(state["letterBoard"]["size"].AsInt(), 5);
+    EXPECT_EQ(state["topBar"]["title"].Value(), "Haftanın Bulmacası");
+}
+
+TEST(ServerGameTest, ANewWeekBringsANewPuzzle) {
+    RunningServer server(SeasonTime(1, 1));
+    {
+        // The player took week 2 already: the same week offers nothing new.
+        SceneHarness h(Against(server, 2));
+        h.RunFrames(90);
+        EXPECT_EQ(h.session().LastWeeklyIndex(), 2);
+        EXPECT_EQ(h.session().WeeklyLevel(), "");
+        EXPECT_FALSE(BadgeShown(h));
+    }
+    server.SetNow(SeasonTime(1, 4, 0));
+    SceneHarness h(Against(server, 2));
+    RunUntilWeekly(h);
+    EXPECT_EQ(h.session().LastWeeklyIndex(), 3);
+    EXPECT_EQ(h.session().WeeklyLevel(), Week(server, 3));
+    EXPECT_TRUE(BadgeShown(h));
+}
+
+TEST(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) {
+    RunningServer server(SeasonTime(12, 23));
+    SceneHarness h(Against(server, -1));
+    RunUntilAnswered(h);
+    const std::string token = h.engine.settings().GetString("token_tr");
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(server.server->Store().TokenCount(), 1);
+
+    h.scene->analytics->LogAttribute(Analytics::ATTRIBUTION_BANNER, 0);
+    h.scene->analytics->LogAttribute("level", 104);
+    RunUntilAnswered(h);
+    // The two requests are in flight at once, so either may be recorded first.
+    auto actions = server.server->Store().Actions();
+    std::sort(actions.begin(), actions.end(),
+              [](const auto& a, const auto& b) { return a.action < b.action; });
+    ASSERT_EQ(actions.size(), 2u);
+    for (const auto& a : actions) {
+        EXPECT_EQ(a.token, token);
+        EXPECT_EQ(a.application, "brenmo_tr");
+    }
+    EXPECT_EQ(actions[0].action, "banner");
+    EXPECT_EQ(actions[1].action, "level");
+    EXPECT_EQ(actions[1].attr, 104);
+}
