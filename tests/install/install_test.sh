@@ -11,7 +11,7 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >"$prefix/install.log"
+cmake --install "$build" --component game --prefix "$prefix" >"$prefix/install.log"
 
 for file in bin/tilecross share/tilecross/assets/Levels/tr/1/0.txt \
     share/tilecross/assets/XML/Language_en.xml share/tilecross/assets/art/tile.svg \
