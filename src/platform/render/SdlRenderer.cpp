@@ -273,13 +273,22 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
         ++drawCalls_;
         return;
     }
+    // SDL's software triangles sample a texture coordinate of exactly 1 one texel past the
+    // edge (a read outside the pixels): kept half a texel inside.
+    float uMin = 0, uMax = 1, vMin = 0, vMax = 1;
+    if (blitQuads_ && tex != nullptr && texture->width() > 0 && texture->height() > 0) {
+        uMin = 0.5f / static_cast<float>(texture->width());
+        vMin = 0.5f / static_cast<float>(texture->height());
+        uMax = 1 - uMin;
+        vMax = 1 - vMin;
+    }
     std::vector<SDL_Vertex> out(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         out[i].position = {v.x, v.y};
         out[i].color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b),
                         Channel(v.color.a)};
-        out[i].tex_coord = {v.u, v.v};
+        out[i].tex_coord = {std::clamp(v.u, uMin, uMax), std::clamp(v.v, vMin, vMax)};
     }
     SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), indices.data(),
                        static_cast<int>(indices.size()));
