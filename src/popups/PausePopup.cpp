@@ -3,9 +3,7 @@
 #include <exception>
 
 #include "components/TweenStyle.h"
-#include "localization/Language.h"
 #include "platform/Log.h"
-#include "platform/Share.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
@@ -33,16 +31,7 @@ void PausePopup::OnClick(const std::string& action) {
                                                  false, TweenStyle::EaseOut);
         }
     } else if (action == "share") {
-        // While referrals run, the share is an invitation link that credits the player.
-        IAnalytics* analytics = session.analytics.get();
-        if (analytics != nullptr && analytics->ReferralInitialised()) {
-            analytics->Share();
-        } else {
-            Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
-        }
-        if (analytics != nullptr) {
-            analytics->Log("ShareUsed", 0, "");
-        }
+        session.ShareGame();
     } else if (action == "help") {
         session.PlayEffect("Click");
         session.OpenPopup("Tutorial");

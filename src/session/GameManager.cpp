@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "platform/Share.h"
 #include "platform/Transform.h"
 #include "platform/Utf.h"
 #include "session/Popup.h"
@@ -521,6 +522,18 @@ void GameManager::AddExtraWord(const std::u16string& word, Vector3 position) {
         AddGold(ExtraWordReward, position);  // saves
     } else {
         Save();
+    }
+}
+
+void GameManager::ShareGame() {
+    IAnalytics* a = analytics.get();
+    if (a != nullptr && a->ReferralInitialised()) {
+        a->Share();
+    } else {
+        Share::Open(Language::getText("appName"), Language::getText("downloadApp"));
+    }
+    if (a != nullptr) {
+        a->Log("ShareUsed", 0, "");
     }
 }
 

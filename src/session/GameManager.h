@@ -144,6 +144,10 @@ public:
     // Extra words found in this language, over every board.
     int ExtraWordCount() const { return extraWordCount_; }
 
+    // Shares the game from the pause or settings popup: an invitation link that credits the
+    // player while referrals run, else the share sheet; logs "ShareUsed".
+    void ShareGame();
+
     // Play reminders: nothing is scheduled on this platform.
     void RegisterLocalNotification(const std::string& word, int level);
     void ClearNotification();
