@@ -2,6 +2,14 @@
 
 #include "session/Session.h"
 
+namespace {
+
+// The idle loop moves for about two seconds, then the figure stands still for this long: it
+// breathes every few seconds, and an idle screen costs next to nothing between breaths.
+constexpr float IdleRestSeconds = 3.0f;
+
+}  // namespace
+
 std::string Character::StartAnimation(int categoryId) {
     return "Character_" + std::to_string(categoryId) + "_Start";
 }
@@ -41,6 +49,7 @@ void Character::Set() {
     }
     const Ref<Character> self(*this);
     if (ui::Skeleton* s = skeleton.get()) {
+        s->SetLoopRest(IdleRestSeconds);
         s->AddCompleteListener([self](const ui::Skeleton::TrackEntry& entry) {
             if (Character* c = self.get()) {
                 c->AnimationState_Complete(entry);

@@ -326,8 +326,17 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         return true;  // covers no pixel centre
     }
     if (texture == nullptr) {
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+        const Uint8 alpha = Channel(c.a);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
+        // Blending an opaque colour gives the colour itself: filled without blending, it is a
+        // plain memory fill instead of a blend of every pixel.
+        if (alpha == 255) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        }
         SDL_RenderFillRect(renderer_, &dst);
+        if (alpha == 255) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
         return true;
     }
     const float u0 = v[0].u;

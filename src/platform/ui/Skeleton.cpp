@@ -1,5 +1,6 @@
 #include "platform/ui/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -42,6 +43,7 @@ const Skeleton::TrackEntry& Skeleton::SetAnimation(int trackIndex, const std::st
     }
     entry_ = {0, name, loop, 0, anim->duration};
     playing_ = true;
+    resting_ = 0;
     return entry_;
 }
 
@@ -62,12 +64,26 @@ void Skeleton::Step(float seconds) {
     if (!playing_ || entry_.duration <= 0) {
         return;
     }
+    if (resting_ > 0) {
+        resting_ -= seconds;
+        if (resting_ > 0) {
+            return;
+        }
+        // The next turn begins with what the step had left after the rest.
+        entry_.trackTime = 0;
+        seconds = -resting_;
+        resting_ = 0;
+    }
     entry_.trackTime += seconds;
     if (entry_.trackTime < entry_.duration) {
         return;
     }
     const TrackEntry done = entry_;
-    if (entry_.loop) {
+    if (entry_.loop && loopRest_ > 0) {
+        // The last pose holds; the time past the end counts towards the rest.
+        resting_ = std::max(loopRest_ - (entry_.trackTime - entry_.duration), 1e-6f);
+        entry_.trackTime = entry_.duration;
+    } else if (entry_.loop) {
         entry_.trackTime = std::fmod(entry_.trackTime, entry_.duration);
     } else {
         entry_.trackTime = entry_.duration;

@@ -12,8 +12,9 @@ namespace ui {
 
 // The skeletal-animation graphic: draws a SkeletonData figure centred on its rectangle and
 // plays one animation at a time on track 0. An animation played once holds its last pose;
-// a looping one starts over. Each time an animation reaches its end the completion
-// listeners hear of it (a looping one at every turn).
+// a looping one starts over, after holding its last pose for the loop rest, if any. Each
+// time an animation reaches its end the completion listeners hear of it (a looping one at
+// every turn, as the rest begins).
 class Skeleton : public Graphic {
 public:
     // What is playing on a track.
@@ -41,6 +42,14 @@ public:
     int AddCompleteListener(CompleteListener listener);
     void RemoveCompleteListener(int id);
 
+    // Seconds a looping animation holds still between two turns (0, the default: none). A
+    // figure that pauses between its moves still looks alive, and its still frames cost no
+    // drawing.
+    void SetLoopRest(float seconds) { loopRest_ = seconds > 0 ? seconds : 0; }
+    float loopRest() const { return loopRest_; }
+    // True while a looping animation rests between turns.
+    bool resting() const { return resting_ > 0; }
+
     // Advances the animation by `seconds` (Update does it with the frame time).
     void Step(float seconds);
 
@@ -53,6 +62,9 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     TrackEntry entry_;
     bool playing_ = false;
+    float loopRest_ = 0;
+    // Seconds left of the rest under way.
+    float resting_ = 0;
     std::vector<std::pair<int, CompleteListener>> listeners_;
     int nextListenerId_ = 1;
 };
