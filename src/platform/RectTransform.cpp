@@ -30,10 +30,15 @@ Rect RectTransform::rect() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    const Rect r = rect();
-    return {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
-            TransformPoint({r.x + r.width, r.y + r.height, 0}),
-            TransformPoint({r.x + r.width, r.y, 0})};
+    const std::uint64_t version = engine().layoutVersion();
+    if (cornersVersion_ != version) {
+        const Rect r = rect();
+        corners_ = {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
+                    TransformPoint({r.x + r.width, r.y + r.height, 0}),
+                    TransformPoint({r.x + r.width, r.y, 0})};
+        cornersVersion_ = version;
+    }
+    return corners_;
 }
 
 Vector3 RectTransform::localPosition() const {

@@ -83,4 +83,7 @@ private:
     // it spares drawing from walking up the tree again for every point of every widget.
     mutable Rect rect_{};
     mutable std::uint64_t rectVersion_ = 0;
+    // The same for the world corners, which every widget asks for as it draws.
+    mutable std::array<Vector3, 4> corners_{};
+    mutable std::uint64_t cornersVersion_ = 0;
 };

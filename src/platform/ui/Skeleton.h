@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +51,12 @@ public:
     float loopRest() const { return loopRest_; }
     // True while a looping animation rests between turns.
     bool resting() const { return resting_ > 0; }
+    // Poses a second that a looping animation shows (0, the default: a new pose every
+    // frame). Slow idle moves look the same in fewer, discrete poses, and every frame that
+    // repeats the pose before costs no drawing.
+    void SetLoopPoseRate(float posesPerSecond) {
+        loopPoseRate_ = posesPerSecond > 0 ? posesPerSecond : 0;
+    }
 
     // Advances the animation by `seconds` (Update does it with the frame time).
     void Step(float seconds);
@@ -63,10 +71,28 @@ private:
     TrackEntry entry_;
     bool playing_ = false;
     float loopRest_ = 0;
+    float loopPoseRate_ = 0;
     // Seconds left of the rest under way.
     float resting_ = 0;
     std::vector<std::pair<int, CompleteListener>> listeners_;
     int nextListenerId_ = 1;
+    // The quads of the last pose drawn and what they were worked out from: a pose that
+    // has not changed (a rest, a repeated discrete pose) is drawn again without the bones'
+    // sums and picture lookups.
+    struct Quad {
+        std::shared_ptr<const render::Bitmap> bitmap;
+        std::array<Vector3, 4> corners;
+        Color color;
+    };
+    struct Pose {
+        std::uint64_t layoutVersion = 0;
+        const SkeletonData* data = nullptr;
+        const SkeletonData::Animation* animation = nullptr;
+        float time = -1;
+        Color base;
+        std::vector<Quad> quads;
+    };
+    Pose pose_;
 };
 
 }  // namespace ui
