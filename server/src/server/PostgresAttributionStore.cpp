@@ -130,6 +130,17 @@ PostgresAttributionStore::Connection PostgresAttributionStore::Connect() {
     }
     // Tokens and actions are ASCII, but the server reads every answer as UTF-8.
     PQsetClientEncoding(db.get(), "UTF8");
+    // The database's notices go to the server's log, not straight to stderr.
+    PQsetNoticeProcessor(
+        db.get(),
+        [](void*, const char* message) {
+            std::string text = message;
+            while (!text.empty() && text.back() == '\n') {
+                text.pop_back();
+            }
+            Log::Info("PostgreSQL: " + text);
+        },
+        nullptr);
     return db;
 }
 
@@ -186,7 +197,11 @@ void PostgresAttributionStore::Migrate() {
             // Servers that start together migrate one after the other; the later ones find the
             // schema up to date.
             Run(db, kMigrationLock);
-            Run(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+            // Looked up rather than CREATE ... IF NOT EXISTS, which sends a notice every start.
+            const Result found = Run(db, "SELECT to_regclass('schema_version') IS NULL");
+            if (std::string(PQgetvalue(found.get(), 0, 0)) == "t") {
+                Run(db, "CREATE TABLE schema_version (version INTEGER NOT NULL)");
+            }
             int version = ReadVersion(db);
             if (version > SchemaVersion) {
                 throw std::runtime_error("attribution database has schema version " +
