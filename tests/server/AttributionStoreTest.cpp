@@ -2,6 +2,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,24 @@ TEST_P(AttributionStoreTest, ReopeningKeepsTheRecordsAndANewerSchemaIsRefused) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("newer than this server's"), std::string::npos)
             << e.what();
+    }
+}
+
+TEST(ServerConfigTest, APostgresConnectionIsGivenApartFromTheSqliteFile) {
+    TempFolder folder;
+    const auto load = [&](const std::string& json) {
+        std::ofstream(folder / "config.json") << json;
+        ServerConfig config;
+        config.LoadFile(folder / "config.json");
+        config.Check();
+        return config;
+    };
+    EXPECT_EQ(load("{\"postgres\": \"host=/run/pg dbname=t\"}").postgres, "host=/run/pg dbname=t");
+    EXPECT_EQ(load("{\"postgres\": \"\", \"database\": \"a.db\"}").DatabasePath(), "a.db");
+    for (const std::string bad :
+         {"{\"postgres\": 5}", "{\"postgres\": \"dbname=t\", \"database\": \"a.db\"}",
+          "{\"database\": \"postgresql://db.example.org/t\"}"}) {
+        EXPECT_THROW(load(bad), std::runtime_error) << bad;
     }
 }
 
