@@ -22,7 +22,7 @@ void RunSql(const ServerConfig& config, const std::string& sql) {
                                                       PQfinish);
         ASSERT_EQ(PQstatus(db.get()), CONNECTION_OK) << PQerrorMessage(db.get());
         std::unique_ptr<PGresult, void (*)(PGresult*)> done(PQexec(db.get(), sql.c_str()), PQclear);
-        ASSERT_EQ(PQresultStatus(done.get()), PGRES_COMMAND_OK) << PQerrorMessage(db.get());
+        ASSERT_NE(PQresultStatus(done.get()), PGRES_FATAL_ERROR) << PQerrorMessage(db.get());
         return;
     }
     sqlite3* raw = nullptr;
@@ -154,4 +154,26 @@ TEST(PostgresAttributionStoreTest, ThePasswordOfTheConnectionStringIsNeverLogged
         EXPECT_EQ(error.find(secret), std::string::npos) << error;
         EXPECT_EQ(Everything(log).find(secret), std::string::npos) << Everything(log);
     }
+}
+
+TEST(PostgresAttributionStoreTest, AConnectionTheDatabaseDropsIsReplaced) {
+    if (const std::string why = MissingStore(StoreKind::Postgres); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    ServerConfig config;
+    config.postgres = SharedPostgres().NewDatabase();
+    config.threads = 1;
+    const auto store = AttributionStore::Open(config);
+    store->AddToken(std::string(32, 'e'), "brenmo_tr", 0);
+    // As when the database restarts: every connection of the store is cut.
+    RunSql(config,
+           "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    // The request that finds its connection cut fails; the next one connects again.
+    try {
+        store->TokenCount();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->TokenCount(), 1);
+    EXPECT_TRUE(store->Record({std::string(32, 'e'), "brenmo_tr", "open", 0, 1}));
 }
