@@ -90,6 +90,23 @@ TEST_P(AttributionStoreTest, ReopeningKeepsTheRecordsAndANewerSchemaIsRefused) {
     }
 }
 
+// The server lets only plain values through, but the store never needs that to be safe.
+TEST_P(AttributionStoreTest, ValuesAreKeptAsGivenNeverRunAsSql) {
+    const auto store = AttributionStore::Open(config);
+    const std::string token = "x'); DROP TABLE tokens; --";
+    const std::string application = "brenmo_tr' OR '1'='1";
+    const std::string action = "a\\'||(SELECT 1);\"$1 ?1 %s";
+    store->AddToken(token, application, 1);
+    EXPECT_TRUE(store->Record({token, application, action, 5, 2}));
+    EXPECT_FALSE(store->Record({"' OR ''='", "' OR ''='", action, 5, 3}));
+    EXPECT_EQ(store->TokenCount(), 1);
+    const auto actions = store->Actions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].token, token);
+    EXPECT_EQ(actions[0].application, application);
+    EXPECT_EQ(actions[0].action, action);
+}
+
 TEST(ServerConfigTest, APostgresConnectionIsGivenApartFromTheSqliteFile) {
     TempFolder folder;
     const auto load = [&](const std::string& json) {
@@ -154,6 +171,9 @@ TEST(PostgresAttributionStoreTest, ThePasswordOfTheConnectionStringIsNeverLogged
         EXPECT_EQ(error.find(secret), std::string::npos) << error;
         EXPECT_EQ(Everything(log).find(secret), std::string::npos) << Everything(log);
     }
+    // Masking ends, whatever the password.
+    EXPECT_EQ(PostgresAttributionStore::Redacted("host=/x password=*", "a*b*"), "a***b***");
+    EXPECT_EQ(PostgresAttributionStore::Redacted("dbname=x", "a*b"), "a*b");
 }
 
 TEST(PostgresAttributionStoreTest, AConnectionTheDatabaseDropsIsReplaced) {

@@ -74,9 +74,10 @@ int ReadVersion(PGconn* db) {
 PostgresAttributionStore::PostgresAttributionStore(std::string connection, int maxConnections)
     : connection_(std::move(connection)), maxConnections_(std::max(maxConnections, 1)) {
     Connection first = Connect();
-    Log::Info(std::string("attribution store: PostgreSQL host=") + PQhost(first.get()) +
-              " port=" + PQport(first.get()) + " dbname=" + PQdb(first.get()) +
-              " user=" + PQuser(first.get()));
+    const auto text = [](const char* value) { return std::string(value ? value : ""); };
+    Log::Info("attribution store: PostgreSQL host=" + text(PQhost(first.get())) +
+              " port=" + text(PQport(first.get())) + " dbname=" + text(PQdb(first.get())) +
+              " user=" + text(PQuser(first.get())));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++open_;
@@ -107,9 +108,10 @@ std::string PostgresAttributionStore::Redacted(const std::string& connection,
             continue;
         }
         const std::string secret = o->val;
+        const std::string mask = "***";
         for (std::size_t at = out.find(secret); at != std::string::npos;
-             at = out.find(secret, at)) {
-            out.replace(at, secret.size(), "***");
+             at = out.find(secret, at + mask.size())) {
+            out.replace(at, secret.size(), mask);
         }
     }
     PQconninfoFree(options);
