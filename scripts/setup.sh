@@ -13,7 +13,7 @@ GAME_PACKAGES=(
 DEVELOPER_PACKAGES=(
     clang-format clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    xvfb xauth
+    xvfb xauth python3
 )
 
 PACKAGES=("${GAME_PACKAGES[@]}")
