@@ -32,6 +32,8 @@ if [ "$which" = asan ] || [ "$which" = all ]; then
     fi
     cmake --build build/asan --target tilecross -j "$jobs"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1"
+    # Only what the system's D-Bus library keeps for itself (the file says why).
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$PWD/tests/lsan.supp"
     python3 bench/soak.py build/asan/tilecross --no-memory "${levels[@]}"
     xvfb-run -a -s "-screen 0 1280x2048x24" \
         python3 bench/soak.py build/asan/tilecross --no-memory --window --each 2

@@ -174,12 +174,6 @@ Display::~Display() {
     }
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        // SDL keeps state of its own beyond the subsystems (the D-Bus connections that the
-        // video system opens), which only SDL_Quit closes; once no subsystem is in use, that
-        // goes too.
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-            SDL_Quit();
-        }
     }
 }
 
