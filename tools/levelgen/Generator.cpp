@@ -289,8 +289,10 @@ private:
             if (e.band <= maxBand && len >= spec.minLetters && len <= spec.maxLetters &&
                 avoid.count(e.word) == 0 && Free(e.word, global)) {
                 Candidate c{&e, len, uses_[e.word], {}};
+                // The word list holds only letters of the alphabet (LoadWordList checks it),
+                // which leaves the last counter free: it takes anything else.
                 for (char16_t letter : e.word) {
-                    ++c.counts[static_cast<std::size_t>(alphabet_.find(letter) % 32)];
+                    ++c.counts[std::min(alphabet_.find(letter), c.counts.size() - 1)];
                 }
                 pool.push_back(c);
             }
