@@ -522,10 +522,8 @@ void VisitEveryScreenAndPopup(bool pictures) {
 
 }  // namespace
 
-// Runs in a real window under Xvfb through scripts/screens.sh. Not named Window*, so that
-// presentation_window leaves it out: SDL's software triangle drawing now and then crashes
-// (a read out of bounds inside SDL) in this long run of many windows.
-TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
+// Runs in a real window under Xvfb, in presentation_window and through scripts/screens.sh.
+TEST(ScreensTest, WindowPicturesOfEveryScreenAndPopup) {
     TILECROSS_NEED_DISPLAY();
     VisitEveryScreenAndPopup(true);
 }
