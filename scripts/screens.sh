@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a picture of every screen and popup of the game in both languages at 360 x 640 and
-# 1080 x 1920 (the window test ScreensTest.PicturesOfEveryScreenAndPopupInAWindow, in a real
+# 1080 x 1920 (the window test ScreensTest.WindowPicturesOfEveryScreenAndPopup, in a real
 # window under Xvfb) and makes docs/screens.md of them, with the pictures in docs/screens/.
 # The 1080 x 1920 pictures are kept at half size. Argument: the build folder (build/asan).
 # Exits non-zero when the test found a fault; the page is written all the same.
@@ -18,7 +18,7 @@ export TILECROSS_REQUIRE_WINDOW=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # A screen tall enough for the 1080 x 1920 window.
 xvfb-run -a -s "-screen 0 1280x2000x24" "$build/tests/tilecross_tests" \
-    --gtest_filter='ScreensTest.PicturesOfEveryScreenAndPopupInAWindow'
+    --gtest_filter='ScreensTest.WindowPicturesOfEveryScreenAndPopup'
 status=$?
 if [ ! -s "$shots/index.txt" ]; then
     echo "no pictures were taken" >&2
@@ -46,7 +46,7 @@ title() {
     echo
     echo "Every screen and popup of the game, in Turkish and English, in a 360 x 640 window"
     echo "and a 1080 x 1920 one (shown at half size). Made by \`scripts/screens.sh\`, which"
-    echo "runs the window test \`ScreensTest.PicturesOfEveryScreenAndPopupInAWindow\` under"
+    echo "runs the window test \`ScreensTest.WindowPicturesOfEveryScreenAndPopup\` under"
     echo "Xvfb and writes this page; do not edit it by hand."
     echo
     while read -r name; do

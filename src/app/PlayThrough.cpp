@@ -39,12 +39,19 @@ const ui::Button* ButtonIn(const SceneObject& root, std::initializer_list<const 
     return nullptr;
 }
 
-// The close button of whatever covers the game: a popup's "close", an advertisement's
-// "AdClose" (it shows once the advertisement lets the player go).
-const ui::Button* CoverClose(const ui::EventSystem& events) {
-    for (const char* name : {"close", "AdClose"}) {
-        if (const ui::Button* button = events.FindButton(name)) {
-            return button;
+// The close button of `cover`, whatever covers the game: a popup's "close", an
+// advertisement's "AdClose" (it shows once the advertisement lets the player go). The
+// nearest one wins: inside the cover first, then inside each of its parents in turn, so that
+// a popup's close under an advertisement's card is never taken for the card's own.
+const ui::Button* CoverClose(const ui::EventSystem& events, const SceneObject* cover) {
+    for (const SceneObject* scope = cover; scope != nullptr; scope = scope->parent()) {
+        const std::vector<ui::Button*> buttons = scope->GetComponentsInChildren<ui::Button>();
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            const std::string& name = (*it)->gameObject().name();
+            if ((name == "close" || name == "AdClose") && (*it)->IsInteractable() &&
+                ScriptInput::CoveredBy(events, **it).empty()) {
+                return *it;
+            }
         }
     }
     return nullptr;
@@ -259,8 +266,9 @@ PlayThrough::Step PlayThrough::PressOrWait(const ui::Button& button, const std::
         return Step::Acted;
     }
     // A card over everything, such as an advertisement, is closed where it offers it.
-    if (const ui::Button* close = CoverClose(*events);
-        close != nullptr && close != &button && ScriptInput::CoveredBy(*events, *close).empty()) {
+    if (const ui::Button* close =
+            CoverClose(*events, events->RaycastTopmost(button.ScreenCenter()));
+        close != nullptr && close != &button) {
         ScriptInput::Press(target_, *events, *close, cover + "/close");
         // Not the button asked for: the next look decides again.
         return Step::Waited;
@@ -283,8 +291,7 @@ PlayThrough::Step PlayThrough::ClearCover(const std::vector<int>& path) {
         }
     }
     const std::string cover = hit != nullptr ? hit->name() : std::string("nothing");
-    if (const ui::Button* close = CoverClose(*events);
-        close != nullptr && ScriptInput::CoveredBy(*events, *close).empty()) {
+    if (const ui::Button* close = CoverClose(*events, hit); close != nullptr) {
         ScriptInput::Press(target_, *events, *close, cover + "/close");
         return Step::Acted;
     }

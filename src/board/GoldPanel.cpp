@@ -150,17 +150,38 @@ void GoldPanel::OpenEgg(SceneObject& egg) {
         eggPool_.emplace_back(&egg);
         return;
     }
-    Activate(true);
-    egg_ = &egg;
     if (LetterBoard* board = letterBoard.get()) {
         board->Lock(false);
     }
+    egg_ = &egg;
+    animate_ = true;
+    if (panelActive_) {
+        StartOpening(egg);
+        return;
+    }
+    // Busy from now on (the board's completion waits), but out of sight for a moment. The
+    // egg is the panel's already, where it is, so that a new setup of its board keeps it.
+    panelActive_ = true;
+    revealing_ = true;
+    time_ = -RevealSeconds;
     egg.transform().SetParent(&transform(), true);
+}
+
+void GoldPanel::StartOpening(SceneObject& egg) {
+    revealing_ = false;
+    const Vector3 at = egg.transform().position();
+    const bool waited = egg.transform().parent() == &transform();
+    Activate(true);
+    if (waited) {
+        // The panel came: the egg leaves from where it waited.
+        egg.transform().SetPosition(at);
+    } else {
+        egg.transform().SetParent(&transform(), true);
+    }
     RectTransform* rect = egg.rectTransform();
     prevPosition_ = rect != nullptr ? rect->anchoredPosition() : Vector2{};
     prevScale_ = egg.transform().localScale().x;
     time_ = 0;
-    animate_ = true;
     if (GoldEgg* opening = egg.GetComponent<GoldEgg>()) {
         opening->SetPanel(this);
     }
@@ -188,6 +209,17 @@ void GoldPanel::Next() {
 
 void GoldPanel::MoveOpeningEgg(float dt) {
     time_ += dt;
+    if (revealing_) {
+        if (time_ < 0) {
+            return;
+        }
+        if (SceneObject* waiting = egg_.get()) {
+            StartOpening(*waiting);
+        }
+        // An egg gone meanwhile is skipped below.
+        time_ = 0;
+        revealing_ = false;
+    }
     if (time_ >= MoveSeconds) {
         time_ = MoveSeconds;
         animate_ = false;

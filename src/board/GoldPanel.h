@@ -48,6 +48,9 @@ public:
     static constexpr float NextEggDelay = 0.2f;
     // Seconds an opening egg takes to reach the panel's centre.
     static constexpr float MoveSeconds = 0.5f;
+    // Seconds an egg stays in its cell before the hidden panel comes for it: the word that
+    // revealed it lands in sight first.
+    static constexpr float RevealSeconds = 0.45f;
     // Where the idle panel waits, anchored y.
     static constexpr float HiddenY = -5000;
 
@@ -84,6 +87,8 @@ protected:
 
 private:
     void MoveOpeningEgg(float dt);
+    // Shows the panel and takes the opening egg from its cell to the panel's centre.
+    void StartOpening(SceneObject& egg);
     void DispatchEggs(float dt);
     // Triggers "Go" once the eggs brought are all sent and landed and none is opening.
     void LeaveWhenDone();
@@ -97,6 +102,8 @@ private:
     float prevScale_ = 1;
     Vector2 prevPosition_;
     bool animate_ = false;
+    // The opening egg waits in its cell for the panel to come (time_ counts up to 0).
+    bool revealing_ = false;
     bool flying_ = false;
     bool flyingStart_ = false;
     bool panelActive_ = false;

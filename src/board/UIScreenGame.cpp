@@ -25,6 +25,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/PopupData.h"
 #include "session/Session.h"
@@ -383,6 +384,18 @@ void UIScreenGame::StopAnimate() {
 
 void UIScreenGame::ClearMessage() {
     messageTimer = -1;
+}
+
+bool UIScreenGame::InPlay() const {
+    if (!gameObject().activeInHierarchy()) {
+        return false;
+    }
+    // Without the screens' controller the game screen is all there is.
+    if (!UIScreenController::Exists()) {
+        return true;
+    }
+    const UIScreenController& controller = *UIScreenController::Instance();
+    return !controller.isAnimating() && controller.CurrentUIScreen() == this;
 }
 
 void UIScreenGame::SetNotification() {

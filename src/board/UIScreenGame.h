@@ -98,6 +98,7 @@ public:
     void StopAnimate() override;
     // The message button will not appear for this level.
     void ClearMessage() override;
+    bool InPlay() const override;
 
     // Cuts the overlay short once it has been up for 0.8 s.
     void RemoveCategory();

@@ -418,6 +418,13 @@ void GameManager::OnWordFound(const std::u16string& word,
     }
     Save();
     animatingWord_ = true;
+    // The last word: the board is done, and takes no drag while the word flies and lands.
+    if (std::all_of(activeBoardState_->foundWords.begin(), activeBoardState_->foundWords.end(),
+                    [](bool found) { return found; })) {
+        if (ILetterBoard* board = letterBoard.get()) {
+            board->Lock(false);
+        }
+    }
 
     Settings& settings = engine().settings();
     const std::string text = Utf::ToUtf8(word);
@@ -553,16 +560,41 @@ bool GameManager::CheckBoardComplete() {
         }
     }
     animatingWord_ = false;
+    if (completingBoard_ != activeBoardState_) {
+        completingBoard_ = activeBoardState_;
+        // No drag starts on a board that is done.
+        if (ILetterBoard* board = letterBoard.get()) {
+            board->Lock(false);
+        }
+        StartRoutine(CompleteAfterBeat(activeBoardState_));
+    }
+    return true;
+}
+
+Routine GameManager::CompleteAfterBeat(std::shared_ptr<BoardState> board) {
+    co_await WaitSeconds(FinishBeatSeconds);
+    // A pause opened meanwhile: the finish waits for it to close.
+    co_await WaitUntil{[this] { return !HasPopup(); }};
+    if (completingBoard_ != board) {
+        co_return;  // a board completed since then has its own beat
+    }
+    completingBoard_.reset();
+    const IGameScreen* screen = gameScreen.get();
+    const IGoldPanel* panel = goldPanel.get();
+    if (activeBoardState_ != board || (screen != nullptr && !screen->InPlay()) ||
+        (panel != nullptr && panel->panelActive())) {
+        // The player left the board (it completes when it is played again), or the gold
+        // panel took over (it completes the board when it is done).
+        co_return;
+    }
     try {
         if (IAnalytics* a = analytics.get()) {
-            a->SetUserLevel(activeBoardState_->categoryId,
-                            SaturatingAdd(activeBoardState_->levelIndex, 1));
+            a->SetUserLevel(board->categoryId, SaturatingAdd(board->levelIndex, 1));
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("GameManager.CheckBoardComplete Exception : ") + e.what());
     }
     BoardComplete();
-    return true;
 }
 
 void GameManager::BoardComplete() {

@@ -128,9 +128,12 @@ public:
     void DisplayNextHint();
     // Adds gold with a coin animation from a world position.
     void AddGold(int number, Vector3 position);
-    // Completes the board in play when every word is found; true when it was completed or
-    // completion waits for the gold panel.
+    // Completes the board in play when every word is found, FinishBeatSeconds later (the
+    // finish popup then covers the board); true when it was completed or completion waits
+    // for the beat or the gold panel.
     bool CheckBoardComplete();
+    // How long the last word stays in sight, landed, before the finish popup covers it.
+    static constexpr float FinishBeatSeconds = 0.5f;
     // Moves the progress on by one level.
     void OnCompleteScreenShown();
     // --- extra words: common words a board spells beside its answers ---
@@ -260,6 +263,9 @@ private:
 
     void SetupActiveBoard();
     void BoardComplete();
+    // Completes `board` after the finish beat, once no popup is open, unless the player has
+    // left it meanwhile.
+    Routine CompleteAfterBeat(std::shared_ptr<BoardState> board);
     // Moves the progress past levels of the current category that cannot be played (their
     // file could not be read); true when it moved.
     bool MovePastUnplayableLevels();
@@ -303,6 +309,8 @@ private:
     std::shared_ptr<BoardState> activeBoardState_;
     std::map<std::string, std::shared_ptr<BoardState>> savedBoardStates_;
     bool animatingWord_ = false;
+    // The board whose finish beat is running.
+    std::shared_ptr<BoardState> completingBoard_;
     std::optional<ObjectPool> letterTilePool_;
     std::deque<std::shared_ptr<PendingSave>> pendingSaves_;
     FileWriter saveWriter_;

@@ -14,4 +14,6 @@ public:
     virtual void StopAnimate() = 0;
     // Cancels the message button's timer.
     virtual void ClearMessage() = 0;
+    // The game screen is the one shown, not sliding in or out.
+    virtual bool InPlay() const = 0;
 };

@@ -123,10 +123,8 @@ void PlayEveryLevel(const std::string& lang) {
 
     const TempFolder scratch(ScratchParent());
     const fs::path data = scratch / "data";
-    // The sandbox's interstitial card takes presses on itself over its close button, which
-    // no tap can reach yet: the test network is told to have none to show.
-    fs::create_directories(data);
-    std::ofstream(data / "services.json") << "{\"ads\": {\"interstitials\": false}}\n";
+    // The advertisements as a new player meets them: the sandbox's test network fills every
+    // interstitial, which the autoplayer closes by its card's close button.
     std::ofstream(scratch / "play.txt")
         << "wait 0.5\nclick " << lang << "\nclick Confirm\nwait 1\nplay-through " << levels.size()
         << "\n";
@@ -181,6 +179,21 @@ void PlayEveryLevel(const std::string& lang) {
         }
     }
     EXPECT_EQ(missing, 0);
+
+    // From the seventh finished level on, an interstitial covers the finish popup whenever
+    // one has loaded; each one shown was closed, and the play went on.
+    const std::string events = FileIO::ReadAll(data / "events.jsonl").value_or("");
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = events.find(text); at != std::string::npos;
+             at = events.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    const std::size_t shown = count(R"("name":"InterstitialAdOpenedEvent")");
+    EXPECT_GE(shown, (levels.size() - 6) / 2) << "interstitials shown of " << levels.size();
+    EXPECT_EQ(count(R"("name":"InterstitialAdClosedEvent")"), shown);
 
     // The game ends at rest on the main screen, with nothing left to play.
     const JsonNode state = JsonNode::Parse(ReadText(scratch / "state.json"));

@@ -145,11 +145,14 @@ TEST_F(GoldEggTest, TheEggsOfAFoundWordOpenOneAfterAnotherAndPay) {
         return !panel->panelActive();
     });
     EXPECT_TRUE(lockedThroughout);
-    EXPECT_NEAR(done + 0.4 + 3 * OneFrame, 5.0, 4 * OneFrame);
+    EXPECT_NEAR(done + 0.4 + 3 * OneFrame, 5.0 + GoldPanel::RevealSeconds, 4 * OneFrame);
     EXPECT_EQ(sounds->Count("Purchased"), 2);
     EXPECT_GE(session->CurrentGolds(), 2);
     EXPECT_LE(session->CurrentGolds(), 18);
-    // Finished now that the panel is idle; the finish popup keeps the board locked.
+    // Finished once the panel is idle and the board has been seen a moment; the finish
+    // popup keeps the board locked.
+    EXPECT_TRUE(session->activePopups().empty());
+    Seconds(GameManager::FinishBeatSeconds + 0.1);
     EXPECT_EQ(session->ActiveBoardState(), nullptr);
     ASSERT_EQ(session->activePopups().size(), 1u);
     EXPECT_EQ(session->activePopups()[0]->name(), "FinishPopup");
@@ -166,9 +169,18 @@ TEST_F(GoldEggTest, AHintOpensTheEggOfTheCellItReveals) {
     session->SetCurrentGolds(10);
     session->DisplayNextHint();
     EXPECT_EQ(panel->openingEgg(), egg);
+    EXPECT_TRUE(panel->panelActive());
     EXPECT_EQ(egg->transform().parent(), &panel->transform());
     EXPECT_EQ(Cell(u"KEDİ", 0).timer, 0.0f);
     EXPECT_TRUE(board->locked());
+    // The revealed letter is seen with its egg a moment before the panel comes for it.
+    const Vector3 inCell = egg->transform().position();
+    EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition().y, GoldPanel::HiddenY);
+    Seconds(GoldPanel::RevealSeconds - 0.1);
+    EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition().y, GoldPanel::HiddenY);
+    EXPECT_EQ(egg->transform().position().y, inCell.y);
+    Seconds(0.15);
+    EXPECT_EQ(panel->gameObject().rectTransform()->anchoredPosition(), panel->initialPosition());
     Seconds(3);
     EXPECT_FALSE(panel->panelActive());
     EXPECT_FALSE(Cell(u"KEDİ", 0).HasEgg());

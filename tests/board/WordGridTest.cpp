@@ -142,6 +142,8 @@ TEST_F(WordGridTest, AHintThatCompletesTheLastWordCompletesTheBoard) {
     EXPECT_EQ(session->CurrentGolds(), 15);
     EXPECT_EQ(state->hintLettersShown, (std::vector<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(state->foundWords, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(session->activePopups().empty()) << "the revealed letter is seen first";
+    Seconds(GameManager::FinishBeatSeconds + 0.1);
     EXPECT_EQ(session->ActiveBoardState(), nullptr);
     ASSERT_EQ(session->activePopups().size(), 1u);
     EXPECT_EQ(session->activePopups()[0]->name(), "FinishPopup");
@@ -221,7 +223,8 @@ TEST_F(WordGridTest, AWordWithoutCellsIsLoggedAndDoesNotHoldTheSessionUp) {
     EXPECT_EQ(landings, 1);
     EXPECT_TRUE(grid->letterTilesCopy().empty());
 
-    // Played for real as the last word: accepted once, and the board finishes next frame.
+    // Played for real as the last word: accepted once, and the board finishes after its
+    // beat.
     state->foundWords[0] = true;
     sounds->played.clear();
     std::vector<std::u16string> found;
@@ -237,6 +240,7 @@ TEST_F(WordGridTest, AWordWithoutCellsIsLoggedAndDoesNotHoldTheSessionUp) {
     Frame();
     EXPECT_EQ(state->foundWords, (std::vector<bool>{true, true}));
     EXPECT_FALSE(session->AnimatingWord());
+    Seconds(GameManager::FinishBeatSeconds + 0.1);
     EXPECT_EQ(session->ActiveBoardState(), nullptr);
     EXPECT_EQ(session->activePopups().size(), 1u);
 }

@@ -7,7 +7,9 @@
 #include "SceneHarness.h"
 #include "app/PlayThrough.h"
 #include "app/scene/SceneKit.h"
+#include "platform/FileIO.h"
 #include "platform/SceneObject.h"
+#include "platform/services/SandboxAds.h"
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
 
@@ -117,6 +119,29 @@ TEST(AutoplayerTest, ClosesACardThatCoversTheGame) {
     player.Play(1);
     EXPECT_FALSE(card.activeSelf());
     EXPECT_EQ(Ids(player.levels()), std::vector<std::string>{"1:0"});
+}
+
+// The sandbox's interstitial over the finish popup, from the seventh finished board on: the
+// autoplayer waits for the card's own close button and taps it, not a close of the popups
+// below the card.
+TEST(AutoplayerTest, ClosesTheInterstitialOverTheFinishPopup) {
+    SceneHarness h(SceneHarness::With([](SceneHarness::Options& o) {
+        o.textTables = true;
+        o.servicesJson = R"({"ads": {"appKey": "4f7a20d3", "loadSeconds": 0.5}})";
+    }));
+    h.engine.settings().SetInt("END_GAME", 6);
+    h.Run("wait 2");
+    PlayThrough player(*h.scene, h);
+    const SandboxAds& ads = *h.scene->adService;
+    player.Play(2);
+    EXPECT_EQ(Ids(player.levels()), (std::vector<std::string>{"1:0", "1:1"}));
+    EXPECT_FALSE(ads.interstitialShowing());
+    EXPECT_EQ(h.session().StartLevelIndex(), 2);
+    const std::string events = FileIO::ReadAll(h.dataDir() / "events.jsonl").value_or("");
+    for (const char* event : {"InterstitialAdOpenedEvent", "InterstitialAdClosedEvent"}) {
+        EXPECT_NE(events.find(std::string("\"name\":\"") + event + "\""), std::string::npos)
+            << event;
+    }
 }
 
 TEST(AutoplayerTest, RefusesWhatAPlayerCouldNotGetPast) {

@@ -2,8 +2,16 @@
 // free the letter board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "SceneHarness.h"
+#include "app/ScriptCommands.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
 
 namespace {
 
@@ -33,7 +41,69 @@ void ExpectCompleted(const SceneHarness& h, const std::string& boardId) {
     EXPECT_EQ(h.session().activePopups()[0]->name(), "FinishPopup");
 }
 
+// The drag-tiles line of a path that spells `word` on the board in play.
+std::string DragLine(const SceneHarness& h, const std::u16string& word) {
+    const auto path = ScriptCommands::FindPath(*h.session().ActiveBoardState(), word);
+    std::string line = "drag-tiles";
+    for (int tile : path.value()) {
+        line += " " + std::to_string(tile);
+    }
+    return line;
+}
+
+// How far (screen pixels) the flown letter farthest from a cell is from its nearest cell.
+float FarthestFromACell(const WordGrid& grid) {
+    float farthest = 0;
+    for (const Ref<SceneObject>& copy : grid.letterTilesCopy()) {
+        const Vector3 at = copy->transform().position();
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& cell : grid.cells()) {
+            const SceneObject* object = cell ? cell->gridTileObject.get() : nullptr;
+            if (object == nullptr) {
+                continue;  // no cell at this place of the crossword
+            }
+            const Vector3 c = object->transform().position();
+            nearest = std::min(nearest, std::hypot(at.x - c.x, at.y - c.y));
+        }
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
 }  // namespace
+
+// The last word flies into its cells in sight: the finish popup covers the board only once
+// every letter has landed and the finished crossword has been seen for a moment.
+TEST(BoardCompletionTest, TheFinishPopupWaitsForTheLastWordToLandInSight) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 4\nwait 3");
+    h.Run(DragLine(h, u"ARA") + "\nwait 1");
+    ASSERT_FALSE(h.session().HasPopup());
+    const WordGrid& grid = *h.scene->wordGrid;
+    h.Run(DragLine(h, u"ORA"));
+    ASSERT_EQ(grid.letterTilesCopy().size(), 6u);
+    ASSERT_GT(FarthestFromACell(grid), 10) << "ORA's letters are on their way";
+    int landed = -1;
+    int opened = -1;
+    for (int frame = 0; frame < 3 * ScriptRunner::FramesPerSecond && opened < 0; ++frame) {
+        h.RunFrames(1);
+        if (landed < 0 && FarthestFromACell(grid) < 0.01f) {
+            landed = frame;
+        }
+        if (h.session().HasPopup()) {
+            opened = frame;
+            EXPECT_LT(FarthestFromACell(grid), 0.01f) << "the popup came over letters in flight";
+        } else if (landed >= 0) {
+            EXPECT_TRUE(h.scene->letterBoard->locked()) << "a finished board takes no drag";
+        }
+    }
+    ASSERT_GE(landed, 0) << "the letters never reached their cells";
+    ASSERT_GE(opened, 0) << "the finish popup never opened";
+    EXPECT_GE(opened - landed,
+              static_cast<int>(GameManager::FinishBeatSeconds * ScriptRunner::FramesPerSecond) - 1)
+        << "landed at frame " << landed << ", the popup at frame " << opened;
+    ExpectCompleted(h, "1_4");
+}
 
 TEST(BoardCompletionTest, HintsThatShowEveryCellCompleteTheBoard) {
     SceneHarness h;

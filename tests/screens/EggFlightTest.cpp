@@ -140,6 +140,7 @@ TEST(EggFlightTest, AnEggWhoseCellAHintShowedOpensAndPaysInsteadOfLanding) {
                 // Every cell shown is every word found: the level is done and its finish
                 // popup keeps the board.
                 EXPECT_EQ(paid, 3);
+                h.Seconds(GameManager::FinishBeatSeconds + 0.1f);
                 EXPECT_TRUE(h.session().HasPopup());
                 EXPECT_TRUE(h.scene->letterBoard->locked());
             } else {

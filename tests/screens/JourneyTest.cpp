@@ -66,7 +66,7 @@ void CloseInterstitialIfDue(SceneHarness& h, int completionsBefore) {
     const SandboxAds& ads = *h.scene->adService;
     ASSERT_EQ(ads.interstitialShowing(), completionsBefore >= 6);
     if (ads.interstitialShowing()) {
-        h.Run("wait 2\nclick AdClose");
+        h.Run("wait 2.1\nclick AdClose");
     }
 }
 

@@ -18,6 +18,9 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/FontCache.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 // Every screen and every popup of the shipped game, in both languages at a small and a large
@@ -166,6 +169,159 @@ std::vector<std::string> TextsThatDoNotFit(const std::vector<SceneObject*>& root
     return faults;
 }
 
+bool Overlap(const Box& p, const Box& q, float margin) {
+    return std::min(p.x1, q.x1) - std::max(p.x0, q.x0) > margin &&
+           std::min(p.y1, q.y1) - std::max(p.y0, q.y0) > margin;
+}
+
+// Whether `label` is drawn at all: active, enabled, not see-through, under no faded group.
+bool Shown(const ui::Text& label) {
+    if (label.text().empty() || !label.enabled() || label.color().a <= 0.05f ||
+        !label.gameObject().activeInHierarchy()) {
+        return false;
+    }
+    for (const SceneObject* o = &label.gameObject(); o != nullptr; o = o->parent()) {
+        for (const ui::CanvasGroup* group : o->GetComponents<ui::CanvasGroup>()) {
+            if (group->enabled() && group->alpha() <= 0.05f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The box the letters of `label` cover, in screen pixels: its lines at the fitted size,
+// placed in its rectangle as its alignment says.
+Box InkBox(const ui::Text& label) {
+    render::FontCache& fonts = render::FontCache::Shared();
+    const Rect r = label.rectTransform().rect();
+    const int size = label.fittedFontSize();
+    const auto lines = fonts.BreakLines(label.text(), size,
+                                        label.wrap() ? std::max(1, static_cast<int>(r.width)) : 0);
+    // The glyphs' own height, without the gap under the last line.
+    const float h = std::max(1.0f, static_cast<float>(lines.size())) *
+                    static_cast<float>(fonts.LineHeight(size)) * 0.8f;
+    const float w = std::min(label.fittedWidth(), label.wrap() ? r.width : label.fittedWidth());
+    const int a = static_cast<int>(label.alignment());
+    const int column = a % 3;  // left, centre, right
+    const int row = a / 3;     // upper, middle, lower
+    const float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    const float y0 = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
+    const RectTransform& rt = label.rectTransform();
+    const Vector3 p = rt.TransformPoint({x0, y0, 0});
+    const Vector3 q = rt.TransformPoint({x0 + w, y0 + h, 0});
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+}
+
+// What overlaps or cuts the captions shown under `roots`: a caption's letters over another
+// caption's or over a button they do not belong to, or cut by the window's edge or by a
+// mask (a scrolled list's viewport may cut its rows). `margin` is in screen pixels.
+std::vector<std::string> CrowdedTexts(const std::vector<SceneObject*>& roots, float width,
+                                      float height, float margin) {
+    struct Shown_ {
+        const ui::Text* label;
+        Box box;
+        // The scroll view the caption scrolls in, if any.
+        const SceneObject* scroll;
+    };
+    std::vector<Shown_> texts;
+    std::vector<const ui::Button*> buttons;
+    std::vector<std::string> faults;
+    const Box screen{0, 0, width, height};
+    for (const SceneObject* root : roots) {
+        for (const ui::Text* label : root->GetComponentsInChildren<ui::Text>()) {
+            if (!Shown(*label)) {
+                continue;
+            }
+            const Box box = InkBox(*label);
+            // Out of sight altogether: a hidden panel waiting below the window.
+            if (!Overlap(box, screen, 0)) {
+                continue;
+            }
+            const std::string where = PathOf(label->gameObject()) + " \"" + label->text() + "\"";
+            const SceneObject* scroll = nullptr;
+            for (const SceneObject* o = label->gameObject().parent(); o != nullptr && !scroll;
+                 o = o->parent()) {
+                if (o->GetComponent<ui::ScrollRect>() != nullptr) {
+                    scroll = o;
+                }
+            }
+            // A scrolled list's rows go on past the window's edge, and past what covers it.
+            const bool scrolled = scroll != nullptr;
+            if (!scrolled && (box.x0 < -margin || box.y0 < -margin || box.x1 > width + margin ||
+                              box.y1 > height + margin)) {
+                faults.push_back(where + ": cut by the window's edge");
+            }
+            for (const SceneObject* o = label->gameObject().parent(); o != nullptr;
+                 o = o->parent()) {
+                const ui::Mask* mask = o->GetComponent<ui::Mask>();
+                if (mask == nullptr || !mask->enabled() || o->rectTransform() == nullptr) {
+                    continue;
+                }
+                const Box clip = WorldBox(*o);
+                const bool inside = box.x0 >= clip.x0 - margin && box.y0 >= clip.y0 - margin &&
+                                    box.x1 <= clip.x1 + margin && box.y1 <= clip.y1 + margin;
+                if (!inside && !scrolled) {
+                    faults.push_back(where + ": cut by the mask of " + PathOf(*o));
+                }
+            }
+            texts.push_back({label, box, scroll});
+        }
+        for (const ui::Button* b : root->GetComponentsInChildren<ui::Button>()) {
+            if (b->gameObject().activeInHierarchy() && b->enabled()) {
+                buttons.push_back(b);
+            }
+        }
+    }
+    const float screenArea = width * height;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const SceneObject& a = texts[i].label->gameObject();
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const SceneObject& b = texts[j].label->gameObject();
+            if (texts[i].scroll != texts[j].scroll) {
+                continue;  // one of them scrolls past the other
+            }
+            if (&a != &b && !IsAncestor(a, b) && !IsAncestor(b, a) &&
+                Overlap(texts[i].box, texts[j].box, margin)) {
+                faults.push_back(PathOf(a) + " \"" + texts[i].label->text() + "\" overlaps " +
+                                 PathOf(b) + " \"" + texts[j].label->text() + "\"");
+            }
+        }
+        for (const ui::Button* button : buttons) {
+            const SceneObject& o = button->gameObject();
+            const Box box = WorldBox(o);
+            // A cover that closes a popup when tapped beside it is under everything.
+            if ((box.x1 - box.x0) * (box.y1 - box.y0) >= 0.5f * screenArea) {
+                continue;
+            }
+            if (&o == &a || IsAncestor(o, a) || IsAncestor(a, o)) {
+                continue;
+            }
+            const SceneObject* scroll = nullptr;
+            for (const SceneObject* p = o.parent(); p != nullptr && !scroll; p = p->parent()) {
+                if (p->GetComponent<ui::ScrollRect>() != nullptr) {
+                    scroll = p;
+                }
+            }
+            if (scroll != texts[i].scroll) {
+                continue;
+            }
+            // A caption laid whole on a button beside it (a list row's tap area under its
+            // name) reads as the button's own.
+            const Box& t = texts[i].box;
+            const bool onIt = t.x0 >= box.x0 && t.y0 >= box.y0 && t.x1 <= box.x1 && t.y1 <= box.y1;
+            if (onIt && o.parent() != nullptr && IsAncestor(*o.parent(), a)) {
+                continue;
+            }
+            if (Overlap(texts[i].box, box, margin)) {
+                faults.push_back(PathOf(a) + " \"" + texts[i].label->text() +
+                                 "\" overlaps the button " + PathOf(o));
+            }
+        }
+    }
+    return faults;
+}
+
 // The pairs of buttons of `popup` that overlap (neither inside the other).
 std::vector<std::string> OverlappingButtons(const SceneObject& popup, float screenArea) {
     std::vector<const ui::Button*> buttons;
@@ -242,11 +398,12 @@ int WaitForBoard(SceneHarness& h) {
 
 }  // namespace
 
-// Runs in a real window under Xvfb through scripts/screens.sh. Not named Window*, so that
-// presentation_window leaves it out: SDL's software triangle drawing now and then crashes
-// (a read out of bounds inside SDL) in this long run of many windows.
-TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
-    TILECROSS_NEED_DISPLAY();
+namespace {
+
+// Walks a new player's road through every screen and every popup, in both languages at both
+// window sizes, checking the captions on each; with `pictures`, in a real window (the large
+// one off-screen), taking a picture of each for docs/screens.md.
+void VisitEveryScreenAndPopup(bool pictures) {
     std::set<std::string> faults;
     // The pictures' names in the order a player meets them, for the page made of them.
     std::vector<std::string> order;
@@ -262,15 +419,30 @@ TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
                 o.shippedAssets = true;
                 // A second 1080 x 1920 software window crashes inside SDL's present under
                 // Xvfb; off-screen the same renderer draws the same frame.
-                o.window = size.width < HalfFrom;
+                o.window = pictures && size.width < HalfFrom;
                 o.width = size.width;
                 o.height = size.height;
             }));
-            if (size.width < HalfFrom) {
+            if (pictures && size.width < HalfFrom) {
                 TILECROSS_NEED_WINDOW(h.display);
             }
             const float screenArea = static_cast<float>(size.width) * size.height;
+            // Letters may touch a neighbour's box by a pixel or two of side bearing.
+            const float margin = 3.0f * static_cast<float>(size.width) / 1080.0f + 1.0f;
+            auto crowded = [&](const std::string& name, const std::vector<SceneObject*>& roots) {
+                for (const std::string& fault :
+                     CrowdedTexts(roots, static_cast<float>(size.width),
+                                  static_cast<float>(size.height), margin)) {
+                    faults.insert(lang + " " + name + ": " + fault);
+                }
+            };
             auto shoot = [&](const std::string& name) {
+                for (const std::string& fault : TextsThatDoNotFit(h.engine.RootObjects())) {
+                    faults.insert(lang + " " + name + ": " + fault);
+                }
+                if (!pictures) {
+                    return render::Bitmap();
+                }
                 render::Bitmap shot = h.display.Capture();
                 EXPECT_EQ(shot.width(), size.width) << name;
                 EXPECT_EQ(shot.height(), size.height) << name;
@@ -282,26 +454,27 @@ TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
                 if (shot.width() >= HalfFrom) {
                     SaveScreenshot(HalfSize(shot), folder + "-half", name + "_" + lang);
                 }
-                for (const std::string& fault : TextsThatDoNotFit(h.engine.RootObjects())) {
-                    faults.insert(lang + " " + name + ": " + fault);
-                }
                 return shot;
             };
 
             h.Run("wait 0.5\nclick " + lang + "\nwait 1.2");
             ASSERT_EQ(Language::GetLanguage(), lang);
             shoot("language");
+            crowded("language", h.engine.RootObjects());
             h.Run("click Confirm\nwait 3");
             ASSERT_EQ(h.State()["screen"].Value(), "main");
             shoot("main");
+            crowded("main", h.engine.RootObjects());
             h.Run("click Category\nwait 1");
             ASSERT_EQ(h.State()["screen"].Value(), "categories");
             shoot("categories");
+            crowded("categories", h.engine.RootObjects());
             h.Run("click-path Category_1/Continue\nwait 0.5");
             WaitForBoard(h);
             h.Run("wait 1");
             ASSERT_FALSE(h.session().HasPopup());
             const render::Bitmap game = shoot("game");
+            crowded("game", h.engine.RootObjects());
 
             // Whatever popups the scene has, each over the game in play.
             std::vector<std::string> ids;
@@ -318,7 +491,11 @@ TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
                 const SceneObject& popup = *h.session().activePopups().back();
                 EXPECT_NE(popup.name().find(id), std::string::npos);
                 const render::Bitmap shot = shoot("popup_" + id);
-                EXPECT_GT(ChangedShare(shot, game), 0.1f) << "the popup's panel";
+                // The dimmed game under the popup is out of play.
+                crowded("popup_" + id, {h.session().activePopups().back().get()});
+                if (pictures) {
+                    EXPECT_GT(ChangedShare(shot, game), 0.1f) << "the popup's panel";
+                }
                 for (const std::string& fault : OverlappingButtons(popup, screenArea)) {
                     faults.insert(lang + " " + id + ": buttons overlap: " + fault);
                 }
@@ -329,13 +506,30 @@ TEST(ScreensTest, PicturesOfEveryScreenAndPopupInAWindow) {
             }
         }
     }
-    std::ofstream index(ScreenshotDir("screens") / "index.txt");
-    for (const std::string& name : order) {
-        index << name << "\n";
+    if (pictures) {
+        std::ofstream index(ScreenshotDir("screens") / "index.txt");
+        for (const std::string& name : order) {
+            index << name << "\n";
+        }
     }
     std::string all;
     for (const std::string& fault : faults) {
         all += "\n  " + fault;
     }
-    EXPECT_TRUE(faults.empty()) << faults.size() << " captions or buttons do not fit:" << all;
+    EXPECT_TRUE(faults.empty()) << faults.size()
+                                << " captions or buttons do not fit, overlap or are cut:" << all;
+}
+
+}  // namespace
+
+// Runs in a real window under Xvfb, in presentation_window and through scripts/screens.sh.
+TEST(ScreensTest, WindowPicturesOfEveryScreenAndPopup) {
+    TILECROSS_NEED_DISPLAY();
+    VisitEveryScreenAndPopup(true);
+}
+
+// The same walk headless, without pictures: every caption fits its box, keeps clear of the
+// others and of the buttons, and is cut by nothing.
+TEST(ScreensTest, CaptionsOfEveryScreenAndPopupFitAndKeepApart) {
+    VisitEveryScreenAndPopup(false);
 }

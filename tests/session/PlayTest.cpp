@@ -70,6 +70,8 @@ TEST_F(SessionTest, HintOnTheLastLetterCompletesTheBoard) {
     gm.ActiveBoardState()->nextHintIndex = 1;
     gm.DisplayNextHint();  // reveals Ş, the last letter of EŞ
     EXPECT_EQ(gm.CurrentGolds(), 90);
+    EXPECT_TRUE(OpenPopupIds().empty()) << "the revealed letter is seen first";
+    FinishBeat();
     EXPECT_EQ(gm.ActiveBoardState(), nullptr);
     EXPECT_FALSE(gm.SavedBoardStates().contains("1_1"));
     EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"FinishPopup"});
@@ -98,6 +100,7 @@ TEST_F(SessionTest, CompletionWaitsForTheGoldPanel) {
 
     panel->busy = false;
     EXPECT_TRUE(gm.CheckBoardComplete());
+    FinishBeat();
     EXPECT_EQ(gm.ActiveBoardState(), nullptr);
     EXPECT_EQ(screen->stops, 1);
     EXPECT_EQ(screen->clears, 1);
@@ -116,6 +119,8 @@ TEST_F(SessionTest, CompletionsCountToSixThenShowInterstitials) {
         gm.OnWordFound(u"EV", {}, false);
         gm.OnWordFound(u"EŞ", {}, true);
         grid->Land();
+        FinishBeat();
+        gm.ClosePopup();
         pushes.push_back(analytics->pushRegistrations);
         interstitials.push_back(ads->interstitials);
         counts.push_back(engine->settings().GetInt("END_GAME"));
@@ -150,6 +155,7 @@ TEST_F(SessionTest, ScriptFindReportsOnlyOpenAnswers) {
     EXPECT_FALSE(gm.ScriptFind("EV"));  // found already
     EXPECT_TRUE(gm.ScriptFind("eş"));
     grid->Land();
+    FinishBeat();
     EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"FinishPopup"});
 
     const JsonNode dump = JsonNode::Parse(gm.DumpState());
@@ -179,5 +185,6 @@ TEST_F(SessionTest, GoldAndWeeklyIdsAtTheIntegerLimitDoNotOverflow) {
     gm.OnWordFound(u"AB", {}, false);
     gm.OnWordFound(u"AC", {}, true);
     grid->Land();
+    FinishBeat();
     EXPECT_EQ(analytics->userLevels, (std::vector<std::pair<int, int>>{{-1, 2147483647}}));
 }

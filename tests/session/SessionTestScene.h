@@ -108,8 +108,10 @@ struct FakeGameScreen : Component, IGameScreen {
     void SetNotification() override { ++notifications; }
     void StopAnimate() override { ++stops; }
     void ClearMessage() override { ++clears; }
+    bool InPlay() const override { return inPlay; }
     std::vector<std::string> banners;
     int notifications = 0, stops = 0, clears = 0;
+    bool inPlay = true;
 };
 
 struct FakeTopBar : Component, ITopBar {
@@ -273,6 +275,8 @@ protected:
 
     // Runs frames of 1/30 s.
     void Frame(int count = 1) { loop->Frames(count); }
+    // Runs the frames of a completed board's finish beat, with nothing in the way.
+    void FinishBeat() { loop->Seconds(GameManager::FinishBeatSeconds + 0.1); }
 
     // Runs frames until `done` holds, for at most `seconds` of real time.
     bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {

@@ -115,25 +115,32 @@ void Image::DrawSliced(DrawContext& ctx, const std::array<Vector3, 4>& c, Color 
     const int rw = render::SvgCache::BucketSize(static_cast<int>(std::ceil(iw * k)));
     const int rh = render::SvgCache::BucketSize(static_cast<int>(std::ceil(ih * k)));
     auto bmp = svg.Get(sprite_.name(), rw, rh);
+    if (bmp == nullptr || bmp->empty()) {
+        return;
+    }
+    // The slice edges fall on whole texels of the picture as drawn: each slice is then a
+    // plain scaled copy of a block of texels, which a software target blits without
+    // rasterizing triangles (whose sampler SDL lets stray outside the picture).
+    const float tw = static_cast<float>(bmp->width());
+    const float th = static_cast<float>(bmp->height());
+    const auto texel = [](float share, float size) { return std::round(share * size) / size; };
     const float xs[4] = {0, b.left * k / wPx, 1 - b.right * k / wPx, 1};
     const float ys[4] = {0, b.bottom * k / hPx, 1 - b.top * k / hPx, 1};
-    const float us[4] = {0, b.left / iw, 1 - b.right / iw, 1};
-    const float vs[4] = {1, 1 - b.bottom / ih, b.top / ih, 0};
-    std::vector<render::Vertex> verts;
-    verts.reserve(16);
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            verts.push_back(ctx.ToVertex(At(c, xs[i], ys[j]), us[i], vs[j], color));
-        }
-    }
-    std::vector<int> indices;
+    const float us[4] = {0, texel(b.left / iw, tw), texel(1 - b.right / iw, tw), 1};
+    const float vs[4] = {1, texel(1 - b.bottom / ih, th), texel(b.top / ih, th), 0};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i;
-            indices.insert(indices.end(), {a, a + 4, a + 5, a, a + 5, a + 1});
+            // An edge of no width or no texels (no border on that side) covers nothing.
+            if (!(xs[i + 1] > xs[i]) || !(ys[j + 1] > ys[j]) || !(us[i + 1] > us[i]) ||
+                !(vs[j] > vs[j + 1])) {
+                continue;
+            }
+            ctx.DrawQuad(bmp,
+                         {At(c, xs[i], ys[j]), At(c, xs[i], ys[j + 1]), At(c, xs[i + 1], ys[j + 1]),
+                          At(c, xs[i + 1], ys[j])},
+                         color, us[i], vs[j + 1], us[i + 1], vs[j]);
         }
     }
-    ctx.renderer.DrawTriangles(bmp, verts, indices);
 }
 
 }  // namespace ui
