@@ -374,8 +374,25 @@ Color MascotRig::BodyColor(int categoryId) {
 }
 
 std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
-    return FromText(Resources::LoadText(FileResource), std::string(FileResource) + ".json",
-                    maxCategoryId);
+    // The scene builds several mascots from the same file, and every popup that shows one
+    // builds it again: the file is parsed once per content and reused, as the data is never
+    // changed once made.
+    struct Parsed {
+        std::string text;
+        int maxCategoryId = 0;
+        std::shared_ptr<const SkeletonData> data;
+    };
+    static Parsed last;
+    std::optional<std::string> text = Resources::LoadText(FileResource);
+    if (text && last.data != nullptr && last.maxCategoryId == maxCategoryId && last.text == *text) {
+        return last.data;
+    }
+    std::shared_ptr<const SkeletonData> data =
+        FromText(text, std::string(FileResource) + ".json", maxCategoryId);
+    if (text) {
+        last = {std::move(*text), maxCategoryId, data};
+    }
+    return data;
 }
 
 std::shared_ptr<const SkeletonData> MascotRig::FromText(const std::optional<std::string>& text,
