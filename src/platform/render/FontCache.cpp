@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
@@ -179,6 +180,11 @@ TTF_Font* FontCache::FontAt(int px) {
             open_.splice(open_.begin(), open_, it);
             return open_.front().font;
         }
+    }
+    if (open_.size() >= MaxOpenSizes && TTF_SetFontSize(open_.back().font, px) == 0) {
+        open_.splice(open_.begin(), open_, std::prev(open_.end()));
+        open_.front().px = px;
+        return open_.front().font;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
     TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : nullptr;

@@ -48,8 +48,10 @@ public:
     std::shared_ptr<const Bitmap> RenderLines(const std::vector<std::string>& lines, int px,
                                               float align);
 
-    // Sizes kept open at once; the least recently used one is closed first.
-    static constexpr std::size_t MaxOpenSizes = 24;
+    // Fonts kept open at once, each at one size; a size that none has takes the least
+    // recently used one and sets it to that size. Each open font holds its own parsed face
+    // and shaping tables, about 180 KB: text fitted to its box tries many sizes in turn.
+    static constexpr std::size_t MaxOpenSizes = 4;
 
 private:
     _TTF_Font* FontAt(int px);
