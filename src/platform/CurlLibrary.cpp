@@ -40,11 +40,13 @@ std::string CurlLibrary::Open() {
     handle_ = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* why = dlerror();
-        return std::string("cannot open ") + LibraryName + (why != nullptr ? ": " + std::string(why) : "");
+        return std::string("cannot open ") + LibraryName +
+               (why != nullptr ? ": " + std::string(why) : "");
     }
     std::string missing;
     auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle_, name));
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle_, name));
         if (function == nullptr) {
             missing += missing.empty() ? name : std::string(", ") + name;
         }

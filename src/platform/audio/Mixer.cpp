@@ -20,8 +20,8 @@ int Mixer::Play(const AudioClip& clip, bool loop) {
     if (clip.empty()) {
         return 0;
     }
-    const auto free = std::find_if(voices_.begin(), voices_.end(),
-                                   [](const Voice& v) { return !v.playing; });
+    const auto free =
+        std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.playing; });
     if (free == voices_.end()) {
         return 0;  // every voice busy: this sound is dropped
     }
