@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <iterator>
 
 #include "platform/FileIO.h"
@@ -109,7 +110,20 @@ std::vector<std::string> Codepoints(std::string_view s) {
     return out;
 }
 
+// The search StartLooking began, taken by the first cache made.
+std::future<std::filesystem::path>& Search() {
+    static std::future<std::filesystem::path> search;
+    return search;
+}
+
 }  // namespace
+
+void FontCache::StartLooking() {
+    if (!Search().valid()) {
+        // fontconfig is safe from any thread; the search uses a configuration of its own.
+        Search() = std::async(std::launch::async, &FindTurkishFont);
+    }
+}
 
 FontCache& FontCache::Shared() {
     static FontCache cache;
@@ -123,7 +137,7 @@ FontCache::FontCache() {
         return;
     }
     ttfReady_ = true;
-    const std::filesystem::path file = FindTurkishFont();
+    const std::filesystem::path file = Search().valid() ? Search().get() : FindTurkishFont();
     if (file.empty()) {
         Log::Error("Text: fontconfig found no font that covers Turkish; text is drawn as boxes");
         return;

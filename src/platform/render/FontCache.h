@@ -21,6 +21,9 @@ class FontCache {
 public:
     // The font of the running game.
     static FontCache& Shared();
+    // Starts fontconfig's search for the font on another thread (it reads every
+    // configuration file of the system), so that the first Shared() finds it done.
+    static void StartLooking();
 
     FontCache();
     ~FontCache();

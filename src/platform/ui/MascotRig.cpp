@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -373,16 +374,46 @@ Color MascotRig::BodyColor(int categoryId) {
     return Color::Hex(Palette[index]);
 }
 
-std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
-    // The scene builds several mascots from the same file, and every popup that shows one
-    // builds it again: the file is parsed once per content and reused, as the data is never
-    // changed once made.
-    struct Parsed {
-        std::string text;
-        int maxCategoryId = 0;
-        std::shared_ptr<const SkeletonData> data;
-    };
+namespace {
+
+// The scene builds several mascots from the same file, and every popup that shows one
+// builds it again: the file is parsed once per content and reused, as the data is never
+// changed once made.
+struct Parsed {
+    std::string text;
+    int maxCategoryId = 0;
+    std::shared_ptr<const SkeletonData> data;
+    // Being made on another thread (Prefetch), for `text` and `maxCategoryId`.
+    std::future<std::shared_ptr<const SkeletonData>> pending;
+};
+
+Parsed& Last() {
     static Parsed last;
+    return last;
+}
+
+}  // namespace
+
+void MascotRig::Prefetch(int maxCategoryId) {
+    Parsed& last = Last();
+    std::optional<std::string> text = Resources::LoadText(FileResource);
+    if (!text || last.pending.valid()) {
+        return;  // Create says what is missing
+    }
+    last.text = std::move(*text);
+    last.maxCategoryId = maxCategoryId;
+    last.data = nullptr;
+    // The thread reads only its own copy of the text; Log is safe from any thread.
+    last.pending = std::async(std::launch::async, [text = last.text, maxCategoryId] {
+        return FromText(text, std::string(FileResource) + ".json", maxCategoryId);
+    });
+}
+
+std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
+    Parsed& last = Last();
+    if (last.pending.valid()) {
+        last.data = last.pending.get();
+    }
     std::optional<std::string> text = Resources::LoadText(FileResource);
     if (text && last.data != nullptr && last.maxCategoryId == maxCategoryId && last.text == *text) {
         return last.data;
@@ -390,7 +421,9 @@ std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
     std::shared_ptr<const SkeletonData> data =
         FromText(text, std::string(FileResource) + ".json", maxCategoryId);
     if (text) {
-        last = {std::move(*text), maxCategoryId, data};
+        last.text = std::move(*text);
+        last.maxCategoryId = maxCategoryId;
+        last.data = data;
     }
     return data;
 }
