@@ -8,15 +8,15 @@
 namespace {
 
 // The name of the library's fourth interface, which every libcurl since 7.16 keeps.
-constexpr const char* LibraryName = "libcurl.so.4";
+constexpr const char* CurlLibraryName = "libcurl.so.4";
 
-struct Loaded {
+struct CurlLoad {
     std::once_flag once;
     std::string error;
 };
 
-Loaded& State() {
-    static Loaded loaded;
+CurlLoad& CurlLoadState() {
+    static CurlLoad loaded;
     return loaded;
 }
 
@@ -26,21 +26,21 @@ const CurlLibrary* CurlLibrary::Get() {
     // Kept for the life of the process, as curl_global_cleanup is not safe to call while any
     // other library might still use curl.
     static CurlLibrary library;
-    Loaded& state = State();
+    CurlLoad& state = CurlLoadState();
     std::call_once(state.once, [&] { state.error = library.Open(); });
     return state.error.empty() ? &library : nullptr;
 }
 
 const std::string& CurlLibrary::error() {
     Get();
-    return State().error;
+    return CurlLoadState().error;
 }
 
 std::string CurlLibrary::Open() {
-    handle_ = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(CurlLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* why = dlerror();
-        return std::string("cannot open ") + LibraryName +
+        return std::string("cannot open ") + CurlLibraryName +
                (why != nullptr ? ": " + std::string(why) : "");
     }
     std::string missing;
@@ -68,7 +68,7 @@ std::string CurlLibrary::Open() {
     find(multi_strerror, "curl_multi_strerror");
     find(multi_wakeup, "curl_multi_wakeup");
     if (!missing.empty()) {
-        return std::string(LibraryName) + " lacks " + missing;
+        return std::string(CurlLibraryName) + " lacks " + missing;
     }
     if (const CURLcode code = global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
         return std::string("curl_global_init failed (") + easy_strerror(code) + ")";

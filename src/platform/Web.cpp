@@ -9,7 +9,7 @@
 namespace {
 
 // Every transfer and the multi handle exist only once the library is open.
-const CurlLibrary& Curl() {
+const CurlLibrary& OpenCurl() {
     const CurlLibrary* curl = CurlLibrary::Get();
     if (curl == nullptr) {
         throw std::logic_error("Web: libcurl is not open");
@@ -38,7 +38,7 @@ std::string Printable(std::string text) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { Curl().easy_cleanup(easy); }
+    void operator()(CURL* easy) const { OpenCurl().easy_cleanup(easy); }
 };
 }  // namespace
 
@@ -48,7 +48,7 @@ struct Web::Transfer {
 };
 
 void Web::MultiDeleter::operator()(void* multi) const {
-    Curl().multi_cleanup(static_cast<CURLM*>(multi));
+    OpenCurl().multi_cleanup(static_cast<CURLM*>(multi));
 }
 
 Web::Web(long timeoutMs) : timeoutMs_(timeoutMs) {}
@@ -74,11 +74,11 @@ Web::~Web() {
         return;  // no request was ever made
     }
     stop_ = true;
-    Curl().multi_wakeup(static_cast<CURLM*>(multi_.get()));
+    OpenCurl().multi_wakeup(static_cast<CURLM*>(multi_.get()));
     thread_.join();
     auto* multi = static_cast<CURLM*>(multi_.get());
     for (auto& transfer : transfers_) {
-        Curl().multi_remove_handle(multi, transfer->easy.get());
+        OpenCurl().multi_remove_handle(multi, transfer->easy.get());
     }
     for (auto* list : {&transfers_, &incoming_}) {
         for (auto& transfer : *list) {
@@ -135,7 +135,7 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string
         request->done_ = true;
         return request;
     }
-    const CurlLibrary& curl = Curl();
+    const CurlLibrary& curl = OpenCurl();
 
     auto transfer = std::make_unique<Transfer>();
     transfer->easy.reset(curl.easy_init());
@@ -172,14 +172,14 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string
 
 void Web::Finish(Transfer& transfer, int curlCode) {
     Request& request = *transfer.request;
-    Curl().easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &request.responseCode_);
+    OpenCurl().easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &request.responseCode_);
     const auto code = static_cast<CURLcode>(curlCode);
     if (request.tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         request.error_ = "response body larger than " + std::to_string(MaxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
         request.error_ =
             Printable(request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
-                                                      : Curl().easy_strerror(code));
+                                                      : OpenCurl().easy_strerror(code));
     } else if (request.responseCode_ >= 300 && request.responseCode_ < 400) {
         // The body of a redirect is not the answer, and where it points is not asked.
         request.error_ =
@@ -193,7 +193,7 @@ void Web::Finish(Transfer& transfer, int curlCode) {
 }
 
 void Web::Run() {
-    const CurlLibrary& curl = Curl();
+    const CurlLibrary& curl = OpenCurl();
     auto* multi = static_cast<CURLM*>(multi_.get());
     while (!stop_) {
         std::vector<std::unique_ptr<Transfer>> added;

@@ -7,14 +7,15 @@ namespace audio {
 namespace {
 
 // A handle holds the voice in its low six bits and the play's generation above them.
-constexpr int VoiceBits = 6;
-constexpr unsigned VoiceMask = (1u << VoiceBits) - 1;
-constexpr unsigned GenerationMask = 0xFFFFFFu;
+constexpr int MixerVoiceBits = 6;
+constexpr unsigned MixerVoiceMask = (1u << MixerVoiceBits) - 1;
+constexpr unsigned MixerGenerationMask = 0xFFFFFFu;
 
 }  // namespace
 
 Mixer::Mixer(int voices)
-    : voices_(static_cast<std::size_t>(std::clamp(voices, 1, static_cast<int>(VoiceMask) + 1))) {}
+    : voices_(
+          static_cast<std::size_t>(std::clamp(voices, 1, static_cast<int>(MixerVoiceMask) + 1))) {}
 
 int Mixer::Play(const AudioClip& clip, bool loop) {
     if (clip.empty()) {
@@ -33,9 +34,9 @@ int Mixer::Play(const AudioClip& clip, bool loop) {
     free->position = 0;
     free->loop = loop;
     free->playing = true;
-    free->generation = (free->generation + 1) & GenerationMask;
+    free->generation = (free->generation + 1) & MixerGenerationMask;
     const auto index = static_cast<unsigned>(free - voices_.begin());
-    return static_cast<int>((free->generation << VoiceBits) | index) + 1;
+    return static_cast<int>((free->generation << MixerVoiceBits) | index) + 1;
 }
 
 const Mixer::Voice* Mixer::Find(int voice) const {
@@ -43,8 +44,8 @@ const Mixer::Voice* Mixer::Find(int voice) const {
         return nullptr;
     }
     const unsigned handle = static_cast<unsigned>(voice - 1);
-    const std::size_t index = handle & VoiceMask;
-    if (index >= voices_.size() || voices_[index].generation != (handle >> VoiceBits)) {
+    const std::size_t index = handle & MixerVoiceMask;
+    if (index >= voices_.size() || voices_[index].generation != (handle >> MixerVoiceBits)) {
         return nullptr;
     }
     return &voices_[index];

@@ -111,7 +111,7 @@ std::vector<std::string> Codepoints(std::string_view s) {
 }
 
 // The search StartLooking began, taken by the first cache made.
-std::future<std::filesystem::path>& Search() {
+std::future<std::filesystem::path>& FontSearch() {
     static std::future<std::filesystem::path> search;
     return search;
 }
@@ -119,9 +119,9 @@ std::future<std::filesystem::path>& Search() {
 }  // namespace
 
 void FontCache::StartLooking() {
-    if (!Search().valid()) {
+    if (!FontSearch().valid()) {
         // fontconfig is safe from any thread; the search uses a configuration of its own.
-        Search() = std::async(std::launch::async, &FindTurkishFont);
+        FontSearch() = std::async(std::launch::async, &FindTurkishFont);
     }
 }
 
@@ -137,7 +137,8 @@ FontCache::FontCache() {
         return;
     }
     ttfReady_ = true;
-    const std::filesystem::path file = Search().valid() ? Search().get() : FindTurkishFont();
+    const std::filesystem::path file =
+        FontSearch().valid() ? FontSearch().get() : FindTurkishFont();
     if (file.empty()) {
         Log::Error("Text: fontconfig found no font that covers Turkish; text is drawn as boxes");
         return;

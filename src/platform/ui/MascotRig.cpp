@@ -379,7 +379,7 @@ namespace {
 // The scene builds several mascots from the same file, and every popup that shows one
 // builds it again: the file is parsed once per content and reused, as the data is never
 // changed once made.
-struct Parsed {
+struct ParsedMascot {
     std::string text;
     int maxCategoryId = 0;
     std::shared_ptr<const SkeletonData> data;
@@ -387,15 +387,15 @@ struct Parsed {
     std::future<std::shared_ptr<const SkeletonData>> pending;
 };
 
-Parsed& Last() {
-    static Parsed last;
+ParsedMascot& LastMascot() {
+    static ParsedMascot last;
     return last;
 }
 
 }  // namespace
 
 void MascotRig::Prefetch(int maxCategoryId) {
-    Parsed& last = Last();
+    ParsedMascot& last = LastMascot();
     std::optional<std::string> text = Resources::LoadText(FileResource);
     if (!text || last.pending.valid()) {
         return;  // Create says what is missing
@@ -410,7 +410,7 @@ void MascotRig::Prefetch(int maxCategoryId) {
 }
 
 std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
-    Parsed& last = Last();
+    ParsedMascot& last = LastMascot();
     if (last.pending.valid()) {
         last.data = last.pending.get();
     }
