@@ -40,7 +40,9 @@ void GoldEgg::Opened() {
     // 1 to 9: the upper bound is exclusive.
     const int amount = engine().random().Range(1, 10);
     if (ui::Text* label = text.get()) {
-        label->SetText("+" + std::to_string(amount));
+        std::string caption = "+";
+        caption += std::to_string(amount);
+        label->SetText(caption);
     }
     if (GameManager* session = Session::Current()) {
         const Vector3 from = midPoint ? midPoint->position() : transform().position();

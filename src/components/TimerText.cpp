@@ -11,7 +11,9 @@ namespace {
 // At least two digits, zero-padded; a negative part keeps its sign in front.
 std::string Two(int v) {
     if (v < 0) {
-        return "-" + Two(-v);
+        std::string s = "-";
+        s += Two(-v);
+        return s;
     }
     std::string s = std::to_string(v);
     return s.size() < 2 ? "0" + s : s;

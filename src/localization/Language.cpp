@@ -173,7 +173,9 @@ void Language::RemoveLanguageChangedListener(int id) {
 
 std::string Language::ReplaceValues(std::string text, const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string placeholder = "[" + std::to_string(i + 1) + "]";
+        std::string placeholder = "[";
+        placeholder += std::to_string(i + 1);
+        placeholder += ']';
         const std::string& value = values[i];
         for (std::size_t at = text.find(placeholder); at != std::string::npos;
              at = text.find(placeholder, at + value.size())) {

@@ -322,8 +322,9 @@ fs::path FileIO::KeepAside(const fs::path& file) {
     const fs::path base = WithSuffix(file, ".broken-" + UtcStamp());
     static constexpr int kMaxTries = 1000;
     for (int attempt = 0; attempt < kMaxTries; ++attempt) {
-        const fs::path target =
-            attempt == 0 ? base : WithSuffix(base, "-" + std::to_string(attempt));
+        std::string suffix = "-";
+        suffix += std::to_string(attempt);
+        const fs::path target = attempt == 0 ? base : WithSuffix(base, suffix);
         const int error = RenameNoReplace(file, target);
         if (error == 0) {
             try {

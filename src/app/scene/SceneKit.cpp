@@ -194,7 +194,9 @@ int ShippedCategoryCount() {
     }
     int count = 0;
     for (int id = 1; id <= 64; ++id) {
-        const std::string tail = "/" + std::to_string(id) + "/0";
+        std::string tail = "/";
+        tail += std::to_string(id);
+        tail += "/0";
         if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
             break;
         }

@@ -293,8 +293,14 @@ std::string Ranges(const std::vector<int>& ids) {
         while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) {
             ++j;
         }
-        text += (text.empty() ? "" : ", ") + std::to_string(ids[i]) +
-                (j > i ? "-" + std::to_string(ids[j]) : "");
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += std::to_string(ids[i]);
+        if (j > i) {
+            text += '-';
+            text += std::to_string(ids[j]);
+        }
         i = j + 1;
     }
     return text;
