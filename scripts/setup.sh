@@ -14,6 +14,9 @@ DEVELOPER_PACKAGES=(
     clang-format clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xauth
+    # tilecross-server keeps attribution in SQLite or PostgreSQL; its tests and benchmark
+    # start a temporary PostgreSQL, and its install test asks the installed server with curl
+    libpq-dev postgresql curl
 )
 
 PACKAGES=("${GAME_PACKAGES[@]}")

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app("tilecross-server: the weekly puzzle and attribution endpoints of Tilecross");
-    std::string configFile, listen, dataDir, database;
+    std::string configFile, listen, dataDir, database, postgres;
     int port = -1;
     app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
     app.add_option("--listen", listen, "address to listen on (default 127.0.0.1)");
@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "folder of the attribution database");
     app.add_option("--database", database,
                    "SQLite database file (default DATA_DIR/attribution.sqlite3)");
+    app.add_option("--postgres", postgres,
+                   "PostgreSQL connection string: keep the records there instead of SQLite (a "
+                   "password here is visible to every user of the machine: put it in the "
+                   "configuration file, PGPASSWORD or a passfile)");
     std::string seasonDir;
     app.add_option("--season-dir", seasonDir, "folder of the season files <lang>.txt");
     CLI11_PARSE(app, argc, argv);
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
             config.dataDir = dataDir;
         if (!database.empty())
             config.database = database;
+        if (!postgres.empty())
+            config.postgres = postgres;
         if (!seasonDir.empty())
             config.seasonDir = seasonDir;
 

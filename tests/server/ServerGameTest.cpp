@@ -43,8 +43,17 @@ std::string Week(const RunningServer& server, int week) {
 }
 }  // namespace
 
-TEST(ServerGameTest, TheGamePlaysThisWeeksPuzzleFromTheServer) {
-    RunningServer server(SeasonTime(12, 23));
+class ServerGameTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        if (const std::string why = MissingStore(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+};
+
+TEST_P(ServerGameTest, TheGamePlaysThisWeeksPuzzleFromTheServer) {
+    RunningServer server(GetParam(), SeasonTime(12, 23));
     SceneHarness h(Against(server, -1));
     RunUntilWeekly(h);
     ASSERT_EQ(h.session().LastWeeklyIndex(), 1);
@@ -59,8 +68,8 @@ TEST(ServerGameTest, TheGamePlaysThisWeeksPuzzleFromTheServer) {
     EXPECT_EQ(state["topBar"]["title"].Value(), "Haftanın Bulmacası");
 }
 
-TEST(ServerGameTest, ANewWeekBringsANewPuzzle) {
-    RunningServer server(SeasonTime(1, 1));
+TEST_P(ServerGameTest, ANewWeekBringsANewPuzzle) {
+    RunningServer server(GetParam(), SeasonTime(1, 1));
     {
         // The player took week 2 already: the same week offers nothing new.
         SceneHarness h(Against(server, 2));
@@ -77,8 +86,8 @@ TEST(ServerGameTest, ANewWeekBringsANewPuzzle) {
     EXPECT_TRUE(BadgeShown(h));
 }
 
-TEST(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) {
-    RunningServer server(SeasonTime(12, 23));
+TEST_P(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) {
+    RunningServer server(GetParam(), SeasonTime(12, 23));
     SceneHarness h(Against(server, -1));
     RunUntilAnswered(h);
     const std::string token = h.engine.settings().GetString("token_tr");
@@ -101,3 +110,6 @@ TEST(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) {
     EXPECT_EQ(actions[1].action, "level");
     EXPECT_EQ(actions[1].attr, 104);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerGameTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);

@@ -1,5 +1,7 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -9,29 +11,49 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "../support/ServerStores.h"
 #include "../support/TempFolder.h"
+#include "platform/JsonNode.h"
+#include "server/AttributionStore.h"
+#include "server/ServerConfig.h"
 
 namespace {
-// The real program, started with its own flags; its first line names the port it took.
+// The real program, started with its own flags (and `extra`); its first line names the port
+// it took. Its log goes to "server.log" in `folder`.
 class ServerProcess {
 public:
-    explicit ServerProcess(const TempFolder& folder) {
+    explicit ServerProcess(const TempFolder& folder, const std::vector<std::string>& extra = {}) {
         int out[2];
         if (pipe(out) != 0) {
             throw std::runtime_error("pipe failed");
         }
         const std::string seasons = std::string(TILECROSS_SOURCE_DIR) + "/../assets/weekly";
-        const std::string data = folder.path().string();
+        std::vector<std::string> args = {
+            "tilecross-server",     "--listen",     "127.0.0.1", "--port", "0", "--data-dir",
+            folder.path().string(), "--season-dir", seasons};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        const std::string log = (folder / "server.log").string();
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            execl(TILECROSS_SERVER_BINARY, "tilecross-server", "--listen", "127.0.0.1", "--port",
-                  "0", "--data-dir", data.c_str(), "--season-dir", seasons.c_str(), nullptr);
+            const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) {
+                dup2(err, STDERR_FILENO);
+            }
+            execv(TILECROSS_SERVER_BINARY, argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -82,6 +104,13 @@ int Connect(int port) {
     return fd;
 }
 
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 void Send(int fd, const std::string& text) {
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
@@ -115,4 +144,31 @@ TEST(ServerProcessTest, SigtermLetsTheRequestInFlightFinish) {
         close(late);
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "attribution.sqlite3"));
+}
+
+TEST(ServerProcessTest, GivenAPostgresConnectionItKeepsTheRecordsThereAndLogsNoPassword) {
+    if (const std::string why = MissingStore(StoreKind::Postgres); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const std::string secret = "Hunter2-s3cret";
+    ServerConfig config;
+    config.postgres = SharedPostgres().NewDatabase() + " password=" + secret;
+    TempFolder folder;
+    ServerProcess server(folder, {"--postgres", config.postgres});
+    ASSERT_GT(server.Port(), 0) << ReadFile(folder / "server.log");
+    httplib::Client client("127.0.0.1", server.Port());
+    const auto res = client.Get("/attribution?application=brenmo_tr&action=register");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    const std::string token = JsonNode::Parse(res->body)["token"].Value();
+    server.Terminate();
+    EXPECT_EQ(server.Wait(), 0);
+
+    EXPECT_FALSE(std::filesystem::exists(folder / "attribution.sqlite3"));
+    const auto store = AttributionStore::Open(config);
+    EXPECT_EQ(store->TokenCount(), 1);
+    EXPECT_TRUE(store->Record({token, "brenmo_tr", "level", 1, 0}));
+    const std::string log = ReadFile(folder / "server.log");
+    EXPECT_NE(log.find("attribution store: PostgreSQL host=/tmp/"), std::string::npos) << log;
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }

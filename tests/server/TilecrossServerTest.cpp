@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -62,14 +64,21 @@ TEST(WeeklySeasonTest, BadLinesAreRefusedAndKeepTheirWeek) {
     }
 }
 
-class TilecrossServerTest : public ::testing::Test {
+class TilecrossServerTest : public ::testing::TestWithParam<StoreKind> {
 protected:
-    RunningServer running{SeasonTime(12, 23)};
-    httplib::Client client = running.Client();
+    void SetUp() override {
+        if (const std::string why = MissingStore(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+        running_ = std::make_unique<RunningServer>(GetParam(), SeasonTime(12, 23));
+        client_.emplace(running_->Client());
+    }
+    RunningServer& running() { return *running_; }
+    httplib::Client& client() { return *client_; }
 
     // The attribution answer to `query`, with its status.
     std::pair<int, JsonNode> Attribution(const std::string& query) {
-        const auto res = client.Get(("/attribution?" + query).c_str());
+        const auto res = client().Get(("/attribution?" + query).c_str());
         if (!res) {
             ADD_FAILURE() << "no answer to " << query;
             return {0, JsonNode()};
@@ -81,10 +90,14 @@ protected:
             .second["token"]
             .Value();
     }
+
+private:
+    std::unique_ptr<RunningServer> running_;
+    std::optional<httplib::Client> client_;
 };
 
-TEST_F(TilecrossServerTest, WeeklyAnswerIsThisWeeksPuzzleUntilTheNextWeek) {
-    auto res = client.Get("/brenmo?lang=tr");
+TEST_P(TilecrossServerTest, WeeklyAnswerIsThisWeeksPuzzleUntilTheNextWeek) {
+    auto res = client().Get("/brenmo?lang=tr");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     JsonNode answer = JsonNode::Parse(res->body);
@@ -95,21 +108,21 @@ TEST_F(TilecrossServerTest, WeeklyAnswerIsThisWeeksPuzzleUntilTheNextWeek) {
     EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=3600");
     const std::string etag = res->get_header_value("ETag");
     ASSERT_FALSE(etag.empty());
-    auto again = client.Get("/brenmo?lang=tr", {{"If-None-Match", etag}});
+    auto again = client().Get("/brenmo?lang=tr", {{"If-None-Match", etag}});
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 304);
     EXPECT_TRUE(again->body.empty());
 
     // Ten minutes before the end of the week, caches keep it ten minutes.
-    running.SetNow(SeasonTime(12, 28, 0) - std::chrono::minutes(10));
-    res = client.Get("/brenmo?lang=en");
+    running().SetNow(SeasonTime(12, 28, 0) - std::chrono::minutes(10));
+    res = client().Get("/brenmo?lang=en");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=600");
     EXPECT_EQ(JsonNode::Parse(res->body)["level"].Value(), Line(Seasons() / "en.txt", 1));
 
     // The next week replaces it, under a new tag.
-    running.SetNow(SeasonTime(12, 28, 0));
-    res = client.Get("/brenmo?lang=tr", {{"If-None-Match", etag}});
+    running().SetNow(SeasonTime(12, 28, 0));
+    res = client().Get("/brenmo?lang=tr", {{"If-None-Match", etag}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     answer = JsonNode::Parse(res->body);
@@ -118,7 +131,7 @@ TEST_F(TilecrossServerTest, WeeklyAnswerIsThisWeeksPuzzleUntilTheNextWeek) {
     EXPECT_NE(res->get_header_value("ETag"), etag);
 }
 
-TEST_F(TilecrossServerTest, WrongRequestsGetAJsonError) {
+TEST_P(TilecrossServerTest, WrongRequestsGetAJsonError) {
     struct Case {
         std::string target;
         int status;
@@ -141,37 +154,37 @@ TEST_F(TilecrossServerTest, WrongRequestsGetAJsonError) {
          400, "attr must be a 32-bit decimal integer"},
     };
     for (const Case& c : cases) {
-        const auto res = client.Get(c.target.c_str());
+        const auto res = client().Get(c.target.c_str());
         ASSERT_TRUE(res) << c.target;
         EXPECT_EQ(res->status, c.status) << c.target;
         EXPECT_EQ(JsonNode::Parse(res->body)["error"].Value(), c.error) << c.target;
     }
-    running.SetNow(SeasonTime(12, 20));
-    const auto early = client.Get("/brenmo?lang=tr");
+    running().SetNow(SeasonTime(12, 20));
+    const auto early = client().Get("/brenmo?lang=tr");
     ASSERT_TRUE(early);
     EXPECT_EQ(early->status, 404);
-    EXPECT_EQ(running.server->Store().TokenCount(), 0);
-    EXPECT_TRUE(running.server->Store().Actions().empty());
+    EXPECT_EQ(running().server->Store().TokenCount(), 0);
+    EXPECT_TRUE(running().server->Store().Actions().empty());
 }
 
-TEST_F(TilecrossServerTest, TokensAreRandomAndActionsAreRecordedAgainstThem) {
+TEST_P(TilecrossServerTest, TokensAreRandomAndActionsAreRecordedAgainstThem) {
     const std::string tr = Register("tr");
     const std::string en = Register("en");
     EXPECT_EQ(tr.size(), 32u);
     EXPECT_NE(tr, en);
-    EXPECT_EQ(running.server->Store().TokenCount(), 2);
+    EXPECT_EQ(running().server->Store().TokenCount(), 2);
     EXPECT_EQ(Attribution("application=brenmo_tr&action=level&attr=103&token=" + tr).first, 200);
     // A token belongs to the language it was handed out for.
     EXPECT_EQ(Attribution("application=brenmo_en&action=level&attr=1&token=" + tr).first, 403);
-    const auto actions = running.server->Store().Actions();
+    const auto actions = running().server->Store().Actions();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].token, tr);
     EXPECT_EQ(actions[0].action, "level");
     EXPECT_EQ(actions[0].attr, 103);
-    EXPECT_EQ(running.server->Store().Version(), AttributionStore::SchemaVersion);
+    EXPECT_EQ(running().server->Store().Version(), AttributionStore::SchemaVersion);
 }
 
-TEST_F(TilecrossServerTest, HostileRequestsChangeNothing) {
+TEST_P(TilecrossServerTest, HostileRequestsChangeNothing) {
     const std::string token = Register();
     // SQL in every value, encoded as the game encodes values.
     const std::string sql = "x%27%3B%20DROP%20TABLE%20tokens%3B--";
@@ -190,19 +203,71 @@ TEST_F(TilecrossServerTest, HostileRequestsChangeNothing) {
           "/brenmo?lang=" + std::string(7000, 'a'),
           "/attribution?application=brenmo_tr&action=" + std::string(65, 'a') +
               "&attr=0&token=" + token}) {
-        httplib::Client fresh = running.Client();
+        httplib::Client fresh = running().Client();
         const auto res = fresh.Get(target.c_str());
         ASSERT_TRUE(res) << target.size();
         EXPECT_GE(res->status, 400) << target.size();
         EXPECT_LT(res->status, 500) << target.size();
     }
-    EXPECT_EQ(running.server->Store().TokenCount(), 1);
-    EXPECT_TRUE(running.server->Store().Actions().empty());
+    EXPECT_EQ(running().server->Store().TokenCount(), 1);
+    EXPECT_TRUE(running().server->Store().Actions().empty());
     EXPECT_EQ(Attribution("application=brenmo_tr&action=open&attr=0&token=" + token).first, 200);
 }
 
-TEST(TilecrossServerFloodTest, ThousandsOfRequestsFromOneAddressAreRateLimited) {
+// Several servers behind a load balancer: a token handed out by one is good at the others.
+TEST_P(TilecrossServerTest, ServersSharingAStoreShareItsTokens) {
+    RunningServer other(
+        StoreKind::Sqlite,
+        [&](ServerConfig& c) {
+            c.database = running().config.postgres.empty()
+                             ? running().config.DatabasePath().string()
+                             : std::string();
+            c.postgres = running().config.postgres;
+        },
+        SeasonTime(12, 23));
+    const std::string token = Register();
+    httplib::Client second = other.Client();
+    auto res = second.Get(
+        ("/attribution?application=brenmo_tr&action=level&attr=7&token=" + token).c_str());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+
+    // Both take registers at once.
+    std::vector<std::thread> threads;
+    std::atomic<int> registered{0};
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client = t % 2 ? running().Client() : other.Client();
+            for (int i = 0; i < 5; ++i) {
+                const auto r = client.Get("/attribution?application=brenmo_en&action=register");
+                registered += r && r->status == 200;
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(registered.load(), 30);
+    EXPECT_EQ(running().server->Store().TokenCount(), 31);
+    EXPECT_EQ(other.server->Store().TokenCount(), 31);
+    const auto actions = running().server->Store().Actions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].token, token);
+    EXPECT_EQ(actions[0].attr, 7);
+}
+
+class TilecrossServerFloodTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        if (const std::string why = MissingStore(GetParam()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+};
+
+TEST_P(TilecrossServerFloodTest, ThousandsOfRequestsFromOneAddressAreRateLimited) {
     RunningServer running(
+        GetParam(),
         [](ServerConfig& c) {
             c.ratePerSecond = 50;
             c.rateBurst = 100;
@@ -238,3 +303,8 @@ TEST(TilecrossServerFloodTest, ThousandsOfRequestsFromOneAddressAreRateLimited) 
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TilecrossServerTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, TilecrossServerFloodTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "ServerStores.h"
 #include "TempFolder.h"
 #include "server/ServerConfig.h"
 #include "server/TilecrossServer.h"
@@ -19,13 +20,14 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     // `change` edits the configuration before the server starts (its season folder is the
-    // committed assets/weekly unless changed).
+    // committed assets/weekly unless changed); its attribution store is a fresh one of `store`.
     template <class F>
-    explicit RunningServer(F change, TimePoint now) : now_(now.time_since_epoch().count()) {
+    RunningServer(StoreKind store, F change, TimePoint now) : now_(now.time_since_epoch().count()) {
         config.listen = "127.0.0.1";
         config.port = 0;
         config.dataDir = folder.path();
         config.seasonDir = std::filesystem::path(TILECROSS_SOURCE_DIR) / ".." / "assets" / "weekly";
+        UseStore(store, config);
         change(config);
         server = std::make_unique<TilecrossServer>(
             config, [this] { return TimePoint(TimePoint::duration(now_.load())); });
@@ -35,7 +37,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    explicit RunningServer(TimePoint now) : RunningServer([](ServerConfig&) {}, now) {}
+    RunningServer(StoreKind store, TimePoint now)
+        : RunningServer(
+              store, [](ServerConfig&) {}, now) {}
     ~RunningServer() {
         server->Stop();
         thread_.join();

@@ -1,18 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+struct ServerConfig;
 
-// The attribution records in a SQLite file: the tokens handed out and the actions recorded
-// against them. The server creates and migrates the schema itself (table schema_version);
-// every statement is prepared and takes outside values only as bound parameters. Safe to use
-// from the server's worker threads.
+// The attribution records: the tokens handed out and the actions recorded against them.
+// Implementations create and migrate their schema themselves, take outside values only as
+// bound parameters and are safe to use from the server's worker threads.
 class AttributionStore {
 public:
     // One recorded action.
@@ -22,30 +19,29 @@ public:
         std::int64_t atMs = 0;
     };
 
-    // The schema this build writes; an older file is migrated at opening.
+    // The schema this build writes; an older one is migrated at opening.
     static constexpr int SchemaVersion = 1;
 
-    // Opens (creating when absent) the database file; throws std::runtime_error when it
-    // cannot be opened or was written by a newer server.
-    explicit AttributionStore(const std::filesystem::path& file);
-    ~AttributionStore();
+    // The store that `config` names: PostgreSQL when it has a connection string, else the
+    // SQLite file (its folder created when missing). Throws std::runtime_error when it cannot
+    // be opened or was written by a newer server.
+    static std::unique_ptr<AttributionStore> Open(const ServerConfig& config);
+
+    AttributionStore() = default;
+    virtual ~AttributionStore() = default;
     AttributionStore(const AttributionStore&) = delete;
     AttributionStore& operator=(const AttributionStore&) = delete;
 
     // Files a new token for `application`.
-    void AddToken(const std::string& token, const std::string& application, std::int64_t atMs);
+    virtual void AddToken(const std::string& token, const std::string& application,
+                          std::int64_t atMs) = 0;
     // Records an action; false (and nothing written) when `token` was not handed out for
     // `application`.
-    bool Record(const Action& action);
+    virtual bool Record(const Action& action) = 0;
 
-    std::int64_t TokenCount();
+    virtual std::int64_t TokenCount() = 0;
     // Every action recorded, oldest first.
-    std::vector<Action> Actions();
-    int Version();
-
-private:
-    void Migrate();
-
-    std::mutex mutex_;
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
+    virtual std::vector<Action> Actions() = 0;
+    // The schema version the store holds.
+    virtual int Version() = 0;
 };

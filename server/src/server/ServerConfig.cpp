@@ -46,6 +46,8 @@ void ServerConfig::LoadFile(const std::filesystem::path& file) {
         dataDir = ReadString(root["dataDir"], "dataDir");
     if (root.HasKey("database"))
         database = ReadString(root["database"], "database");
+    if (root.HasKey("postgres"))
+        postgres = ReadString(root["postgres"], "postgres");
     if (root.HasKey("seasonDir"))
         seasonDir = ReadString(root["seasonDir"], "seasonDir");
     if (root.HasKey("prize"))
@@ -107,8 +109,11 @@ void ServerConfig::Check() const {
             fail("language code \"" + code + "\" is not 1 to 8 small letters");
         }
     }
-    if (database.starts_with("postgres")) {
-        fail("PostgreSQL is not supported by this build; give a SQLite file");
+    if (database.starts_with("postgres://") || database.starts_with("postgresql://")) {
+        fail("\"database\" is the SQLite file; give a PostgreSQL connection as \"postgres\"");
+    }
+    if (!database.empty() && !postgres.empty()) {
+        fail("give either \"database\" (SQLite) or \"postgres\", not both");
     }
 }
 

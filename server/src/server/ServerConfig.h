@@ -7,7 +7,7 @@
 
 // The server's settings: defaults, then a JSON configuration file, then command-line flags.
 //
-// File keys (all optional): "listen", "port", "dataDir", "database", "seasonDir",
+// File keys (all optional): "listen", "port", "dataDir", "database", "postgres", "seasonDir",
 // "languages" (array of codes), "prize", "maxCacheSeconds", "threads", "maxRequestBytes",
 // "trustForwardedFor", "rateLimit": {"perSecond", "burst"}.
 struct ServerConfig {
@@ -17,6 +17,10 @@ struct ServerConfig {
     std::filesystem::path dataDir = "/var/lib/tilecross-server";
     // The SQLite database file; "" means dataDir / "attribution.sqlite3".
     std::string database;
+    // A PostgreSQL connection string (libpq's "host=... dbname=..." or a postgresql:// URI);
+    // when set, the attribution records are kept there instead of in SQLite. It may hold a
+    // password, so it is never logged whole.
+    std::string postgres;
     // Holds one season file per language, "<code>.txt".
     std::filesystem::path seasonDir = "assets/weekly";
     std::vector<std::string> languages = {"tr", "en"};

@@ -81,11 +81,7 @@ TilecrossServer::TilecrossServer(ServerConfig config, WallClock clock)
                   std::to_string(season.RefusedCount()) + " refused");
         seasons_.emplace(code, std::move(season));
     }
-    const std::filesystem::path database = config_.DatabasePath();
-    if (database.has_parent_path()) {
-        std::filesystem::create_directories(database.parent_path());
-    }
-    store_ = std::make_unique<AttributionStore>(database);
+    store_ = AttributionStore::Open(config_);
 
     httplib::Server& http = *http_;
     const std::size_t threads = static_cast<std::size_t>(config_.threads);
