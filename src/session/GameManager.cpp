@@ -312,7 +312,8 @@ void GameManager::UnLoad() {
 
 CategoryInfo& GameManager::WithLevels(std::size_t position) const {
     CategoryInfo& category = categoryInfos_.at(position);
-    if (!levelsRead_.at(position)) {
+    // An entry put in from outside (a test, a tool) holds its levels already.
+    if (position < levelsRead_.size() && !levelsRead_[position]) {
         levelsRead_[position] = true;
         // A level or category that cannot be read is left out by the loader, keeping its
         // place: the others around it stay playable under their own ids.
