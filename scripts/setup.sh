@@ -13,7 +13,7 @@ GAME_PACKAGES=(
 DEVELOPER_PACKAGES=(
     clang-format clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    xvfb xauth
+    xvfb xauth python3
     # tilecross-server keeps attribution in SQLite or PostgreSQL; its tests and benchmark
     # start a temporary PostgreSQL, and its install test asks the installed server with curl
     libpq-dev postgresql curl

@@ -1070,6 +1070,16 @@ std::string GameManager::ReadEndpointBaseUrl(const std::filesystem::path& dataDi
     if (url.empty()) {
         return url;
     }
+    // The address goes into every request line as it stands: a space or a control character
+    // would cut the request or add to it.
+    if (std::any_of(url.begin(), url.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte <= 0x20 || byte == 0x7F;
+        })) {
+        Log::Error("GameManager: endpointBaseUrl \"" + Log::Escaped(url) +
+                   "\" is refused: it has a space or a control character");
+        return {};
+    }
     if (url.rfind("https://", 0) != 0 && !IsLoopbackHttp(url)) {
         Log::Error("GameManager: endpointBaseUrl \"" + Log::Escaped(url) +
                    "\" is refused: it must be https (plain http only on a loopback host)");

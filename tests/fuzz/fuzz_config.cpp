@@ -94,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string endpoint = GameManager::ReadEndpointBaseUrl(dir);
     if (!endpoint.empty()) {
         fuzz::Check(endpoint.back() != '/');
+        for (const char c : endpoint) {
+            fuzz::Check(static_cast<unsigned char>(c) > 0x20 && c != 0x7F);
+        }
         fuzz::Check(endpoint.rfind("https://", 0) == 0 ||
                     endpoint.rfind("http://127.0.0.1", 0) == 0 ||
                     endpoint.rfind("http://localhost", 0) == 0);

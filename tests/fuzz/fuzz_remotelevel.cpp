@@ -1,51 +1,69 @@
 // libFuzzer target: any remote-configuration value for a level ("brenmo_tr_level_1_2"),
-// arriving through IAnalytics::GetLevelData into the session's level loader, either replaces
-// that level and starts a board that passes the board checks on the real letter board and
-// word grid, or is refused and the level is not started. Nothing else.
+// written to the data folder's remote configuration file as the game's sandbox reads it,
+// fetched and activated by the game's own Analytics, and so arriving through the session's
+// level loader, either replaces that level and starts a board that passes the board checks
+// on the real letter board and word grid, or is refused and the level is not started.
+// Nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "session/IAnalytics.h"
+#include "platform/JsonWriter.h"
+#include "platform/Utf.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/IRemoteConfigService.h"
+#include "services/Analytics.h"
 
 namespace {
 
-// The remote configuration: one override, for level 2 of category 1.
-struct RemoteConfig : Component, IAnalytics {
-    void LogAttribute(const std::string&, int) override {}
-    void StartTimer() override {}
-    void Log(const std::string&, std::int64_t, const std::string&) override {}
-    void TrackPurchase(const std::string&, double, const std::string&,
-                       const std::string&) override {}
-    void SetUserLevel(int, int) override {}
-    void RegisterPush() override {}
-    void UnregisterPush() override {}
-    std::string GetLevelData(int categoryId, int level) override {
-        return categoryId == 1 && level == 2 ? line : std::string();
-    }
-    std::string line;
-};
+constexpr const char* Key = "brenmo_tr_level_1_2";
 
 struct Setup {
     fuzz::Scene scene;
-    RemoteConfig* remote = nullptr;
+    Analytics* analytics = nullptr;
+    IRemoteConfigService* remote = nullptr;
     std::vector<CategoryInfo> categories;
 
     Setup() {
-        remote = &scene.engine().CreateObject("RemoteConfig")->AddComponent<RemoteConfig>();
-        scene.session().analytics = remote;
+        // The game's start: the analytics sets its defaults and makes its first fetch.
+        scene.Frames(5);
+        analytics = scene.scene().analytics.get();
+        fuzz::Check(analytics != nullptr && scene.session().analytics.get() == analytics);
+        remote = analytics->remoteConfig.get();
+        fuzz::Check(remote != nullptr && analytics->isAnalyticsInitialized);
         scene.session().LanguageSet();
         categories = scene.session().CategoryInfos();
         fuzz::Check(categories.size() == 2 && categories[0].levelInfos.size() > 2);
     }
+
+    // The value as the remote configuration's file holds it, fetched and activated as the
+    // game does; the frames let the sandbox answer.
+    void Fetch(const std::string& value) {
+        JsonWriter w;
+        w.BeginObject().Key(Key).String(value).EndObject();
+        fuzz::WriteText(scene.dataDir() / "remote_config.json", w.str());
+        // The sandboxes' record of calls would grow by a few lines an input for the whole run.
+        std::error_code ignored;
+        std::filesystem::resize_file(scene.dataDir() / EventLog::FileName, 0, ignored);
+        analytics->FetchDataAsync();
+        scene.Frames(2);
+    }
 };
+
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Utf::ToUtf16(text);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -54,11 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameManager& session = setup.scene.session();
     session.CategoryInfos() = setup.categories;
     session.SavedBoardStates().clear();
-    setup.remote->line = std::string(fuzz::Text(data, size));
+    const std::string value(fuzz::Text(data, size));
+    setup.Fetch(value);
+
+    // Valid text is stored and fetched whole; other bytes fail the fetch, and then no value
+    // of the file is used.
+    const bool fetched =
+        setup.remote->Info().lastFetchStatus == IRemoteConfigService::LastFetchStatus::Success;
+    fuzz::Check(fetched || !IsUtf8(value));
+    const std::string line = fetched ? value : std::string();
+    fuzz::Check(setup.analytics->GetLevelData(1, 2) == line);
 
     const bool started = setup.scene.scene().PlayLevel(1, 2);
     const LevelInfo& level = session.CategoryInfos()[0].levelInfos[2];
-    if (setup.remote->line.empty()) {
+    if (line.empty()) {
         // No override: the shipped level plays.
         fuzz::Check(started && level == setup.categories[0].levelInfos[2]);
     }
@@ -67,14 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(state != nullptr && Utilities::FindBoardStateFault(*state).empty());
         fuzz::Check(state->categoryId == 1 && state->levelIndex == 2);
         fuzz::Check(state->words == level.words && level.index == 2);
-        if (!setup.remote->line.empty()) {
-            fuzz::Check(level == Utilities::CreateLevelInfo(2, setup.remote->line));
+        if (!line.empty()) {
+            fuzz::Check(level == Utilities::CreateLevelInfo(2, line));
         }
     } else {
         fuzz::Check(!session.SavedBoardStates().contains("1_2"));
         bool malformed = false;
         try {
-            (void)Utilities::CreateLevelInfo(2, setup.remote->line);
+            (void)Utilities::CreateLevelInfo(2, line);
         } catch (const LevelFormatError&) {
             malformed = true;
         }

@@ -188,6 +188,17 @@ TEST_F(WeeklyTest, NoServerOrNoAddressChangesNothing) {
         UseEndpoint(url);
         EXPECT_EQ(GameManager::ReadEndpointBaseUrl(dataDir), "") << url;
     }
+    // A space or a control character anywhere (JSON escapes in the file) is refused with one
+    // line saying so, whatever the scheme.
+    for (const std::string url : {"https://weekly.example/a b", "https://weekly.example\\n",
+                                  "https://weekly.example\\t/", "https://we\\u0001ekly.example",
+                                  "https://weekly.example/\\u007f", "http://127.0.0.1:8080 "}) {
+        UseEndpoint(url);
+        Log::Capture refused;
+        EXPECT_EQ(GameManager::ReadEndpointBaseUrl(dataDir), "") << url;
+        EXPECT_EQ(refused.Count(Log::Level::Error, "has a space or a control character"), 1) << url;
+        EXPECT_EQ(refused.lines().size(), 1u) << url;
+    }
     UseEndpoint("https://weekly.example/");
     EXPECT_EQ(GameManager::ReadEndpointBaseUrl(dataDir), "https://weekly.example");
     UseEndpoint("http://localhost:8080");
