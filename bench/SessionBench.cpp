@@ -57,8 +57,25 @@ struct SavingSession {
     GameManager* gm = nullptr;
 };
 
-// Save() with its write: the snapshot, the text and the atomic replacement of the file.
+// Save() as the frame pays for it in the game: the snapshot of the session as the save
+// file's text, handed to the writer, whose thread writes and flushes it meanwhile (the
+// write is waited for outside the timing).
 void BM_Save(benchmark::State& state) {
+    SavingSession session(static_cast<int>(state.range(0)));
+    session.gm->saveInBackground = true;
+    for (auto _ : state) {
+        session.gm->Save();
+        state.PauseTiming();
+        session.gm->FlushSaves();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " boards");
+}
+BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Save() until the file is on disk: the snapshot, the text and the atomic replacement of
+// the file with its flushes.
+void BM_SaveToDisk(benchmark::State& state) {
     SavingSession session(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         session.gm->Save();
@@ -66,10 +83,19 @@ void BM_Save(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + " boards");
 }
-BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveToDisk)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// The snapshot and text alone, without touching the disk.
+// The text alone, without touching the disk: as Save() writes it, and through the value
+// tree of ConvertBoardStateToJson.
 void BM_SaveText(benchmark::State& state) {
+    SavingSession session(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session.gm->SaveText());
+    }
+}
+BENCHMARK(BM_SaveText)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveTextThroughValues(benchmark::State& state) {
     SavingSession session(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         JsonValue::Array list;
@@ -79,7 +105,7 @@ void BM_SaveText(benchmark::State& state) {
         benchmark::DoNotOptimize(Utilities::ConvertToJsonString(JsonValue(std::move(list))));
     }
 }
-BENCHMARK(BM_SaveText)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveTextThroughValues)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Loading every category of a language of 20 categories x 30 levels.
 void BM_LoadAllCategories(benchmark::State& state) {

@@ -96,8 +96,10 @@ def both_languages_rss(extra):
     return s["peakResidentKiB"] / 1024.0
 
 
-def idle_cpu_percent(window="540x960", seconds=5.0):
-    """Processor use of the game idling on its main screen, from /proc."""
+def idle_cpu_percent(window="540x960", seconds=12.0):
+    """Processor use of the game idling on its main screen, from /proc: over two turns of
+    the mascot's idle (about two seconds of moves, then a rest), so that a window of the
+    measure neither catches only moves nor only rests."""
     with tempfile.TemporaryDirectory() as d:
         proc = subprocess.Popen([GAME, "--data-dir", d, "--lang", "tr", "--window", window],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -145,7 +147,7 @@ def micro_benchmarks():
     if not os.path.exists(BENCH):
         return {}
     out = subprocess.run([BENCH, "--benchmark_format=json",
-                          "--benchmark_filter=BM_Save/|BM_LoadAllCategories|BM_HostileEndpoint"],
+                          "--benchmark_filter=BM_Save/|BM_SaveToDisk/|BM_LoadAllCategories|BM_HostileEndpoint"],
                          capture_output=True, text=True, check=True)
     figures = {}
     for b in json.loads(out.stdout)["benchmarks"]:
@@ -181,8 +183,11 @@ def main():
     for n in (10, 100, 500):
         key = f"BM_Save/{n}"
         if key in micro:
-            rows.append((f"Save() with {n} boards", f"{micro[key]:.3f} ms",
+            rows.append((f"Save() with {n} boards, on the frame", f"{micro[key]:.3f} ms",
                          "< 5 ms" if n == 500 else ""))
+    if "BM_SaveToDisk/500" in micro:
+        rows.append(("Save() with 500 boards, until on disk (writer thread)",
+                     f"{micro['BM_SaveToDisk/500']:.3f} ms", ""))
     if "BM_LoadAllCategories" in micro:
         rows.append(("loading a language's categories", f"{micro['BM_LoadAllCategories']:.2f} ms",
                      ""))

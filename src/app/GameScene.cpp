@@ -238,6 +238,12 @@ std::shared_ptr<GameScene> GameScene::Attach(App& app, const AppOptions& options
     if (options.lang) {
         scene->screenController->languageChosen = true;
     }
+    // On the player's own clock the frames never wait for the disk; runs on the fake clock
+    // (headless, scripted) wait for each save, so that they repeat exactly.
+    if (GameManager* session = scene->gameManager.get();
+        session != nullptr && !options.headless && !options.script) {
+        session->saveInBackground = true;
+    }
     ScriptCommands::Register(scene, app.scripts(), app);
     app.AddDumpSection([scene](JsonWriter& json) { StateDump::Write(*scene, json); });
     return scene;

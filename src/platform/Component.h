@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "platform/Object.h"
 #include "platform/Ref.h"
@@ -37,6 +40,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // This component as a T, or nullptr: a dynamic_cast whose answer is kept, since a
+    // component's type never changes and drawing asks every widget the same few questions
+    // each frame.
+    template <class T>
+    T* As() const;
+
 protected:
     Component() = default;
 
@@ -53,6 +62,14 @@ private:
 
     void RequestDestroy() override;
 
+    struct Cast {
+        const std::type_info* type = nullptr;
+        void* result = nullptr;
+    };
+    static constexpr std::size_t KeptCasts = 6;
+    mutable std::array<Cast, KeptCasts> casts_{};
+    mutable std::uint8_t nextCast_ = 0;
+
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -66,4 +83,18 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject().GetComponent<T>();
+}
+
+template <class T>
+T* Component::As() const {
+    const std::type_info* type = &typeid(T);
+    for (const Cast& kept : casts_) {
+        if (kept.type == type) {
+            return static_cast<T*>(kept.result);
+        }
+    }
+    T* result = dynamic_cast<T*>(const_cast<Component*>(this));
+    casts_[nextCast_] = {type, const_cast<void*>(static_cast<const void*>(result))};
+    nextCast_ = static_cast<std::uint8_t>((nextCast_ + 1) % KeptCasts);
+    return result;
 }

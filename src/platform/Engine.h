@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,10 @@ public:
 
     // The hidden root above all top-level objects.
     SceneObject& sceneRoot() const { return *root_; }
+    // Moves on whenever a transform of the scene changes its place, size, turn or parent, so
+    // that rectangles worked out since then are known to be stale.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    void NoteLayoutChange() { ++layoutVersion_; }
     // Called by Object::Destroy.
     void ScheduleDestroy(Object& obj);
 
@@ -111,6 +116,8 @@ private:
     std::vector<Component*> updateList_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::uint64_t nextRoutineId_ = 1;
+    // Starts above 0, the version of a rectangle never worked out.
+    std::uint64_t layoutVersion_ = 1;
     bool routinesDirty_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     Engine* previous_ = nullptr;

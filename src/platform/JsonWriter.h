@@ -27,6 +27,8 @@ public:
 
     // `text` as a quoted JSON string.
     static std::string Quote(std::string_view text);
+    // The same, appended to `out`.
+    static void AppendQuoted(std::string& out, std::string_view text);
 
 private:
     void BeforeValue();

@@ -1,7 +1,9 @@
 #include "platform/RectTransform.h"
 
+#include "platform/Engine.h"
+
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (const RectTransform* p = Of(parent())) {
         return p->rect();
     }
     return {};
@@ -18,15 +20,25 @@ Vector2 RectTransform::size() const {
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 s = size();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    const std::uint64_t version = engine().layoutVersion();
+    if (rectVersion_ != version) {
+        const Vector2 s = size();
+        rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+        rectVersion_ = version;
+    }
+    return rect_;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    const Rect r = rect();
-    return {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
-            TransformPoint({r.x + r.width, r.y + r.height, 0}),
-            TransformPoint({r.x + r.width, r.y, 0})};
+    const std::uint64_t version = engine().layoutVersion();
+    if (cornersVersion_ != version) {
+        const Rect r = rect();
+        corners_ = {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
+                    TransformPoint({r.x + r.width, r.y + r.height, 0}),
+                    TransformPoint({r.x + r.width, r.y, 0})};
+        cornersVersion_ = version;
+    }
+    return corners_;
 }
 
 Vector3 RectTransform::localPosition() const {
@@ -35,8 +47,11 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 position) {
-    anchoredPosition_ = position.xy() - AnchorReference();
-    z_ = position.z;
+    Set(anchoredPosition_, position.xy() - AnchorReference());
+    if (z_ != position.z) {
+        z_ = position.z;
+        NoteLayoutChange();
+    }
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -45,8 +60,8 @@ Vector2 RectTransform::offsetMin() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - offsetMin();
-    sizeDelta_ = sizeDelta_ - offset;
-    anchoredPosition_ = anchoredPosition_ + Vector2::Scale(offset, Vector2{1, 1} - pivot_);
+    Set(sizeDelta_, sizeDelta_ - offset);
+    Set(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, Vector2{1, 1} - pivot_));
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -55,22 +70,24 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset = v - offsetMax();
-    sizeDelta_ = sizeDelta_ + offset;
-    anchoredPosition_ = anchoredPosition_ + Vector2::Scale(offset, pivot_);
+    Set(sizeDelta_, sizeDelta_ + offset);
+    Set(anchoredPosition_, anchoredPosition_ + Vector2::Scale(offset, pivot_));
 }
 
 void RectTransform::Stretch() {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    sizeDelta_ = {0, 0};
-    anchoredPosition_ = {0, 0};
+    Set(anchorMin_, {0, 0});
+    Set(anchorMax_, {1, 1});
+    Set(sizeDelta_, {0, 0});
+    Set(anchoredPosition_, {0, 0});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
     const Vector2 parentSize = ParentRect().size();
+    Vector2 size = sizeDelta_;
     if (axis == Axis::Horizontal) {
-        sizeDelta_.x = value - parentSize.x * (anchorMax_.x - anchorMin_.x);
+        size.x = value - parentSize.x * (anchorMax_.x - anchorMin_.x);
     } else {
-        sizeDelta_.y = value - parentSize.y * (anchorMax_.y - anchorMin_.y);
+        size.y = value - parentSize.y * (anchorMax_.y - anchorMin_.y);
     }
+    Set(sizeDelta_, size);
 }

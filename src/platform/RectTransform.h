@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/Rect.h"
 #include "platform/Transform.h"
@@ -11,21 +12,34 @@
 // and the size is the anchors' span of the parent plus the size delta.
 class RectTransform : public Transform {
 public:
+    RectTransform() : Transform(true) {}
+
+    // `transform` as a RectTransform, or nullptr when it is a plain Transform (or null).
+    static RectTransform* Of(Transform* transform) {
+        return transform != nullptr && transform->isRect() ? static_cast<RectTransform*>(transform)
+                                                           : nullptr;
+    }
+    static const RectTransform* Of(const Transform* transform) {
+        return transform != nullptr && transform->isRect()
+                   ? static_cast<const RectTransform*>(transform)
+                   : nullptr;
+    }
+
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
     // Both anchors at one point.
     void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        Set(anchorMin_, min);
+        Set(anchorMax_, max);
     }
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v) { Set(pivot_, v); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vector2 v) { Set(anchoredPosition_, v); }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
 
     // Offsets of the lower-left and upper-right corners from their anchors.
     Vector2 offsetMin() const;
@@ -51,6 +65,13 @@ public:
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
+    void Set(Vector2& field, Vector2 value) {
+        if (field == value) {
+            return;
+        }
+        field = value;
+        NoteLayoutChange();
+    }
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -58,4 +79,11 @@ private:
     Vector2 anchoredPosition_{};
     Vector2 sizeDelta_{100, 100};
     float z_ = 0;
+    // The rectangle depends on every rectangle above: worked out once per layout version,
+    // it spares drawing from walking up the tree again for every point of every widget.
+    mutable Rect rect_{};
+    mutable std::uint64_t rectVersion_ = 0;
+    // The same for the world corners, which every widget asks for as it draws.
+    mutable std::array<Vector3, 4> corners_{};
+    mutable std::uint64_t cornersVersion_ = 0;
 };

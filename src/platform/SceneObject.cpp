@@ -19,7 +19,7 @@ Transform& SceneObject::transform() const {
 }
 
 RectTransform* SceneObject::rectTransform() const {
-    return dynamic_cast<RectTransform*>(components_.front().get());
+    return RectTransform::Of(&transform());
 }
 
 void SceneObject::Invoke(Component& component, void (Component::*hook)(), const char* hookName) {
@@ -117,6 +117,7 @@ void SceneObject::Reparent(SceneObject& newParent, int index) {
                          : target.begin() + index;
     target.insert(pos, std::move(self));
     parent_ = &newParent;
+    engine_->NoteLayoutChange();
     RefreshActiveInHierarchy();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -68,6 +70,9 @@ private:
     friend class Component;
 
     void RequestDestroy() override;
+    // Where a search for components of type T begins.
+    template <class T>
+    static constexpr std::size_t FirstCandidate();
     // Runs one lifecycle hook; an exception is logged and ends only that hook.
     static void Invoke(Component& component, void (Component::*hook)(), const char* hookName);
     void AttachComponent(std::shared_ptr<Component> component);
@@ -103,9 +108,21 @@ T& SceneObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
+constexpr std::size_t SceneObject::FirstCandidate() {
+    // The first component is the transform: a search for anything that no transform can be
+    // starts after it (every frame asks each widget for its groups, masks and graphics).
+    using U = std::remove_cv_t<T>;
+    return std::is_same_v<U, Transform> || std::is_same_v<U, RectTransform> ||
+                   std::is_same_v<U, Component> || std::is_same_v<U, Object>
+               ? 0
+               : 1;
+}
+
+template <class T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+    for (std::size_t i = FirstCandidate<T>(); i < components_.size(); ++i) {
+        const auto& c = components_[i];
+        if (T* t = c->template As<T>(); t != nullptr && !c->destroyed_) {
             return t;
         }
     }
@@ -115,8 +132,9 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> result;
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+    for (std::size_t i = FirstCandidate<T>(); i < components_.size(); ++i) {
+        const auto& c = components_[i];
+        if (T* t = c->template As<T>(); t != nullptr && !c->destroyed_) {
             result.push_back(t);
         }
     }

@@ -13,6 +13,35 @@ float SafeDivide(float a, float b) {
 
 }  // namespace
 
+void Transform::NoteLayoutChange() const {
+    engine().NoteLayoutChange();
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+    if (position == localPosition_) {
+        return;
+    }
+    localPosition_ = position;
+    NoteLayoutChange();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (scale == localScale_) {
+        return;
+    }
+    localScale_ = scale;
+    NoteLayoutChange();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    if (rotation.x == localRotation_.x && rotation.y == localRotation_.y &&
+        rotation.z == localRotation_.z && rotation.w == localRotation_.w) {
+        return;
+    }
+    localRotation_ = rotation;
+    NoteLayoutChange();
+}
+
 Vector3 Transform::position() const {
     const Transform* p = parent();
     return p != nullptr ? p->TransformPoint(localPosition()) : localPosition();
@@ -35,11 +64,11 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
-    localRotation_ = p != nullptr ? p->rotation().Inverse() * world : world;
+    SetLocalRotation(p != nullptr ? p->rotation().Inverse() * world : world);
 }
 
 void Transform::RotateZ(float degrees) {
-    localRotation_ = localRotation_ * Quaternion::EulerZ(degrees);
+    SetLocalRotation(localRotation_ * Quaternion::EulerZ(degrees));
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -49,9 +78,16 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = localPosition() + localRotation_ * Vector3::Scale(localScale_, local);
-    const Transform* p = parent();
-    return p != nullptr ? p->TransformPoint(inParent) : inParent;
+    // From this transform up to the top, each step the same sum as ever; a transform without
+    // a turn (nearly all of them) skips the rotation, which would leave the point as it is.
+    Vector3 point = local;
+    for (const Transform* t = this; t != nullptr; t = t->parent()) {
+        const Vector3 scaled = Vector3::Scale(t->localScale_, point);
+        const Quaternion& q = t->localRotation_;
+        const bool turned = q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1;
+        point = t->localPosition() + (turned ? q * scaled : scaled);
+    }
+    return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -77,9 +113,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vector3 parentScale = newParent != nullptr ? newParent->lossyScale() : Vector3::One();
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x),
+        SetLocalScale({SafeDivide(worldScale.x, parentScale.x),
                        SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+                       SafeDivide(worldScale.z, parentScale.z)});
     }
 }
 

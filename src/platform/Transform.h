@@ -11,21 +11,23 @@
 // object's place among its siblings.
 class Transform : public Component {
 public:
+    Transform() = default;
+
     virtual Vector3 localPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    virtual void SetLocalPosition(Vector3 position);
     // World position.
     Vector3 position() const;
     void SetPosition(Vector3 world);
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale);
     // The scale in world space, ignoring any skew from rotated parents.
     Vector3 lossyScale() const;
 
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(Quaternion rotation);
     float localEulerZ() const { return localRotation_.EulerZ(); }
-    void SetLocalEulerZ(float degrees) { localRotation_ = Quaternion::EulerZ(degrees); }
+    void SetLocalEulerZ(float degrees) { SetLocalRotation(Quaternion::EulerZ(degrees)); }
     // World rotation.
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
@@ -53,7 +55,16 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // True for a RectTransform (a cheaper test than a dynamic_cast, made for every point drawn).
+    bool isRect() const { return isRect_; }
+
+protected:
+    explicit Transform(bool isRect) : isRect_(isRect) {}
+    // Tells the engine that a place, size or turn changed (see Engine::layoutVersion).
+    void NoteLayoutChange() const;
+
 private:
+    bool isRect_ = false;
     Vector3 localPosition_{};
     Vector3 localScale_ = Vector3::One();
     Quaternion localRotation_{};

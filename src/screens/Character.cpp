@@ -2,6 +2,16 @@
 
 #include "session/Session.h"
 
+namespace {
+
+// The idle loop moves for about two seconds, then the figure stands still for this long: it
+// breathes every few seconds, and an idle screen costs next to nothing between breaths.
+constexpr float IdleRestSeconds = 4.0f;
+// Its slow idle moves in discrete poses, which look as smooth at this rate.
+constexpr float IdlePosesPerSecond = 12.0f;
+
+}  // namespace
+
 std::string Character::StartAnimation(int categoryId) {
     return "Character_" + std::to_string(categoryId) + "_Start";
 }
@@ -41,6 +51,8 @@ void Character::Set() {
     }
     const Ref<Character> self(*this);
     if (ui::Skeleton* s = skeleton.get()) {
+        s->SetLoopRest(IdleRestSeconds);
+        s->SetLoopPoseRate(IdlePosesPerSecond);
         s->AddCompleteListener([self](const ui::Skeleton::TrackEntry& entry) {
             if (Character* c = self.get()) {
                 c->AnimationState_Complete(entry);

@@ -1,6 +1,7 @@
 #include "session/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
+#include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -786,24 +788,160 @@ GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& js
     return state;
 }
 
-void GameManager::Save() {
-    JsonValue json;
-    json.Add("currentGolds", currentGolds_);
-    json.Add("activeCategory", activeCategoryId_);
-    json.Add("activeLevelIndex", activeLevelIndex_);
-    JsonValue::Array boards;
-    boards.reserve(savedBoardStates_.size());
-    for (const auto& [id, state] : savedBoardStates_) {
-        boards.push_back(ConvertBoardStateToJson(*state));
-    }
-    json.Add("savedBoardStates", std::move(boards));
-    json.Add("lastWeeklyIndex", lastWeeklyIndex_);
-    json.Add("weeklyLevel", weeklyLevel_);
-    if (extraWordCount_ > 0) {
-        json.Add("extraWordCount", extraWordCount_);
-    }
+namespace {
 
-    auto save = std::make_shared<PendingSave>(PendingSave{SaveDataPath(), std::move(json)});
+// The writers of SaveText: the forms of Utilities::ConvertToJsonString, without a value tree.
+void AppendKey(std::string& out, std::string_view key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void AppendInt(std::string& out, std::string_view key, int value) {
+    AppendKey(out, key);
+    char digits[16];  // holds every int
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    out += ',';
+}
+
+// A UTF-16 text as a quoted string. Letters need no escape and are encoded in place; the
+// rare text with a character to escape or a surrogate takes the general path, which also
+// refuses an unpaired surrogate as ever.
+void AppendQuoted(std::string& out, std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c < 0x20 || c == u'"' || c == u'\\' || (c >= 0xD800 && c <= 0xDFFF)) {
+            JsonWriter::AppendQuoted(out, Utf::ToUtf8(text));
+            return;
+        }
+    }
+    out += '"';
+    for (const char16_t c : text) {
+        Utf::AppendUtf8(out, c);
+    }
+    out += '"';
+}
+
+void AppendBool(std::string& out, bool value) {
+    out += value ? "True" : "False";
+}
+
+void AppendPairs(std::string& out, std::string_view key,
+                 const std::vector<std::pair<int, int>>& pairs) {
+    AppendKey(out, key);
+    out += '[';
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += '"';
+        // 32 characters hold two ints and a comma.
+        char digits[32];
+        char* const comma = std::to_chars(digits, digits + sizeof digits, pairs[i].first).ptr;
+        *comma = ',';
+        char* const end = std::to_chars(comma + 1, digits + sizeof digits, pairs[i].second).ptr;
+        out.append(digits, end);
+        out += '"';
+    }
+    out += ']';
+}
+
+void AppendWords(std::string& out, std::string_view key, const std::vector<std::u16string>& words) {
+    AppendKey(out, key);
+    out += '[';
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendQuoted(out, words[i]);
+    }
+    out += ']';
+}
+
+void AppendBoardState(std::string& out, const BoardState& board) {
+    out += '{';
+    AppendInt(out, "categoryId", board.categoryId);
+    AppendInt(out, "levelIndex", board.levelIndex);
+    AppendInt(out, "wordBoardSize", board.wordBoardSize);
+    AppendInt(out, "nextHintIndex", board.nextHintIndex);
+    AppendInt(out, "puzzleDimension", board.puzzleDimension);
+    AppendInt(out, "version", board.version);
+    AppendKey(out, "eggsShown");
+    AppendBool(out, board.eggsShown);
+    out += ',';
+    AppendWords(out, "words", board.words);
+    out += ',';
+    AppendKey(out, "puzzles");
+    out += '[';
+    for (std::size_t i = 0; i < board.puzzles.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        JsonWriter::AppendQuoted(out, board.puzzles[i]);
+    }
+    out += "],";
+    AppendKey(out, "foundWords");
+    out += '[';
+    for (std::size_t i = 0; i < board.foundWords.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendBool(out, board.foundWords[i]);
+    }
+    out += "],";
+    AppendKey(out, "tileLetters");
+    out += '[';
+    for (std::size_t i = 0; i < board.tileLetters.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendQuoted(out, std::u16string_view(&board.tileLetters[i], 1));
+    }
+    out += "],";
+    AppendPairs(out, "hintLetters", board.hintLettersShown);
+    out += ',';
+    AppendPairs(out, "eggIndexes", board.eggIndexes);
+    if (!board.extraWords.empty()) {
+        out += ',';
+        AppendWords(out, "extraWords", board.extraWords);
+    }
+    out += '}';
+}
+
+}  // namespace
+
+std::string GameManager::SaveText() const {
+    std::string out;
+    // About the size of a board of the last categories; one allocation for most saves.
+    out.reserve(256 + savedBoardStates_.size() * 640 + weeklyLevel_.size());
+    out += '{';
+    AppendInt(out, "currentGolds", currentGolds_);
+    AppendInt(out, "activeCategory", activeCategoryId_);
+    AppendInt(out, "activeLevelIndex", activeLevelIndex_);
+    AppendKey(out, "savedBoardStates");
+    out += '[';
+    bool first = true;
+    for (const auto& [id, state] : savedBoardStates_) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        AppendBoardState(out, *state);
+    }
+    out += "],";
+    AppendInt(out, "lastWeeklyIndex", lastWeeklyIndex_);
+    AppendKey(out, "weeklyLevel");
+    JsonWriter::AppendQuoted(out, weeklyLevel_);
+    if (extraWordCount_ > 0) {
+        out += ',';
+        AppendInt(out, "extraWordCount", extraWordCount_);
+        out.pop_back();
+    }
+    out += '}';
+    return out;
+}
+
+void GameManager::Save() {
+    auto save = std::make_shared<PendingSave>(PendingSave{SaveDataPath(), SaveText()});
     pendingSaves_.push_back(save);
     if (isActiveAndEnabled()) {
         StartRoutine(SaveData(save));
@@ -814,16 +952,24 @@ void GameManager::Save() {
 
 Routine GameManager::SaveData(std::weak_ptr<PendingSave> save) {
     co_await WaitFixedStep{};
-    // The first routine of a step writes every snapshot taken so far; the routines of the
-    // later snapshots then find theirs written (and freed) already.
-    if (!save.expired()) {
+    // The first routine of a step hands over every snapshot taken so far; the routines of
+    // the later snapshots then find theirs handed over (and freed) already.
+    if (save.expired()) {
+        co_return;
+    }
+    if (!saveInBackground) {
         FlushSaves();
+        co_return;
+    }
+    if (const std::uint64_t ticket = QueueSaves(); ticket != 0) {
+        StartRoutine(WatchSave(ticket));
     }
 }
 
-void GameManager::FlushSaves() {
+std::uint64_t GameManager::QueueSaves() {
     std::deque<std::shared_ptr<PendingSave>> due;
     due.swap(pendingSaves_);
+    std::uint64_t ticket = 0;
     for (auto it = due.begin(); it != due.end(); ++it) {
         // Only the last snapshot taken for a file is written: an older one would be
         // replaced at once, each write costing a flush to disk.
@@ -831,17 +977,30 @@ void GameManager::FlushSaves() {
         if (std::none_of(std::next(it), due.end(), [&](const std::shared_ptr<PendingSave>& later) {
                 return later->path == path;
             })) {
-            WriteSave(**it);
+            ticket = saveWriter_.Write(path, std::move((*it)->text), true);
         }
     }
+    return ticket;
 }
 
-void GameManager::WriteSave(const PendingSave& save) {
-    try {
-        FileIO::WriteAtomic(save.path, Utilities::ConvertToJsonString(save.json), true);
-        saveFailureShown_ = false;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("GameManager.SaveData Exception : ") + e.what());
+Routine GameManager::WatchSave(std::uint64_t ticket) {
+    co_await WaitUntil{[this, ticket] { return saveWriter_.Written(ticket); }};
+    HandleSaveResults();
+}
+
+void GameManager::FlushSaves() {
+    QueueSaves();
+    saveWriter_.Flush();
+    HandleSaveResults();
+}
+
+void GameManager::HandleSaveResults() {
+    for (const FileWriter::Result& result : saveWriter_.TakeResults()) {
+        if (result.error.empty()) {
+            saveFailureShown_ = false;
+            continue;
+        }
+        Log::Error("GameManager.SaveData Exception : " + result.error);
         // Told once while the saves keep failing, not at every found word.
         if (!saveFailureShown_) {
             saveFailureShown_ = true;

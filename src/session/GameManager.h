@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "data/WordBoard.h"
 #include "data/WordBoardSource.h"
 #include "data/WordList.h"
+#include "platform/FileWriter.h"
 #include "platform/JsonNode.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -68,6 +70,10 @@ public:
     ComponentLink<ISounds> sounds;
     // The persistent data folder: save files and the services.json override.
     std::filesystem::path dataDir;
+    // Save files are written on the writer's thread while the frames go on, their failures
+    // told a frame or two later. Off (runs on the fake clock: tests, scripts), each write is
+    // waited for in the step that makes it, so that a run repeats exactly.
+    bool saveInBackground = false;
 
     // Raised when the player moves on to the next category.
     std::vector<OnLevelChanged> onLevelChanged;
@@ -166,6 +172,10 @@ public:
                                               const std::string& languageCode);
     // The board object of the save file.
     static JsonValue ConvertBoardStateToJson(const BoardState& boardState);
+    // The save document of the session as it is now: the text of Save's snapshot, the
+    // form ConvertToJsonString gives the document of ConvertBoardStateToJson's boards,
+    // written straight into one string.
+    std::string SaveText() const;
     // A board state from its object in the save file; throws std::invalid_argument when an
     // entry cannot be read.
     static BoardState CreateBoardStateFromJson(const JsonNode& json);
@@ -249,7 +259,7 @@ protected:
 private:
     struct PendingSave {
         std::filesystem::path path;
-        JsonValue json;
+        std::string text;
     };
 
     void SetupActiveBoard();
@@ -262,7 +272,13 @@ private:
     void ApplySave(const JsonNode& root);
     // Holds its snapshot weakly: one written by FlushSaves is freed at once.
     Routine SaveData(std::weak_ptr<PendingSave> save);
-    void WriteSave(const PendingSave& save);
+    // Hands the newest snapshot of each file to the writer; the ticket of the last one, 0
+    // when there was none.
+    std::uint64_t QueueSaves();
+    // Waits (over frames) for the write of `ticket`, then hears how it went.
+    Routine WatchSave(std::uint64_t ticket);
+    // Logs the writes that failed and tells the player once while they keep failing.
+    void HandleSaveResults();
     // Shows the text-table entry `key` as a toast, when the scene has one.
     void TellPlayer(const std::string& key);
     Routine CheckWeekly();
@@ -301,6 +317,7 @@ private:
     bool animatingWord_ = false;
     std::optional<ObjectPool> letterTilePool_;
     std::deque<std::shared_ptr<PendingSave>> pendingSaves_;
+    FileWriter saveWriter_;
     // The player was told that saving fails; cleared by the next save that succeeds.
     bool saveFailureShown_ = false;
     std::string endpointBaseUrl_;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "BlockedWords.h"
+#include "Categories.h"
 #include "Crossword.h"
 #include "Generator.h"
 #include "LetterBoard.h"
@@ -34,6 +36,8 @@ struct Assets {
          "hamur.\n"},
         {"config/characters.json",
          "{\"animations\": [{\"name\": \"Character_1_Start\"}, {\"name\": \"Character_1_Idle\"}]}"},
+        // A season of one week: KEK and EL on a board of their own.
+        {"weekly/tr", "# a season\nstart 2026-12-21\nHaftalık K,E,K,L KEK,EL 3 0;1;2,1;2;1\n"},
     };
 
     ValidateOptions Options() const {
@@ -196,6 +200,41 @@ TEST(LevelgenValidator, ChecksTheCurveAndTheRepeatGap) {
     EXPECT_FALSE(HasError(r, "Levels/tr/1/2: asks")) << Errors(r);
 }
 
+TEST(LevelgenValidator, NoWeeklyPuzzleRepeatsAShippedLevelOrAnotherWeek) {
+    const std::string header = "start 2026-12-21\n";
+    const std::string week1 = "Haftalık K,E,K,L KEK,EL 3 0;1;2,1;2;1";
+    const struct {
+        std::string season;
+        std::string error;
+    } cases[] = {
+        {header + "Tohum_3 Ş,E,K,M,R,E,K,E,K ŞEKER,EKMEK,KEK 5 0;1;2,1;2;1,21;3;2\n",
+         "weekly/tr: week 1: the same level line as Levels/tr/1/3"},
+        // The words of level 3 in another order, on another board.
+        {header + "Haftalık K,E,K,M,R,E,Ş,E,K KEK,EKMEK,ŞEKER 5 0;1;2,1;2;1,21;3;2\n",
+         "weekly/tr: week 1: the same set of words as Levels/tr/1/3"},
+        {header + "Haftalık Ş,E,K,M,R,E,K,E,K ŞEKER,KEK,MEKE 5 0;1;2,1;2;1,21;3;2\n",
+         "weekly/tr: week 1: the same letter board as Levels/tr/1/3"},
+        {header + week1 + "\n" + week1 + "\n", "weekly/tr: week 2: the same level line as week 1"},
+        // A week is held to the rules of every level.
+        {header + "Haftalık K,A,K,A KAKA,AKA 3 0;1;2,1;2;1\n",
+         "weekly/tr: week 1: word \"KAKA\" is on the blocklist"},
+        {header + "bozuk\n", "weekly/tr: week 1: "},
+        {week1 + "\n", "weekly/tr: the season must begin with \"start YYYY-MM-DD\""},
+        {"start 2026-02-30\n" + week1 + "\n",
+         "weekly/tr: the season must begin with \"start YYYY-MM-DD\""},
+        {header, "weekly/tr: no weekly puzzle"},
+    };
+    for (const auto& c : cases) {
+        Assets a;
+        a.files["weekly/tr"] = c.season;
+        const Report r = Validate(a.Options());
+        EXPECT_TRUE(HasError(r, c.error)) << c.error << "\n" << Errors(r);
+    }
+    Assets a;
+    a.files.erase("weekly/tr");
+    EXPECT_TRUE(HasError(Validate(a.Options()), "weekly/tr: missing"));
+}
+
 TEST(LevelgenBoard, FindsTraceableBlockedWordsOnBigBoards) {
     const BlockedWords blocked({u"KAKA", u"AMK", u"ZZ"});
     // A 6 x 6 board: AMK runs diagonally from tile 7 (A) over 14 (M) to 21 (K).
@@ -209,6 +248,42 @@ TEST(LevelgenBoard, FindsTraceableBlockedWordsOnBigBoards) {
     // KAKA needs four tiles: one K and one A used twice do not spell it.
     EXPECT_EQ(blocked.FirstTraceable({2, u"KAEE"}), std::nullopt);
     EXPECT_EQ(blocked.FirstTraceable({2, u"KAAK"}), u"KAKA");
+}
+
+// Only traces through a fresh tile count: the search that the board search runs after each
+// new letter. Checked against every path of every blocked word on random boards.
+TEST(LevelgenBoard, TracesThroughFreshTilesMatchAFullSearch) {
+    const std::set<std::u16string> words{u"AMK", u"SİK", u"KAKA", u"MEME", u"AKSAM", u"EKMEKSİ"};
+    const BlockedWords blocked(words);
+    const std::u16string letters = u"AMKSİE";
+    Rng rng(11);
+    int found = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int n = 3 + round % 4;
+        LetterBoard board{n, std::u16string(static_cast<std::size_t>(n * n), u'\0')};
+        for (auto& t : board.tiles) {
+            // Some tiles stay empty, as on a board being filled.
+            t = rng.Below(6) == 0 ? u'\0' : letters[static_cast<std::size_t>(rng.Below(6))];
+        }
+        const std::uint64_t fresh = (rng.Next() & rng.Next()) & ((std::uint64_t{1} << (n * n)) - 1);
+        bool expected = false;
+        for (const auto& w : words) {
+            for (const auto& path : FindPaths(board, w)) {
+                for (int t : path) {
+                    expected = expected || ((fresh >> t) & 1) != 0;
+                }
+            }
+        }
+        const auto got = blocked.FirstTraceableThrough(board, fresh);
+        ASSERT_EQ(got.has_value(), expected) << "round " << round;
+        found += expected ? 1 : 0;
+        if (got) {
+            EXPECT_TRUE(words.count(*got) == 1 && !FindPaths(board, *got, 1).empty());
+        }
+    }
+    // Both answers occur often enough for the comparison to mean something.
+    EXPECT_GT(found, 40);
+    EXPECT_LT(found, 360);
 }
 
 TEST(LevelgenBoard, EmbedsAndCoversSixBySixBoardsAvoidingBlockedWords) {
@@ -298,6 +373,20 @@ TEST(LevelgenLevel, LineRoundTripsThroughTheGameLoader) {
     EXPECT_EQ(read.level.board.tiles, u"ÜEGL");
     EXPECT_EQ(read.level.crossword.entries.size(), 2u);
     EXPECT_EQ(read.level.crossword.entries[1].col, 2);
+}
+
+TEST(LevelgenSeason, ReadsTheSeasonTable) {
+    EXPECT_TRUE(IsDate("2026-12-21"));
+    EXPECT_TRUE(IsDate("2028-02-29"));
+    for (const char* bad :
+         {"2026-02-30", "2027-02-29", "26-12-21", "2026-13-01", "2026/12/21", ""}) {
+        EXPECT_FALSE(IsDate(bad)) << bad;
+    }
+    const SeasonSpec season =
+        LoadSeason(std::filesystem::path(LEVELGEN_SOURCE_ROOT) / "tools/levelgen/weekly.tsv");
+    EXPECT_TRUE(IsDate(season.start));
+    EXPECT_GE(season.weeks, 52);
+    EXPECT_EQ(season.puzzle.Name("tr"), "Haftanın Bulmacası");
 }
 
 TEST(LevelgenText, TurkishUpperCaseAndAlphabet) {

@@ -8,6 +8,7 @@
 #include "WidgetScene.h"
 #include "platform/Clock.h"
 #include "platform/RectTransform.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -207,6 +208,50 @@ TEST_F(WidgetTest, AnimatorEventMayDestroyItsObject) {
     anim.Step(0.3f);
     EXPECT_FALSE(obj.activeSelf());
     EXPECT_TRUE(after) << "events after a deactivation in the same step still run";
+}
+
+// The idle mascot: each turn of a loop is heard as ever, then the last pose holds for the
+// rest, and a pose rate shows the moves in discrete poses, frames between them drawing the
+// same picture.
+TEST_F(WidgetTest, SkeletonRestsBetweenTurnsAndHoldsDiscretePoses) {
+    auto& sk = MakeRect(engine, "Mascot", canvas, 0, 0, 300, 400).AddComponent<ui::Skeleton>();
+    sk.SetSkeletonData(ui::MascotRig::Create(5));
+    int turns = 0;
+    sk.AddCompleteListener([&](const ui::Skeleton::TrackEntry&) { ++turns; });
+    sk.SetLoopRest(2);
+    sk.SetLoopPoseRate(10);
+    sk.SetAnimation(0, "Character_3_Idle", true);
+    const float turn = sk.current().duration;
+    auto& cv = *canvas.GetComponent<ui::Canvas>();
+    const auto frame = [&] {
+        auto list = std::make_unique<render::DrawList>();
+        list->Reset(1080, 1920);
+        list->Begin(Color::White());
+        cv.Draw(*list);
+        return list;
+    };
+    sk.Step(0.21f);
+    const auto a = frame();
+    sk.Step(0.05f);  // 0.26 s: the same pose as at 0.21 s
+    EXPECT_TRUE(frame()->SameAs(*a));
+    sk.Step(0.05f);  // 0.31 s: the next pose
+    EXPECT_FALSE(frame()->SameAs(*a));
+
+    sk.Step(turn - 0.31f + 0.1f);
+    EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(sk.resting());
+    const auto resting = frame();
+    sk.Step(1.8f);  // 1.9 s of the rest: the last pose still
+    EXPECT_TRUE(sk.resting());
+    EXPECT_TRUE(frame()->SameAs(*resting));
+    sk.Step(0.2f);  // the rest is over, 0.1 s into the next turn
+    EXPECT_FALSE(sk.resting());
+    EXPECT_NEAR(sk.current().trackTime, 0.1f, 1e-4f);
+    sk.Step(turn);
+    EXPECT_EQ(turns, 2);
+    // A new animation starts at once, without the rest of the one before.
+    sk.SetAnimation(0, "Character_3_Start", false);
+    EXPECT_FALSE(sk.resting());
 }
 
 TEST_F(WidgetTest, SkeletonPlaysNamedAnimationsAndReportsCompletion) {

@@ -1,3 +1,4 @@
+#include "../support/FileSizeLimit.h"
 #include "SessionTestScene.h"
 #include "platform/JsonNode.h"
 #include "platform/Log.h"
@@ -198,4 +199,105 @@ TEST_F(SessionTest, UnreadableFileIsKeptAsideAndTheBackupLoaded) {
         aside += entry.path().filename().string().find("save.dat.broken") == 0 ? 1 : 0;
     }
     EXPECT_EQ(aside, 2);
+}
+
+// Save writes its document straight into text: it stays exactly the form that the value
+// writer gives the document of ConvertBoardStateToJson's boards.
+TEST_F(SessionTest, SaveTextIsTheFormOfTheDocumentWriter) {
+    const auto expected = [](GameManager& gm) {
+        JsonValue doc;
+        doc.Add("currentGolds", gm.CurrentGolds());
+        doc.Add("activeCategory", gm.ActiveCategoryId());
+        doc.Add("activeLevelIndex", gm.ActiveLevelIndex());
+        JsonValue::Array boards;
+        for (const auto& [id, state] : gm.SavedBoardStates()) {
+            boards.push_back(GameManager::ConvertBoardStateToJson(*state));
+        }
+        doc.Add("savedBoardStates", std::move(boards));
+        doc.Add("lastWeeklyIndex", gm.LastWeeklyIndex());
+        doc.Add("weeklyLevel", gm.WeeklyLevel());
+        if (gm.ExtraWordCount() > 0) {
+            doc.Add("extraWordCount", gm.ExtraWordCount());
+        }
+        return Utilities::ConvertToJsonString(doc);
+    };
+    // A weekly puzzle with a quote and a backslash, and extra words counted.
+    WriteFile(SavePath(),
+              "{\"currentGolds\":-7,\"activeCategory\":2,\"activeLevelIndex\":1,"
+              "\"savedBoardStates\":[],\"lastWeeklyIndex\":3,\"weeklyLevel\":"
+              "\"Haft\\\"a\\\\lık\",\"extraWordCount\":12}");
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    ASSERT_EQ(gm.ExtraWordCount(), 12);
+    EXPECT_EQ(gm.SaveText(), expected(gm)) << "no boards";
+
+    BoardState full;
+    full.categoryId = -1;
+    full.levelIndex = 2147483647;
+    full.wordBoardSize = 2;
+    full.nextHintIndex = 3;
+    full.puzzleDimension = 4;
+    full.version = 2;
+    full.eggsShown = true;
+    full.words = {u"ŞEKER", u"IĞDIR", u"çay"};
+    full.puzzles = {"0;1;2", "a\"b\\c\n\x01", ""};
+    full.foundWords = {true, false, true};
+    full.tileLetters = std::u16string(u"ŞİĞ") + u'\0' + u"\"\\";
+    full.hintLettersShown = {{1, 0}, {-2, 30}};
+    full.eggIndexes = {{0, 0}};
+    full.extraWords = {u"ÇİÇEK", u"EV"};
+    BoardState empty;  // every list empty, nothing shown
+    gm.SavedBoardStates()["weekly_3"] = std::make_shared<BoardState>(full);
+    gm.SavedBoardStates()["1_0"] = std::make_shared<BoardState>(empty);
+    EXPECT_EQ(gm.SaveText(), expected(gm)) << "two boards";
+
+    gm.Save();
+    Frame();
+    EXPECT_EQ(ReadFile(SavePath()), expected(gm)) << "the file Save writes";
+}
+
+// In the game the writer's thread writes the save while frames go on: the newest snapshot
+// lands, and a save that fails is logged, a frame or two later, on the frame thread.
+TEST_F(SessionTest, SavesInTheBackgroundLandNewestAndLogTheirFailures) {
+    GameManager& gm = Build([](GameManager& g) { g.saveInBackground = true; });
+    gm.LanguageSet();
+    for (int golds = 1; golds <= 40; ++golds) {
+        gm.SetCurrentGolds(golds);
+        gm.Save();
+        if (golds % 3 == 0) {
+            Frame();
+        }
+    }
+    const auto savedGolds = [&] {
+        const std::optional<std::string> text = FileIO::ReadAll(SavePath());
+        return text ? JsonNode::Parse(*text)["currentGolds"].AsInt() : -1;
+    };
+    // The writer works in real time while the fake clock's frames fly: each frame waits a
+    // little, as a frame of the game would.
+    const auto soon = [&](const std::function<bool()>& done) {
+        return loop->SecondsUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return done();
+            },
+            20);
+    };
+    ASSERT_GE(soon([&] { return savedGolds() == 40; }), 0);
+    {
+        const FileSizeLimit full(64);
+        Log::Capture log;
+        gm.SetCurrentGolds(41);
+        gm.Save();
+        ASSERT_GE(soon([&] { return log.Count(Log::Level::Error, "GameManager.SaveData") > 0; }),
+                  0);
+        gm.SetCurrentGolds(42);
+        gm.Save();
+        gm.FlushSaves();
+        EXPECT_EQ(log.Count(Log::Level::Error, "GameManager.SaveData Exception : FileIO:"), 2);
+        EXPECT_EQ(savedGolds(), 40);  // the old save is whole
+    }
+    gm.SetCurrentGolds(43);
+    gm.Save();
+    gm.FlushSaves();  // waits for the writer, as the game does when it stops
+    EXPECT_EQ(savedGolds(), 43);
 }

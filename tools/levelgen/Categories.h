@@ -31,4 +31,19 @@ constexpr int kRepeatGap = 40;
 // Reads the table; throws std::runtime_error naming the line of a malformed row.
 std::vector<CategorySpec> LoadCategories(const std::filesystem::path& file);
 
+// The season of weekly puzzles (tools/levelgen/weekly.tsv): when it starts, how many weeks it
+// has, and how each week's puzzle is made, as a category row (its id is 0; the letters asked
+// rise evenly through the season).
+struct SeasonSpec {
+    std::string start;  // "YYYY-MM-DD": week 1 begins at 00:00 UTC of that day
+    int weeks = 0;
+    CategorySpec puzzle;
+};
+
+// Reads the season table; throws std::runtime_error naming the line of a malformed row.
+SeasonSpec LoadSeason(const std::filesystem::path& file);
+
+// True when `text` is a date "YYYY-MM-DD" that exists in the calendar.
+bool IsDate(std::string_view text);
+
 }  // namespace levelgen

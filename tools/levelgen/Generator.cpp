@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -46,19 +47,6 @@ bool Contains(const std::u16string& a, const std::u16string& b) {
     return a.find(b) != std::u16string::npos || b.find(a) != std::u16string::npos;
 }
 
-// How many letters the two words have in common, counted with repeats.
-int SharedLetters(const std::u16string& a, std::u16string b) {
-    int shared = 0;
-    for (char16_t c : a) {
-        const auto at = b.find(c);
-        if (at != std::u16string::npos) {
-            b.erase(at, 1);
-            ++shared;
-        }
-    }
-    return shared;
-}
-
 class LanguageGenerator {
 public:
     LanguageGenerator(const GenerateOptions& options, std::string lang,
@@ -67,7 +55,8 @@ public:
           lang_(std::move(lang)),
           categories_(categories),
           vocab_(LoadVocabulary(options.root, lang_)),
-          blockedOnBoard_(vocab_.rude) {
+          blockedOnBoard_(vocab_.rude),
+          alphabet_(Alphabet(lang_)) {
         for (const auto& w : vocab_.words) {
             uses_[w.word] = 0;
         }
@@ -117,6 +106,8 @@ public:
                     usedInCategory.insert(w);
                 }
                 files[dir + std::to_string(j + 1) + ".txt"] = FormatLevelLine(level);
+                shippedSets_.insert(WordSet(level.words));
+                shippedBoards_.insert(level.board.tiles);
             }
             if (options_.log) {
                 *options_.log << lang_ << " category " << spec.id << " (" << spec.Name(lang_)
@@ -141,7 +132,50 @@ public:
         }
     }
 
+    // The season of weekly puzzles, made after the levels so that it can keep clear of them:
+    // no week has the words or the board of a shipped level or of another week, and no
+    // word is asked twice in the season. The gap rule of the levels does not apply.
+    void RunSeason(const SeasonSpec& season, Files& files) {
+        std::string text = "# Weekly puzzles (" + lang_ +
+                           "): week 1 begins at 00:00 UTC of the start date, each next week "
+                           "seven days later.\n# Made by `levelgen generate` from "
+                           "tools/levelgen/weekly.tsv (see tools/README.md).\nstart " +
+                           season.start + "\n";
+        std::set<std::u16string> usedInSeason;
+        constexpr int kAnyGap = 1 << 29;  // a level number past every last use
+        for (int week = 0; week < season.weeks; ++week) {
+            Rng rng(Rng::Mix(options_.seed, lang_ + "/weekly/" + std::to_string(week + 1)));
+            std::optional<Level> level;
+            for (int tries = 0; tries < 20 && !level; ++tries) {
+                Level made =
+                    MakeLevel(season.puzzle, week, season.weeks, kAnyGap, usedInSeason, rng);
+                if (shippedSets_.count(WordSet(made.words)) == 0 &&
+                    shippedBoards_.count(made.board.tiles) == 0) {
+                    level = std::move(made);
+                }
+            }
+            if (!level) {
+                throw std::runtime_error(lang_ + ": week " + std::to_string(week + 1) +
+                                         " keeps repeating a shipped level");
+            }
+            level->name = season.puzzle.Name(lang_);
+            for (const auto& w : level->words) {
+                ++uses_[w];
+                usedInSeason.insert(w);
+            }
+            shippedSets_.insert(WordSet(level->words));
+            shippedBoards_.insert(level->board.tiles);
+            text += FormatLevelLine(*level) + "\n";
+        }
+        files["weekly/" + lang_ + ".txt"] = text;
+    }
+
 private:
+    static std::vector<std::u16string> WordSet(std::vector<std::u16string> words) {
+        std::sort(words.begin(), words.end());
+        return words;
+    }
+
     // Levels 1 and 2 of category 1: the words lie along the tutorial hand's paths.
     Level MakeTutorial(const TutorialLevel& tut, int global, Rng& rng) {
         std::vector<std::pair<double, std::vector<std::u16string>>> options;
@@ -235,55 +269,92 @@ private:
         return it == lastLevel_.end() || global - it->second >= kRepeatGap;
     }
 
-    // `count` words that together ask exactly `asked` letters, or nullopt. Words of the
-    // category, and words asked in the last levels of the game, are never candidates.
-    std::optional<std::vector<std::u16string>> PickWords(const CategorySpec& spec, int count,
-                                                         int asked, int maxBand, int global,
-                                                         const std::set<std::u16string>& avoid,
-                                                         Rng& rng) {
-        const int n = spec.side;
-        std::vector<const WordEntry*> pool;
+    // A word that a level may ask, with what the draw weighs it by.
+    struct Candidate {
+        const WordEntry* entry;
+        int length;
+        int uses;
+        std::array<std::uint8_t, 32> counts;  // by letter of the alphabet: how often it occurs
+    };
+    using Pool = std::vector<Candidate>;
+
+    // The words of the vocabulary that level `global` may ask at `maxBand`: not in the
+    // category yet, not asked in the last levels of the game. Built once per level and band,
+    // since nothing it depends on changes while the level is being made.
+    Pool MakePool(const CategorySpec& spec, int maxBand, int global,
+                  const std::set<std::u16string>& avoid) {
+        Pool pool;
         for (const auto& e : vocab_.words) {
             const int len = static_cast<int>(e.word.size());
             if (e.band <= maxBand && len >= spec.minLetters && len <= spec.maxLetters &&
                 avoid.count(e.word) == 0 && Free(e.word, global)) {
-                pool.push_back(&e);
+                Candidate c{&e, len, uses_[e.word], {}};
+                // The word list holds only letters of the alphabet (LoadWordList checks it),
+                // which leaves the last counter free: it takes anything else.
+                for (char16_t letter : e.word) {
+                    ++c.counts[std::min(alphabet_.find(letter), c.counts.size() - 1)];
+                }
+                pool.push_back(c);
             }
         }
-        std::vector<std::u16string> chosen;
+        return pool;
+    }
+
+    // How many letters the two words have in common, counted with repeats.
+    static int SharedLetters(const Candidate& a, const Candidate& b) {
+        int shared = 0;
+        for (std::size_t k = 0; k < a.counts.size(); ++k) {
+            shared += std::min(a.counts[k], b.counts[k]);
+        }
+        return shared;
+    }
+
+    // `count` words of `pool` that together ask exactly `asked` letters, or nullopt.
+    std::optional<std::vector<std::u16string>> PickWords(const CategorySpec& spec, int count,
+                                                         int asked, const Pool& pool, Rng& rng) {
+        const int n = spec.side;
+        std::vector<const Candidate*> chosen;
         int letters = 0;
+        std::vector<std::pair<double, const Candidate*>> options;
         for (int i = 0; i < count; ++i) {
             const int left = count - i - 1;
-            std::vector<std::pair<double, std::u16string>> options;
-            for (const WordEntry* ep : pool) {
-                const WordEntry& e = *ep;
-                const int len = static_cast<int>(e.word.size());
+            options.clear();
+            for (const Candidate& e : pool) {
+                const int len = e.length;
                 const int rest = asked - letters - len;
                 if (rest < left * spec.minLetters || rest > left * spec.maxLetters) {
                     continue;
                 }
                 bool fits = true;
                 int shared = 0;
-                for (const auto& c : chosen) {
-                    fits = fits && !Contains(c, e.word);
-                    shared = std::max(shared, SharedLetters(c, e.word));
+                for (const Candidate* c : chosen) {
+                    fits = fits && !Contains(c->entry->word, e.entry->word);
+                    shared = std::max(shared, SharedLetters(*c, e));
                 }
                 // A word must cross another in the crossword.
                 const int needed = chosen.empty() ? 0 : n == 2 ? len - 1 : 1;
                 if (!fits || shared < needed) {
                     continue;
                 }
-                const double u = 1.0 + uses_[e.word];
+                const double u = 1.0 + e.uses;
                 const double s = 1.0 + std::min(shared, 4);
-                options.push_back({BandWeight(e.band) * s * s * s / (u * u), e.word});
+                // Late in the game the words asked least so far are mostly rare ones whose
+                // letters cross badly and spell blocked words on a big board; there a milder
+                // lean towards them keeps the boards makeable.
+                const double fresh = n >= 6 ? u : u * u;
+                options.push_back({BandWeight(e.entry->band) * s * s * s / fresh, &e});
             }
             if (options.empty()) {
                 return std::nullopt;
             }
             chosen.push_back(options[Pick(options, rng)].second);
-            letters += static_cast<int>(chosen.back().size());
+            letters += chosen.back()->length;
         }
-        return chosen;
+        std::vector<std::u16string> words;
+        for (const Candidate* c : chosen) {
+            words.push_back(c->entry->word);
+        }
+        return words;
     }
 
     // Level j of the `levels` generated ones of a category (tutorial levels not counted).
@@ -301,11 +372,16 @@ private:
                                      " letters on this board");
         }
         constexpr int kAttempts = 3000;
+        std::map<int, Pool> pools;  // by the least common band allowed
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             // The rules on repeats always hold; when words run short, less common bands
             // widen the pool instead.
             const int maxBand = std::min(3, spec.maxBand + attempt * 3 / kAttempts);
-            auto words = PickWords(spec, count, asked, maxBand, global, used, rng);
+            auto pool = pools.find(maxBand);
+            if (pool == pools.end()) {
+                pool = pools.emplace(maxBand, MakePool(spec, maxBand, global, used)).first;
+            }
+            auto words = PickWords(spec, count, asked, pool->second, rng);
             if (!words) {
                 ++failures_[0];
                 continue;
@@ -362,9 +438,13 @@ private:
     const std::vector<CategorySpec>& categories_;
     Vocabulary vocab_;
     BlockedWords blockedOnBoard_;
+    std::u16string alphabet_;
     std::map<std::u16string, int> uses_;
     std::map<std::u16string, int> lastLevel_;  // word -> the last level that asked it
     std::map<int, std::vector<std::u16string>> fixedTutorials_;  // level -> words 1 and 2
+    // The word sets (sorted) and boards of every level made so far, weeks included.
+    std::set<std::vector<std::u16string>> shippedSets_;
+    std::set<std::u16string> shippedBoards_;
     // Tries that failed for want of words, of a crossword, of a board, of a clean board.
     long failures_[4] = {0, 0, 0, 0};
 };
@@ -389,6 +469,7 @@ Vocabulary LoadVocabulary(const std::filesystem::path& root, const std::string& 
 
 Files Generate(const GenerateOptions& options) {
     const auto categories = LoadCategories(options.root / "tools/levelgen/categories.tsv");
+    const SeasonSpec season = LoadSeason(options.root / "tools/levelgen/weekly.tsv");
     // The languages do not share anything: each is made on its own thread, into its own
     // files and log, and they are put together in a fixed order.
     struct Part {
@@ -418,7 +499,9 @@ Files Generate(const GenerateOptions& options) {
                 LineLog buf(options.log, logMutex);
                 std::ostream log(&buf);
                 own.log = options.log ? &log : nullptr;
-                LanguageGenerator(own, options.langs[i], categories).Run(parts[i].files);
+                LanguageGenerator generator(own, options.langs[i], categories);
+                generator.Run(parts[i].files);
+                generator.RunSeason(season, parts[i].files);
             } catch (...) {
                 parts[i].error = std::current_exception();
             }

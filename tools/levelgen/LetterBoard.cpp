@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <numeric>
 
@@ -35,7 +36,13 @@ public:
         board_.tiles.assign(static_cast<std::size_t>(n * n), u'\0');
         for (int c = 0; c < n * n; ++c) {
             near_.push_back(NeighbourList(c, n));
+            std::uint64_t mask = 0;
+            for (int k = 0; k < near_.back().count; ++k) {
+                mask |= std::uint64_t{1} << near_.back().cells[static_cast<std::size_t>(k)];
+            }
+            nearMask_.push_back(mask);
         }
+        emptyMask_ = n * n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n * n)) - 1;
         paths_.resize(words.size());
         order_.resize(words.size());
         std::iota(order_.begin(), order_.end(), 0);
@@ -99,7 +106,26 @@ private:
                 rest[static_cast<std::size_t>(back++)] = cells[k];
             }
         }
+        // Empty tiles with fewer empty neighbours first: filling the board from its edges
+        // and corners inwards leaves fewer holes that no later word can reach.
+        std::stable_sort(rest.begin(), rest.begin() + back, [&](int a, int b) {
+            return std::popcount(nearMask_[static_cast<std::size_t>(a)] & emptyMask_) <
+                   std::popcount(nearMask_[static_cast<std::size_t>(b)] & emptyMask_);
+        });
         std::copy(rest.begin(), rest.begin() + back, cells + front);
+    }
+
+    // An empty tile whose neighbours all hold letters can only be filled by a later word
+    // that steps onto it from one of them, so through a tile it shares with an earlier word;
+    // one shared tile serves at most two such holes (the one before it and the one after it
+    // in the path). Holes beside `spared` are left out: the word being laid may go on there.
+    bool TooManyHoles(std::uint64_t spared, int shared) const {
+        int holes = 0;
+        for (std::uint64_t m = emptyMask_ & ~spared; m != 0; m &= m - 1) {
+            const int t = std::countr_zero(m);
+            holes += (nearMask_[static_cast<std::size_t>(t)] & emptyMask_) == 0 ? 1 : 0;
+        }
+        return holes > 2 * shared;
     }
 
     bool Fits(int cell, char16_t letter) const {
@@ -122,11 +148,19 @@ private:
         if (wasEmpty) {
             board_.tiles[static_cast<std::size_t>(cell)] = word[path.size()];
             --empty_;
+            emptyMask_ &= ~(std::uint64_t{1} << cell);
         }
         path.push_back(cell);
         bool done = false;
-        if (path.size() == word.size()) {
-            done = !(avoid_ && avoid_->FirstTraceable(board_)) && PlaceWord(i + 1);
+        if (wasEmpty && avoid_ && avoid_->FirstTraceableThrough(board_, std::uint64_t{1} << cell)) {
+            // A blocked word runs through the new letter: every way on from here keeps it.
+        } else if ((wasEmpty || path.size() == word.size()) &&
+                   TooManyHoles(
+                       path.size() == word.size() ? 0 : nearMask_[static_cast<std::size_t>(cell)],
+                       lettersAfter + suffixLetters_[i + 1] - empty_)) {
+            // Left for the undo below.
+        } else if (path.size() == word.size()) {
+            done = PlaceWord(i + 1);
         } else {
             Near next = near_[static_cast<std::size_t>(cell)];
             Order(next.cells.data(), next.count, word[path.size()],
@@ -148,6 +182,7 @@ private:
             if (wasEmpty) {
                 board_.tiles[static_cast<std::size_t>(cell)] = u'\0';
                 ++empty_;
+                emptyMask_ |= std::uint64_t{1} << cell;
             }
         }
         return done;
@@ -163,6 +198,8 @@ private:
     std::vector<int> order_;
     std::vector<int> suffixLetters_;
     std::vector<Near> near_;
+    std::vector<std::uint64_t> nearMask_;  // by tile: its neighbours
+    std::uint64_t emptyMask_ = 0;          // the tiles without a letter yet
     int empty_ = n_ * n_;
 };
 

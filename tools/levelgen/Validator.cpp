@@ -209,6 +209,79 @@ void CheckLanguageRules(const std::vector<Seen>& levels,
     }
 }
 
+std::string WordSetKey(std::vector<std::u16string> words) {
+    std::sort(words.begin(), words.end());
+    std::string key;
+    for (const auto& w : words) {
+        key += U8(w) + ",";
+    }
+    return key;
+}
+
+// The season of weekly puzzles of a language: a "start YYYY-MM-DD" line, then one level
+// line a week, each a sound level (the rules of CheckLevel) that repeats no shipped level
+// and no other week: not the same line, the same set of words or the same letter board.
+void CheckSeason(const std::string& path, const std::string& text, const std::string& lang,
+                 const std::set<std::u16string>& blocked, const BlockedWords& onBoard,
+                 const std::vector<Seen>& levels,
+                 const std::map<std::string, std::pair<std::string, std::string>>& texts,
+                 Report& report) {
+    std::map<std::string, std::string> lines, boards, wordSets;
+    for (const auto& lv : levels) {
+        const auto& [line, letters] = texts.at(lv.file);
+        lines.emplace(line, lv.file);
+        boards.emplace(letters, lv.file);
+        wordSets.emplace(WordSetKey(lv.words), lv.file);
+    }
+    bool started = false;
+    int week = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (!started) {
+            if (line.rfind("start ", 0) != 0 || !IsDate(line.substr(6))) {
+                report.errors.push_back(path + ": the season must begin with \"start YYYY-MM-DD\"");
+                return;
+            }
+            started = true;
+            continue;
+        }
+        const std::string where = path + ": week " + std::to_string(++week);
+        ++report.weeks;
+        LevelInfo info;
+        try {
+            info = Utilities::CreateLevelInfo(0, line);
+        } catch (const std::exception& e) {
+            report.errors.push_back(where + ": " + e.what());
+            continue;
+        }
+        for (const auto& e : CheckLevel(info, lang, blocked, onBoard, nullptr)) {
+            report.errors.push_back(where + ": " + e);
+        }
+        for (const auto& w : info.words) {
+            ++report.answerWords[lang][w];  // so that each needs a description too
+        }
+        const std::string keys[] = {line, U8(info.letters), WordSetKey(info.words)};
+        const char* what[] = {"level line", "letter board", "set of words"};
+        std::map<std::string, std::string>* seen[] = {&lines, &boards, &wordSets};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto [it, fresh] = seen[k]->emplace(keys[k], "week " + std::to_string(week));
+            if (!fresh) {
+                report.errors.push_back(where + ": the same " + what[k] + " as " + it->second);
+            }
+        }
+    }
+    if (week == 0) {
+        report.errors.push_back(path + ": no weekly puzzle");
+    }
+}
+
 }  // namespace
 
 Report Validate(const ValidateOptions& options) {
@@ -291,6 +364,14 @@ Report Validate(const ValidateOptions& options) {
             }
         }
         CheckLanguageRules(seen, texts, options.repeatGap, report.errors);
+        if (options.weekly) {
+            const std::string season = "weekly/" + lang;
+            if (const auto text = options.load(season)) {
+                CheckSeason(season, *text, lang, blocked, onBoard, seen, texts, report);
+            } else {
+                report.errors.push_back(season + ": missing");
+            }
+        }
         const int categories = id - 1;
         for (int later = id + 1; later <= id + 20; ++later) {
             if (options.load(root + std::to_string(later) + "/0")) {

@@ -24,12 +24,15 @@ struct ValidateOptions {
     int minCategories = 16;      // the content minimum of each language
     int minLevels = 25;          // ... and of each category
     int repeatGap = kRepeatGap;  // levels before an answer may come back
+    // Whether each language must have its season of weekly puzzles ("weekly/<lang>").
+    bool weekly = true;
 };
 
 struct Report {
     std::vector<std::string> errors;  // each names the file it is about
     int categories = 0;
     int levels = 0;
+    int weeks = 0;                                                     // weekly puzzles checked
     std::map<std::string, std::map<std::u16string, int>> answerWords;  // uses by language
 };
 

@@ -37,8 +37,8 @@ int PrintReport(const Report& report, std::ostream& out) {
     for (const auto& e : report.errors) {
         out << "error: " << e << "\n";
     }
-    out << report.categories << " categories, " << report.levels << " levels checked, "
-        << report.errors.size() << " errors\n";
+    out << report.categories << " categories, " << report.levels << " levels, " << report.weeks
+        << " weekly puzzles checked, " << report.errors.size() << " errors\n";
     return report.errors.empty() ? 0 : 1;
 }
 
@@ -72,7 +72,8 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check,
         v.langs = langs;
     }
     v.load = [&](const std::string& path) {
-        const bool made = path.rfind("Levels/", 0) == 0 || path == "config/characters.json";
+        const bool made = path.rfind("Levels/", 0) == 0 || path.rfind("weekly/", 0) == 0 ||
+                          path == "config/characters.json";
         return made ? generated(path) : disk(path);
     };
     LoadBlocklists(root / "tools/wordlists/data", v);
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
     fs::path root = LEVELGEN_SOURCE_ROOT;
     std::uint64_t seed = kShippedSeed;
     bool check = false;
-    auto* gen = app.add_subcommand("generate", "make the shipped levels of both languages");
+    auto* gen = app.add_subcommand("generate",
+                                   "make the shipped levels and weekly seasons of both languages");
     gen->add_option("--root", root, "the repository (assets/ and tools/ below it)");
     gen->add_option("--seed", seed, "the seed; the shipped content uses 1907");
     gen->add_flag("--check", check, "compare with the files on disk instead of writing them");

@@ -273,6 +273,16 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
         ++drawCalls_;
         return;
     }
+    if (blitQuads_ && DrawSliced(tex, texture, vertices, indices)) {
+        ++drawCalls_;
+        return;
+    }
+    DrawGeometry(tex, texture.get(), vertices, indices);
+    ++drawCalls_;
+}
+
+void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
+                               std::span<const Vertex> vertices, std::span<const int> indices) {
     // SDL's software triangles sample a texture coordinate of exactly 1 one texel past the
     // edge (a read outside the pixels): kept half a texel inside.
     float uMin = 0, uMax = 1, vMin = 0, vMax = 1;
@@ -292,11 +302,47 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
     }
     SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), indices.data(),
                        static_cast<int>(indices.size()));
-    ++drawCalls_;
+}
+
+bool SdlRenderer::DrawSliced(SDL_Texture* tex, const std::shared_ptr<const Bitmap>& texture,
+                             std::span<const Vertex> v, std::span<const int> indices) {
+    // A sliced picture (Image::DrawSliced): a grid of 4 x 4 corners, two triangles a cell.
+    // Its middle cell, most of its pixels, is blitted when it can be; the edges and corners
+    // keep their triangles, exactly as before.
+    if (tex == nullptr || v.size() != 16 || indices.size() != 54) {
+        return false;
+    }
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i;
+            const int expected[6] = {a, a + 4, a + 5, a, a + 5, a + 1};
+            if (!std::equal(std::begin(expected), std::end(expected),
+                            indices.begin() + (j * 3 + i) * 6)) {
+                return false;
+            }
+        }
+    }
+    const Vertex middle[4] = {v[5], v[9], v[10], v[6]};
+    if (!DrawUprightQuad(tex, texture.get(), middle, QuadIndices, true)) {
+        return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) {
+                continue;
+            }
+            const int a = j * 4 + i;
+            const Vertex cell[4] = {v[a], v[a + 4], v[a + 5], v[a + 1]};
+            DrawGeometry(tex, texture.get(), cell, QuadIndices);
+        }
+    }
+    return true;
 }
 
 bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
-                                  std::span<const Vertex> v, std::span<const int> indices) {
+                                  std::span<const Vertex> v, std::span<const int> indices,
+                                  bool nearestTexels) {
     // The corners as DrawContext::DrawQuad gives them: lower-left, upper-left, upper-right,
     // lower-right, on screen (y down).
     static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -326,8 +372,17 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         return true;  // covers no pixel centre
     }
     if (texture == nullptr) {
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+        const Uint8 alpha = Channel(c.a);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
+        // Blending an opaque colour gives the colour itself: filled without blending, it is a
+        // plain memory fill instead of a blend of every pixel.
+        if (alpha == 255) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        }
         SDL_RenderFillRect(renderer_, &dst);
+        if (alpha == 255) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
         return true;
     }
     const float u0 = v[0].u;
@@ -338,10 +393,10 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         return false;
     }
     // Only whole texels: a blit cannot start inside one.
-    const auto texel = [](float at, int size, int& out) {
+    const auto texel = [nearestTexels](float at, int size, int& out) {
         const float px = at * static_cast<float>(size);
         out = static_cast<int>(std::lround(px));
-        return std::abs(px - static_cast<float>(out)) < 1e-3f;
+        return nearestTexels || std::abs(px - static_cast<float>(out)) < 1e-3f;
     };
     int sx0 = 0;
     int sx1 = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -42,6 +43,7 @@ const Skeleton::TrackEntry& Skeleton::SetAnimation(int trackIndex, const std::st
     }
     entry_ = {0, name, loop, 0, anim->duration};
     playing_ = true;
+    resting_ = 0;
     return entry_;
 }
 
@@ -62,12 +64,26 @@ void Skeleton::Step(float seconds) {
     if (!playing_ || entry_.duration <= 0) {
         return;
     }
+    if (resting_ > 0) {
+        resting_ -= seconds;
+        if (resting_ > 0) {
+            return;
+        }
+        // The next turn begins with what the step had left after the rest.
+        entry_.trackTime = 0;
+        seconds = -resting_;
+        resting_ = 0;
+    }
     entry_.trackTime += seconds;
     if (entry_.trackTime < entry_.duration) {
         return;
     }
     const TrackEntry done = entry_;
-    if (entry_.loop) {
+    if (entry_.loop && loopRest_ > 0) {
+        // The last pose holds; the time past the end counts towards the rest.
+        resting_ = std::max(loopRest_ - (entry_.trackTime - entry_.duration), 1e-6f);
+        entry_.trackTime = entry_.duration;
+    } else if (entry_.loop) {
         entry_.trackTime = std::fmod(entry_.trackTime, entry_.duration);
     } else {
         entry_.trackTime = entry_.duration;
@@ -95,6 +111,19 @@ void Skeleton::Draw(DrawContext& ctx) {
         return;
     }
     const SkeletonData::Animation* anim = data_->FindAnimation(entry_.animationName);
+    float time = entry_.trackTime;
+    if (entry_.loop && loopPoseRate_ > 0 && resting_ <= 0) {
+        time = std::floor(time * loopPoseRate_) / loopPoseRate_;
+    }
+    const std::uint64_t version = engine().layoutVersion();
+    if (pose_.layoutVersion == version && pose_.data == data_.get() && pose_.animation == anim &&
+        pose_.time == time && pose_.base == base) {
+        for (const Quad& q : pose_.quads) {
+            ctx.DrawQuad(q.bitmap, q.corners, q.color);
+        }
+        return;
+    }
+    pose_ = {version, data_.get(), anim, time, base, {}};
     const std::size_t n = data_->bones.size();
     std::vector<Affine> world(n);
     std::vector<Color> colors(n);
@@ -113,7 +142,7 @@ void Skeleton::Draw(DrawContext& ctx) {
                     continue;
                 }
                 const float v = AnimationClip::Sample(
-                    {"", AnimationClip::Property::Scale, tl.keys, true}, entry_.trackTime);
+                    {"", AnimationClip::Property::Scale, tl.keys, true}, time);
                 switch (tl.channel) {
                     case SkeletonData::Channel::X:
                         pos.x += v;
@@ -166,7 +195,9 @@ void Skeleton::Draw(DrawContext& ctx) {
                     render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.x * sx))),
                     render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.y * sy))));
         const Color c = colors[i];
-        ctx.DrawQuad(bmp, corners, {base.r * c.r, base.g * c.g, base.b * c.b, base.a * c.a});
+        const Color color{base.r * c.r, base.g * c.g, base.b * c.b, base.a * c.a};
+        ctx.DrawQuad(bmp, corners, color);
+        pose_.quads.push_back({std::move(bmp), corners, color});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,8 +14,9 @@ namespace ui {
 
 // The skeletal-animation graphic: draws a SkeletonData figure centred on its rectangle and
 // plays one animation at a time on track 0. An animation played once holds its last pose;
-// a looping one starts over. Each time an animation reaches its end the completion
-// listeners hear of it (a looping one at every turn).
+// a looping one starts over, after holding its last pose for the loop rest, if any. Each
+// time an animation reaches its end the completion listeners hear of it (a looping one at
+// every turn, as the rest begins).
 class Skeleton : public Graphic {
 public:
     // What is playing on a track.
@@ -41,6 +44,20 @@ public:
     int AddCompleteListener(CompleteListener listener);
     void RemoveCompleteListener(int id);
 
+    // Seconds a looping animation holds still between two turns (0, the default: none). A
+    // figure that pauses between its moves still looks alive, and its still frames cost no
+    // drawing.
+    void SetLoopRest(float seconds) { loopRest_ = seconds > 0 ? seconds : 0; }
+    float loopRest() const { return loopRest_; }
+    // True while a looping animation rests between turns.
+    bool resting() const { return resting_ > 0; }
+    // Poses a second that a looping animation shows (0, the default: a new pose every
+    // frame). Slow idle moves look the same in fewer, discrete poses, and every frame that
+    // repeats the pose before costs no drawing.
+    void SetLoopPoseRate(float posesPerSecond) {
+        loopPoseRate_ = posesPerSecond > 0 ? posesPerSecond : 0;
+    }
+
     // Advances the animation by `seconds` (Update does it with the frame time).
     void Step(float seconds);
 
@@ -53,8 +70,29 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     TrackEntry entry_;
     bool playing_ = false;
+    float loopRest_ = 0;
+    float loopPoseRate_ = 0;
+    // Seconds left of the rest under way.
+    float resting_ = 0;
     std::vector<std::pair<int, CompleteListener>> listeners_;
     int nextListenerId_ = 1;
+    // The quads of the last pose drawn and what they were worked out from: a pose that
+    // has not changed (a rest, a repeated discrete pose) is drawn again without the bones'
+    // sums and picture lookups.
+    struct Quad {
+        std::shared_ptr<const render::Bitmap> bitmap;
+        std::array<Vector3, 4> corners;
+        Color color;
+    };
+    struct Pose {
+        std::uint64_t layoutVersion = 0;
+        const SkeletonData* data = nullptr;
+        const SkeletonData::Animation* animation = nullptr;
+        float time = -1;
+        Color base;
+        std::vector<Quad> quads;
+    };
+    Pose pose_;
 };
 
 }  // namespace ui
