@@ -4,6 +4,10 @@
 #include "data/LevelFormatError.h"
 #include "platform/Log.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A board object of the save file on the letter board A B / C D with a 2 x 2 grid.
@@ -35,7 +39,13 @@ TEST_F(SessionTest, SavedBoardsThatCanNeverBeCompletedAreRefusedWithOneLineEach)
     const std::string untraceable =
         Board(1, 2, "\"AB\",\"AA\"", "\"0;1;2\",\"0;2;1\"", "False,False");
     const std::string good = Board(2, 0, "\"AB\",\"AC\"", "\"0;1;2\",\"0;2;1\"", "True,False");
-    WeeklyServer server([](const httplib::Request&, httplib::Response& res) {
+    // The answer waits until the refused boards are checked: on a loaded machine the
+    // transfer thread could otherwise finish before the routine first waits for it.
+    std::atomic<bool> answer{false};
+    WeeklyServer server([&answer](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 5000 && !answer.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         res.set_content("{\"id\":8,\"level\":\"Yeni A,B,C,D AB,AC 2 0;1;2,0;2;1\",\"prize\":50}",
                         "application/json");
     });
@@ -58,6 +68,7 @@ TEST_F(SessionTest, SavedBoardsThatCanNeverBeCompletedAreRefusedWithOneLineEach)
     EXPECT_EQ(log.Count(Log::Level::Error), 3);
     ASSERT_EQ(gm.SavedBoardStates().size(), 1u);
     EXPECT_TRUE(gm.SavedBoardStates().contains("2_0"));
+    answer = true;
 
     // Without the stuck board the endpoint is asked again, and the next puzzle comes in.
     EXPECT_TRUE(FramesUntil([&] { return gm.web().PendingCount() == 0; }, 15));
