@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "app/scene/SceneKit.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -16,6 +17,8 @@
 #include "platform/Settings.h"
 #include "platform/WindowPlace.h"
 #include "platform/input/Input.h"
+#include "platform/render/FontCache.h"
+#include "platform/ui/MascotRig.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ App::App(AppOptions options)
     : options_(std::move(options)),
       paths_(Paths::FromEnvironment(options_.dataDir)),
       scripts_(*this) {
+    // The font search and the mascot file are the slowest parts of building the first
+    // screen and need nothing else: they run on other threads meanwhile.
+    render::FontCache::StartLooking();
+    ui::MascotRig::Prefetch(scene::ShippedCategoryCount());
     // Headless and scripted runs use the fake clock so that they repeat exactly.
     std::shared_ptr<Clock> clock;
     if (options_.headless || options_.script) {

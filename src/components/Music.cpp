@@ -9,7 +9,12 @@ void Music::Awake() {
     source_ = &gameObject().AddComponent<audio::AudioSource>();
 }
 
+void Music::Start() {
+    startFrame_ = static_cast<long>(engine().time().frameCount);
+}
+
 void Music::Apply() {
+    startFrame_ = 0;
     audio::AudioSource* source = source_.get();
     if (source == nullptr) {
         return;
@@ -36,6 +41,9 @@ bool Music::playing() const {
 }
 
 void Music::Update() {
+    if (startFrame_ > 0 && static_cast<long>(engine().time().frameCount) > startFrame_) {
+        Apply();
+    }
     audio::AudioSource* source = source_.get();
     if (wanted_ && source != nullptr && !source->isPlaying()) {
         source->SetClip(clip);

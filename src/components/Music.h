@@ -29,13 +29,17 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override { Apply(); }
+    // The loop is made and started on the next frame: making it takes longer than the
+    // whole first screen, which is shown first.
+    void Start() override;
     // The sound device may open after the first frame, or go and come back: a loop that
     // should be playing and is not starts again on the output of the moment.
     void Update() override;
 
 private:
     bool wanted_ = false;
+    // The frame of Start, while the first Apply waits for a later one; 0 once applied.
+    long startFrame_ = 0;
     static inline Ref<Music> instance_;
     Ref<audio::AudioSource> source_;
 };

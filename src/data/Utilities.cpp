@@ -289,13 +289,7 @@ std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int c
     if (categoryId == -1) {
         level = GetLevelInfo(source.WeeklyLevel());
     } else {
-        CategoryInfo* category = nullptr;
-        for (CategoryInfo& candidate : source.CategoryInfos()) {
-            if (candidate.id == categoryId) {
-                category = &candidate;
-                break;
-            }
-        }
+        CategoryInfo* category = source.FindCategory(categoryId);
         if (category == nullptr) {
             return std::nullopt;
         }

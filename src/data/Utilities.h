@@ -56,7 +56,7 @@ public:
 
     // The level prepared for play, or nullopt when the category is not loaded. -1 names
     // the weekly puzzle, read from source.WeeklyLevel(). A remote override replaces the
-    // level's entry in source.CategoryInfos(). Throws LevelFormatError on a malformed
+    // level's entry in source.FindCategory(categoryId). Throws LevelFormatError on a malformed
     // line or a level that is not playable, and std::out_of_range when levelIndex lies
     // outside the category.
     static std::optional<WordBoard> LoadWordBoard(WordBoardSource& source, int categoryId,

@@ -95,7 +95,19 @@ Display::Display(DisplayOptions options) : options_(options) {
     options_.height = std::clamp(options_.height, 16, 8192);
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // The game takes no typed text, yet SDL opens the X input method, which parses the
+        // locale's whole compose table (a sixth of the time to the first frame). Without a
+        // compose file of the player's own it reads none; the variable is gone again before
+        // anything the game starts could inherit it.
+        const bool composeUnset = std::getenv("XCOMPOSEFILE") == nullptr;
+        if (composeUnset) {
+            setenv("XCOMPOSEFILE", "/dev/null", 0);
+        }
+        const int videoError = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (composeUnset) {
+            unsetenv("XCOMPOSEFILE");
+        }
+        if (videoError != 0) {
             Log::Error(std::string("Display: cannot start the video system (") + SDL_GetError() +
                        "); running without a window");
         } else {

@@ -24,9 +24,9 @@ class SdlRenderer;
 
 // The window, the drawing, the input and the sound of the game, as the frame loop sees
 // them. With a window: a portrait, resizable, high-DPI SDL window and its renderer, SDL's
-// events, SDL_mixer sound. Headless: no window and no sound, the same scene, layout, input
-// and frame loop; screenshots are drawn off-screen. A window or sound device that cannot
-// be opened logs one error and the game goes on headless or silent.
+// events, sound on SDL's audio device. Headless: no window and no sound, the same scene, layout,
+// input and frame loop; screenshots are drawn off-screen. A window or sound device that cannot be
+// opened logs one error and the game goes on headless or silent.
 //
 // The app makes one Display, hands it to Engine::SetFrameHooks, and the engine calls
 // PollInput before the components' Update and Render after the routines of each frame.

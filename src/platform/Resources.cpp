@@ -3,6 +3,7 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,14 +61,19 @@ Resources::Location Resources::DefaultRoot() {
     if (fromEnv != nullptr && *fromEnv != '\0') {
         return {fromEnv, "TILECROSS_ASSETS"};
     }
-    if (const fs::path program = ProgramFile(); !program.empty()) {
-        const fs::path installed = program.parent_path() / TILECROSS_INSTALLED_ASSETS;
-        std::error_code error;
-        if (fs::is_directory(installed, error)) {
-            return {installed.lexically_normal(), "installed"};
+    // The program does not move while it runs: its installed assets are looked for once,
+    // not on each of the thousand level files read at start.
+    static const Location builtIn = [] {
+        if (const fs::path program = ProgramFile(); !program.empty()) {
+            const fs::path installed = program.parent_path() / TILECROSS_INSTALLED_ASSETS;
+            std::error_code error;
+            if (fs::is_directory(installed, error)) {
+                return Location{installed.lexically_normal(), "installed"};
+            }
         }
-    }
-    return {TILECROSS_ASSETS_DIR, "source tree"};
+        return Location{TILECROSS_ASSETS_DIR, "source tree"};
+    }();
+    return builtIn;
 }
 
 bool Resources::IsAcceptablePath(std::string_view path) {
@@ -103,18 +109,17 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::strin
     for (const char* extension : {".txt", ".xml", ".json"}) {
         fs::path file = Root() / fs::path(std::string(path));
         file += extension;
-        std::error_code error;
-        const fs::file_status status = fs::status(file, error);
-        if (error || !fs::exists(status)) {
+        // One stat for the kind and the size: start-up reads a thousand of these files.
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) {
             continue;
         }
-        if (!fs::is_regular_file(status)) {
+        if (!S_ISREG(info.st_mode)) {
             fault = file.string() + " is not a regular file";
             return std::nullopt;
         }
-        const std::uintmax_t size = fs::file_size(file, error);
-        if (!error && size > MaxBytes) {
-            fault = "refused " + file.string() + ": " + std::to_string(size) +
+        if (static_cast<std::uintmax_t>(info.st_size) > MaxBytes) {
+            fault = "refused " + file.string() + ": " + std::to_string(info.st_size) +
                     " bytes, over the limit of " + std::to_string(MaxBytes);
             return std::nullopt;
         }

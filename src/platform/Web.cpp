@@ -1,15 +1,20 @@
 #include "platform/Web.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/CurlLibrary.h"
+
 namespace {
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+// Every transfer and the multi handle exist only once the library is open.
+const CurlLibrary& OpenCurl() {
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (curl == nullptr) {
+        throw std::logic_error("Web: libcurl is not open");
+    }
+    return *curl;
 }
 
 // curl's message may quote what the peer sent (a status line, a header): it is cut short and
@@ -33,7 +38,7 @@ std::string Printable(std::string text) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { OpenCurl().easy_cleanup(easy); }
 };
 }  // namespace
 
@@ -43,25 +48,37 @@ struct Web::Transfer {
 };
 
 void Web::MultiDeleter::operator()(void* multi) const {
-    curl_multi_cleanup(static_cast<CURLM*>(multi));
+    OpenCurl().multi_cleanup(static_cast<CURLM*>(multi));
 }
 
-Web::Web(long timeoutMs) : timeoutMs_(timeoutMs) {
-    InitCurlOnce();
-    multi_.reset(curl_multi_init());
+Web::Web(long timeoutMs) : timeoutMs_(timeoutMs) {}
+
+std::string Web::Start() {
+    if (multi_) {
+        return "";
+    }
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (curl == nullptr) {
+        return CurlLibrary::error();
+    }
+    multi_.reset(curl->multi_init());
     if (!multi_) {
-        throw std::runtime_error("Web: curl_multi_init failed");
+        return "curl_multi_init failed";
     }
     thread_ = std::thread([this] { Run(); });
+    return "";
 }
 
 Web::~Web() {
+    if (!multi_) {
+        return;  // no request was ever made
+    }
     stop_ = true;
-    curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
+    OpenCurl().multi_wakeup(static_cast<CURLM*>(multi_.get()));
     thread_.join();
     auto* multi = static_cast<CURLM*>(multi_.get());
     for (auto& transfer : transfers_) {
-        curl_multi_remove_handle(multi, transfer->easy.get());
+        OpenCurl().multi_remove_handle(multi, transfer->easy.get());
     }
     for (auto* list : {&transfers_, &incoming_}) {
         for (auto& transfer : *list) {
@@ -113,9 +130,15 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string
     request->url_ = url;
     request->name_ = name;
     request->errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
+    if (const std::string problem = Start(); !problem.empty()) {
+        request->error_ = "cannot make web requests: " + problem;
+        request->done_ = true;
+        return request;
+    }
+    const CurlLibrary& curl = OpenCurl();
 
     auto transfer = std::make_unique<Transfer>();
-    transfer->easy.reset(curl_easy_init());
+    transfer->easy.reset(curl.easy_init());
     transfer->request = request;
     CURL* easy = transfer->easy.get();
     if (easy == nullptr) {
@@ -123,40 +146,40 @@ std::shared_ptr<Web::Request> Web::Get(const std::string& url, const std::string
         request->done_ = true;
         return request;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_.data());
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs_);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Web::OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_.data());
     {
         std::lock_guard<std::mutex> lock(mutex_);
         incoming_.push_back(std::move(transfer));
     }
     ++pending_;
-    curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
+    curl.multi_wakeup(static_cast<CURLM*>(multi_.get()));
     return request;
 }
 
 void Web::Finish(Transfer& transfer, int curlCode) {
     Request& request = *transfer.request;
-    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &request.responseCode_);
+    OpenCurl().easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &request.responseCode_);
     const auto code = static_cast<CURLcode>(curlCode);
     if (request.tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         request.error_ = "response body larger than " + std::to_string(MaxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
         request.error_ =
             Printable(request.errorBuffer_[0] != '\0' ? std::string(request.errorBuffer_.data())
-                                                      : curl_easy_strerror(code));
+                                                      : OpenCurl().easy_strerror(code));
     } else if (request.responseCode_ >= 300 && request.responseCode_ < 400) {
         // The body of a redirect is not the answer, and where it points is not asked.
         request.error_ =
@@ -170,6 +193,7 @@ void Web::Finish(Transfer& transfer, int curlCode) {
 }
 
 void Web::Run() {
+    const CurlLibrary& curl = OpenCurl();
     auto* multi = static_cast<CURLM*>(multi_.get());
     while (!stop_) {
         std::vector<std::unique_ptr<Transfer>> added;
@@ -178,9 +202,9 @@ void Web::Run() {
             added.swap(incoming_);
         }
         for (auto& transfer : added) {
-            const CURLMcode code = curl_multi_add_handle(multi, transfer->easy.get());
+            const CURLMcode code = curl.multi_add_handle(multi, transfer->easy.get());
             if (code != CURLM_OK) {
-                transfer->request->error_ = curl_multi_strerror(code);
+                transfer->request->error_ = curl.multi_strerror(code);
                 std::lock_guard<std::mutex> lock(mutex_);
                 finished_.push_back(std::move(transfer));
             } else {
@@ -188,9 +212,9 @@ void Web::Run() {
             }
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -201,7 +225,7 @@ void Web::Run() {
                 continue;
             }
             const int result = message->data.result;
-            curl_multi_remove_handle(multi, (*it)->easy.get());
+            curl.multi_remove_handle(multi, (*it)->easy.get());
             Finish(**it, result);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -210,7 +234,7 @@ void Web::Run() {
             transfers_.erase(it);
         }
         // Sleeps until a socket moves, a request comes in or the Web goes away.
-        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 100, nullptr);
     }
 }
 

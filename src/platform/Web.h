@@ -17,7 +17,7 @@
 // loop goes on meanwhile. Routines see a request change only when it is done.
 // Only http and https are spoken, TLS peers and host names are verified, redirects are not
 // followed (a 3xx answer is an error, its body is dropped), a request ends after the timeout
-// and a body above MaxBodyBytes is refused.
+// and a body above MaxBodyBytes is refused. libcurl and the thread start with the first request.
 class Web {
 public:
     static constexpr long DefaultTimeoutMs = 10000;
@@ -79,6 +79,9 @@ private:
     struct Transfer;
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
     static void Finish(Transfer& transfer, int curlCode);
+    // Opens libcurl and starts the network thread on the first request; "" once running,
+    // else why it cannot.
+    std::string Start();
     // The network thread: adds the new transfers, moves all on, hands over the finished.
     void Run();
 

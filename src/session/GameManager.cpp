@@ -163,15 +163,25 @@ void GameManager::LanguageSet() {
     }
 
     categoryInfos_.clear();
+    levelsRead_.clear();
     activeCategory_ = -1;
-    // A level or category that cannot be read is left out by the loader, keeping its place:
-    // the others around it stay playable under their own ids.
+    // The categories end where a header file is missing; one that exists but cannot be read
+    // still counts, and says so when its levels are read. Only the name is taken here.
+    const std::string folder = "Levels/" + Language::GetLanguage() + "/";
     for (int id = 1;; ++id) {
-        std::optional<CategoryInfo> category = Utilities::LoadCategoryInfo(id);
-        if (!category) {
+        std::string fault;
+        const std::optional<std::string> header =
+            Resources::LoadText(folder + std::to_string(id) + "/0", fault);
+        if (!header && fault.empty()) {
             break;
         }
-        categoryInfos_.push_back(std::move(*category));
+        CategoryInfo category;
+        category.id = id;
+        if (header) {
+            category.name = std::string(Utilities::Split(*header, ',').front());
+        }
+        categoryInfos_.push_back(std::move(category));
+        levelsRead_.push_back(false);
     }
 
     LoadDictionary();
@@ -302,6 +312,43 @@ void GameManager::UnLoad() {
     }
 }
 
+CategoryInfo& GameManager::WithLevels(std::size_t position) const {
+    CategoryInfo& category = categoryInfos_.at(position);
+    // An entry put in from outside (a test, a tool) holds its levels already.
+    if (position < levelsRead_.size() && !levelsRead_[position]) {
+        levelsRead_[position] = true;
+        // A level or category that cannot be read is left out by the loader, keeping its
+        // place: the others around it stay playable under their own ids.
+        if (std::optional<CategoryInfo> read = Utilities::LoadCategoryInfo(category.id)) {
+            category = std::move(*read);
+        }
+    }
+    return category;
+}
+
+std::vector<CategoryInfo>& GameManager::CategoryInfos() {
+    for (std::size_t i = 0; i < categoryInfos_.size(); ++i) {
+        WithLevels(i);
+    }
+    return categoryInfos_;
+}
+
+const std::vector<CategoryInfo>& GameManager::CategoryInfos() const {
+    for (std::size_t i = 0; i < categoryInfos_.size(); ++i) {
+        WithLevels(i);
+    }
+    return categoryInfos_;
+}
+
+CategoryInfo* GameManager::FindCategory(int id) {
+    for (std::size_t i = 0; i < categoryInfos_.size(); ++i) {
+        if (categoryInfos_[i].id == id) {
+            return &WithLevels(i);
+        }
+    }
+    return nullptr;
+}
+
 const CategoryInfo* GameManager::ActiveCategory() {
     const bool cached =
         activeCategory_ >= 0 && static_cast<std::size_t>(activeCategory_) < categoryInfos_.size();
@@ -316,7 +363,7 @@ const CategoryInfo* GameManager::ActiveCategory() {
     if (activeCategory_ < 0 || static_cast<std::size_t>(activeCategory_) >= categoryInfos_.size()) {
         return nullptr;
     }
-    return &categoryInfos_[activeCategory_];
+    return &WithLevels(static_cast<std::size_t>(activeCategory_));
 }
 
 const LevelInfo* GameManager::ActiveLevel() {
@@ -336,13 +383,14 @@ const LevelInfo* GameManager::ActiveLevel() {
 }
 
 bool GameManager::HasCategory(int id) const {
-    return GetCategoryInfo(id) != nullptr;
+    return std::any_of(categoryInfos_.begin(), categoryInfos_.end(),
+                       [id](const CategoryInfo& category) { return category.id == id; });
 }
 
 const CategoryInfo* GameManager::GetCategoryInfo(int categoryId) const {
-    for (const CategoryInfo& category : categoryInfos_) {
-        if (category.id == categoryId) {
-            return &category;
+    for (std::size_t i = 0; i < categoryInfos_.size(); ++i) {
+        if (categoryInfos_[i].id == categoryId) {
+            return &WithLevels(i);
         }
     }
     return nullptr;
@@ -1314,7 +1362,7 @@ JsonValue GameManager::DumpStateValue() const {
     state.Add("weeklyLevel", weeklyLevel_);
     state.Add("extraWordCount", extraWordCount_);
     JsonValue::Array categories;
-    for (const CategoryInfo& category : categoryInfos_) {
+    for (const CategoryInfo& category : CategoryInfos()) {
         JsonValue entry;
         entry.Add("id", category.id);
         entry.Add("name", category.name);

@@ -212,8 +212,12 @@ public:
 
     // --- properties ---
 
-    std::vector<CategoryInfo>& CategoryInfos() override { return categoryInfos_; }
-    const std::vector<CategoryInfo>& CategoryInfos() const { return categoryInfos_; }
+    // Every category of the language with its levels (the levels not read yet are read
+    // now).
+    std::vector<CategoryInfo>& CategoryInfos() override;
+    const std::vector<CategoryInfo>& CategoryInfos() const;
+    // The category `id` with its levels, or nullptr; reads no other category's levels.
+    CategoryInfo* FindCategory(int id) override;
     int ActiveCategoryId() const { return activeCategoryId_; }
     void SetActiveCategoryId(int id) { activeCategoryId_ = id; }
     int ActiveLevelIndex() const { return activeLevelIndex_; }
@@ -291,7 +295,15 @@ private:
     bool MarkShownWords();
     std::string PopupIdOf(const SceneObject& popup) const;
 
-    std::vector<CategoryInfo> categoryInfos_;
+    // The categories of the language in id order. Start-up reads only their headers and the
+    // levels of the category in play; the levels of any other are read when something first
+    // asks for that category, so that the first screen does not wait for a thousand files.
+    // Reading them changes nothing a caller can see, so the const lookups read them too.
+    mutable std::vector<CategoryInfo> categoryInfos_;
+    // Whether each entry of categoryInfos_ holds its levels yet.
+    mutable std::vector<bool> levelsRead_;
+    // The entry at `position` with its levels.
+    CategoryInfo& WithLevels(std::size_t position) const;
     std::vector<Ref<SceneObject>> activePopups_;
     // Position of the cached current category in categoryInfos_, or -1.
     int activeCategory_ = -1;

@@ -137,6 +137,38 @@ TEST(SvgCache, StaysWithinItsBudget) {
     EXPECT_GE(cache.cachedRasters(), 1u);
 }
 
+TEST(SvgCache, DrawsADocumentItClosedAgainAtANewSize) {
+    TempFolder tmp;
+    const std::size_t sprites = render::SvgCache::MaxOpenDocuments + 2;
+    for (std::size_t i = 0; i < sprites; ++i) {
+        WriteFile(tmp / ("s" + std::to_string(i) + ".svg"),
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                  R"(<rect width="10" height="10" fill="#00ff00"/></svg>)");
+    }
+    render::SvgCache cache(tmp.path());
+    for (std::size_t i = 0; i < sprites; ++i) {
+        cache.Get("s" + std::to_string(i), 20, 10);
+    }
+    // The first is closed by now: a new size reads it again, the same picture.
+    Log::Capture log;
+    const auto again = cache.Get("s0", 40, 20);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0);
+    EXPECT_TRUE(cache.IsValid("s0"));
+    EXPECT_EQ(again->GetPixel(10, 10).g, 1.0f);
+    EXPECT_EQ(again->GetPixel(30, 10).a, 0.0f);
+    EXPECT_EQ(cache.IntrinsicSize("s0"), std::make_pair(20.0f, 10.0f));
+
+    // Gone meanwhile: one error line and the placeholder, not a crash.
+    std::filesystem::remove(tmp / "s1.svg");
+    for (std::size_t i = 2; i < sprites; ++i) {
+        cache.Get("s" + std::to_string(i), 30, 15);
+    }
+    const auto gone = cache.Get("s1", 50, 25);
+    EXPECT_EQ(log.Count(Log::Level::Error, "s1.svg"), 1);
+    EXPECT_FALSE(cache.IsValid("s1"));
+    EXPECT_GT(gone->GetPixel(25, 12).r, 0.9f);
+}
+
 TEST(SvgCache, BucketsSizesIntoFewSteps) {
     struct Case {
         int in;

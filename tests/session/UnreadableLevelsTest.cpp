@@ -44,6 +44,9 @@ TEST_F(SessionTest, LevelsThatCannotBeReadKeepTheirPlaceAndLeaveTheOthersPlayabl
     GameManager& gm = Build();
     Log::Capture log;
     gm.LanguageSet();
+    // Start-up reads the levels of the category in play; the others are read on first use.
+    EXPECT_EQ(log.Count(Log::Level::Error, "tr/3/1"), 0);
+    gm.CategoryInfos();
 
     // One line for each thing left out, naming it.
     EXPECT_EQ(log.Count(Log::Level::Error, "left out"), 5);

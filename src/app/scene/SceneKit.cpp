@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <type_traits>
 
@@ -185,6 +186,12 @@ void ReadValue(const ConfigFile& config, const std::string& key, float& field, b
 }
 
 int ShippedCategoryCount() {
+    // Asked by every mascot the scene builds; the answer changes only with the assets folder.
+    static std::filesystem::path countedRoot;
+    static int counted = 0;
+    if (counted > 0 && countedRoot == Resources::Root()) {
+        return counted;
+    }
     int count = 0;
     for (int id = 1; id <= 64; ++id) {
         std::string tail = "/";
@@ -195,7 +202,9 @@ int ShippedCategoryCount() {
         }
         count = id;
     }
-    return std::max(count, 1);
+    countedRoot = Resources::Root();
+    counted = std::max(count, 1);
+    return counted;
 }
 
 }  // namespace scene

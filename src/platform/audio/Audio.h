@@ -4,7 +4,7 @@
 
 namespace audio {
 
-// The sound output: plays clips on voices. The display installs the SDL_mixer output, or
+// The sound output: plays clips on voices. The display installs the SDL audio output, or
 // silence for headless runs and when no sound device can be opened.
 class Audio {
 public:

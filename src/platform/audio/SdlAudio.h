@@ -1,16 +1,16 @@
 #pragma once
 
-#include <map>
+#include <SDL.h>
+
 #include <memory>
-#include <vector>
 
 #include "platform/audio/Audio.h"
-
-struct Mix_Chunk;
+#include "platform/audio/Mixer.h"
 
 namespace audio {
 
-// Sound through SDL_mixer: 44.1 kHz, 16-bit mono, 24 voices.
+// Sound on SDL's audio device: 44.1 kHz, 16-bit mono, 24 voices mixed by the game's own
+// Mixer in SDL's audio thread.
 class SdlAudio : public Audio {
 public:
     // Opens the sound device; nullptr (with one error line) when there is none.
@@ -28,16 +28,10 @@ public:
 
 private:
     SdlAudio();
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    static void Fill(void* self, Uint8* stream, int bytes);
 
-    struct Chunk {
-        std::shared_ptr<const std::vector<std::int16_t>> samples;
-        Mix_Chunk* chunk;
-    };
-    std::map<const void*, Chunk> chunks_;
-    // Which play each mixer channel is busy with, so that an old voice of a reused channel
-    // does not read as playing.
-    std::vector<unsigned> generation_;
+    SDL_AudioDeviceID device_ = 0;
+    Mixer mixer_{Voices};
 };
 
 }  // namespace audio

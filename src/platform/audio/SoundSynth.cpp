@@ -162,13 +162,12 @@ void AddTones(std::vector<float>& mix, const std::vector<Tone>& tones, double se
     }
 }
 
-}  // namespace
+constexpr double Bpm = 76;
+constexpr double SecondsPerBeat = 60.0 / Bpm;
+constexpr int Bars = 8;
+constexpr int BeatsPerBar = 4;
 
-AudioClip SoundSynth::MakeMusic() {
-    constexpr double Bpm = 76;
-    constexpr double SecondsPerBeat = 60.0 / Bpm;
-    constexpr int Bars = 8;
-    constexpr int BeatsPerBar = 4;
+std::vector<std::int16_t> MusicSamples() {
     std::vector<float> sine(4096);
     for (std::size_t i = 0; i < sine.size(); ++i) {
         sine[i] = static_cast<float>(std::sin(TwoPi * static_cast<double>(i) / sine.size()));
@@ -234,7 +233,7 @@ AudioClip SoundSynth::MakeMusic() {
     }
     // Drawn out to the clip's rate between neighbouring samples, the last towards the first.
     // The peak is scaled to MusicPeak, so no sample leaves the 16-bit range.
-    const float scale = static_cast<float>(MusicPeak * 32767.0) / peak;
+    const float scale = static_cast<float>(SoundSynth::MusicPeak * 32767.0) / peak;
     std::vector<std::int16_t> samples(n * MusicOversampling);
     std::int16_t* out = samples.data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -245,7 +244,17 @@ AudioClip SoundSynth::MakeMusic() {
             *out++ = static_cast<std::int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
         }
     }
-    return AudioClip("Music", std::move(samples));
+    return samples;
+}
+
+}  // namespace
+
+AudioClip SoundSynth::MakeMusic() {
+    // Half a minute of samples, made when a sound device first plays them: the silent
+    // output of a headless run never does.
+    const auto length =
+        static_cast<std::size_t>(Bars * BeatsPerBar * SecondsPerBeat * MusicRate + 0.5);
+    return AudioClip("Music", length * MusicOversampling, &MusicSamples);
 }
 
 std::vector<AudioClip> SoundSynth::MakeEffects() {

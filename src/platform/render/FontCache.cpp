@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <iterator>
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
@@ -108,7 +110,20 @@ std::vector<std::string> Codepoints(std::string_view s) {
     return out;
 }
 
+// The search StartLooking began, taken by the first cache made.
+std::future<std::filesystem::path>& FontSearch() {
+    static std::future<std::filesystem::path> search;
+    return search;
+}
+
 }  // namespace
+
+void FontCache::StartLooking() {
+    if (!FontSearch().valid()) {
+        // fontconfig is safe from any thread; the search uses a configuration of its own.
+        FontSearch() = std::async(std::launch::async, &FindTurkishFont);
+    }
+}
 
 FontCache& FontCache::Shared() {
     static FontCache cache;
@@ -122,7 +137,8 @@ FontCache::FontCache() {
         return;
     }
     ttfReady_ = true;
-    const std::filesystem::path file = FindTurkishFont();
+    const std::filesystem::path file =
+        FontSearch().valid() ? FontSearch().get() : FindTurkishFont();
     if (file.empty()) {
         Log::Error("Text: fontconfig found no font that covers Turkish; text is drawn as boxes");
         return;
@@ -179,6 +195,11 @@ TTF_Font* FontCache::FontAt(int px) {
             open_.splice(open_.begin(), open_, it);
             return open_.front().font;
         }
+    }
+    if (open_.size() >= MaxOpenSizes && TTF_SetFontSize(open_.back().font, px) == 0) {
+        open_.splice(open_.begin(), open_, std::prev(open_.end()));
+        open_.front().px = px;
+        return open_.front().font;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
     TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : nullptr;

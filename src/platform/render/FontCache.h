@@ -21,6 +21,9 @@ class FontCache {
 public:
     // The font of the running game.
     static FontCache& Shared();
+    // Starts fontconfig's search for the font on another thread (it reads every
+    // configuration file of the system), so that the first Shared() finds it done.
+    static void StartLooking();
 
     FontCache();
     ~FontCache();
@@ -48,8 +51,10 @@ public:
     std::shared_ptr<const Bitmap> RenderLines(const std::vector<std::string>& lines, int px,
                                               float align);
 
-    // Sizes kept open at once; the least recently used one is closed first.
-    static constexpr std::size_t MaxOpenSizes = 24;
+    // Fonts kept open at once, each at one size; a size that none has takes the least
+    // recently used one and sets it to that size. Each open font holds its own parsed face
+    // and shaping tables, about 180 KB: text fitted to its box tries many sizes in turn.
+    static constexpr std::size_t MaxOpenSizes = 4;
 
 private:
     _TTF_Font* FontAt(int px);

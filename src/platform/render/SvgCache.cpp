@@ -15,15 +15,20 @@
 namespace render {
 
 struct SvgCache::Document {
+    // The parsed document while it is among the recently drawn; null otherwise (it is read
+    // again for the next size) and for a sprite that cannot be used.
     RsvgHandle* handle = nullptr;
+    bool valid = false;
     float width = 100;
     float height = 100;
     Border border;
-    ~Document() {
+    void Close() {
         if (handle != nullptr) {
             g_object_unref(handle);
+            handle = nullptr;
         }
     }
+    ~Document() { Close(); }
 };
 
 namespace {
@@ -120,6 +125,7 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
         }
     }
     if (problem.empty()) {
+        doc->valid = true;
         pugi::xml_document xml;
         if (xml.load_buffer(text.data(), text.size())) {
             std::istringstream slice(xml.document_element().attribute("data-slice").as_string());
@@ -138,7 +144,42 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
         doc->width = 100;
         doc->height = 100;
     }
-    return *documents_.emplace(name, std::move(doc)).first->second;
+    Document& loaded = *documents_.emplace(name, std::move(doc)).first->second;
+    if (loaded.valid) {
+        KeepOpen(name);
+    }
+    return loaded;
+}
+
+void SvgCache::KeepOpen(const std::string& name) {
+    std::erase(open_, name);
+    open_.insert(open_.begin(), name);
+    while (open_.size() > MaxOpenDocuments) {
+        if (auto it = documents_.find(open_.back()); it != documents_.end()) {
+            it->second->Close();
+        }
+        open_.pop_back();
+    }
+}
+
+bool SvgCache::Reopen(const std::string& name, Document& doc) {
+    const std::optional<std::string> text =
+        FileIO::ReadAll(artDir_ / (name + ".svg"), MaxSvgFileBytes);
+    GError* error = nullptr;
+    doc.handle = text ? rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text->data()),
+                                                  text->size(), &error)
+                      : nullptr;
+    if (error != nullptr) {
+        g_error_free(error);
+    }
+    if (doc.handle == nullptr) {
+        Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() +
+                   " again; drawing a placeholder box");
+        doc.valid = false;
+        return false;
+    }
+    KeepOpen(name);
+    return true;
 }
 
 std::pair<float, float> SvgCache::IntrinsicSize(const std::string& name) {
@@ -151,13 +192,15 @@ SvgCache::Border SvgCache::SliceBorder(const std::string& name) {
 }
 
 bool SvgCache::IsValid(const std::string& name) {
-    return Load(name).handle != nullptr;
+    return Load(name).valid;
 }
 
-std::shared_ptr<const Bitmap> SvgCache::Rasterize(Document& doc, int width, int height) const {
-    if (doc.handle == nullptr) {
+std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int width, int height) {
+    Document& doc = Load(name);
+    if (!doc.valid || (doc.handle == nullptr && !Reopen(name, doc))) {
         return PlaceholderBox(width, height);
     }
+    KeepOpen(name);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
@@ -206,7 +249,7 @@ std::shared_ptr<const Bitmap> SvgCache::Get(const std::string& name, int width, 
         rasters_.splice(rasters_.begin(), rasters_, it->second);
         return it->second->bitmap;
     }
-    auto bmp = Rasterize(Load(name), width, height);
+    auto bmp = Rasterize(name, width, height);
     rasters_.push_front({key, bmp});
     index_[key] = rasters_.begin();
     bytes_ += bmp->byteSize();

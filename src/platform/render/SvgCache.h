@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Bitmap.h"
 
@@ -52,15 +53,24 @@ public:
     std::size_t cachedBytes() const { return bytes_; }
     std::size_t cachedRasters() const { return rasters_.size(); }
 
+    // Parsed documents kept at once, the most recently drawn; the others keep only their
+    // size and slice border, and are read again when drawn at a size not cached.
+    static constexpr std::size_t MaxOpenDocuments = 8;
+
 private:
     struct Document;
     Document& Load(const std::string& name);
-    std::shared_ptr<const Bitmap> Rasterize(Document& doc, int width, int height) const;
+    std::shared_ptr<const Bitmap> Rasterize(const std::string& name, int width, int height);
+    // Marks `name` as just used among the open documents, closing the least recently used.
+    void KeepOpen(const std::string& name);
+    // Parses a closed document again; false (with one error line) when that fails.
+    bool Reopen(const std::string& name, Document& doc);
     void Trim();
 
     std::filesystem::path artDir_;
     std::size_t byteBudget_;
     std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
+    std::vector<std::string> open_;  // names of documents with a handle, most recent first
 
     struct Raster {
         std::string key;

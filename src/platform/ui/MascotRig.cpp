@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -379,9 +380,58 @@ Color MascotRig::BodyColor(int categoryId) {
     return Color::Hex(Palette[index]);
 }
 
+namespace {
+
+// The scene builds several mascots from the same file, and every popup that shows one
+// builds it again: the file is parsed once per content and reused, as the data is never
+// changed once made.
+struct ParsedMascot {
+    std::string text;
+    int maxCategoryId = 0;
+    std::shared_ptr<const SkeletonData> data;
+    // Being made on another thread (Prefetch), for `text` and `maxCategoryId`.
+    std::future<std::shared_ptr<const SkeletonData>> pending;
+};
+
+ParsedMascot& LastMascot() {
+    static ParsedMascot last;
+    return last;
+}
+
+}  // namespace
+
+void MascotRig::Prefetch(int maxCategoryId) {
+    ParsedMascot& last = LastMascot();
+    std::optional<std::string> text = Resources::LoadText(FileResource);
+    if (!text || last.pending.valid()) {
+        return;  // Create says what is missing
+    }
+    last.text = std::move(*text);
+    last.maxCategoryId = maxCategoryId;
+    last.data = nullptr;
+    // The thread reads only its own copy of the text; Log is safe from any thread.
+    last.pending = std::async(std::launch::async, [text = last.text, maxCategoryId] {
+        return FromText(text, std::string(FileResource) + ".json", maxCategoryId);
+    });
+}
+
 std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
-    return FromText(Resources::LoadText(FileResource), std::string(FileResource) + ".json",
-                    maxCategoryId);
+    ParsedMascot& last = LastMascot();
+    if (last.pending.valid()) {
+        last.data = last.pending.get();
+    }
+    std::optional<std::string> text = Resources::LoadText(FileResource);
+    if (text && last.data != nullptr && last.maxCategoryId == maxCategoryId && last.text == *text) {
+        return last.data;
+    }
+    std::shared_ptr<const SkeletonData> data =
+        FromText(text, std::string(FileResource) + ".json", maxCategoryId);
+    if (text) {
+        last.text = std::move(*text);
+        last.maxCategoryId = maxCategoryId;
+        last.data = data;
+    }
+    return data;
 }
 
 std::shared_ptr<const SkeletonData> MascotRig::FromText(const std::optional<std::string>& text,

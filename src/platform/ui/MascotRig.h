@@ -26,6 +26,9 @@ public:
     // look, with one warning line; a missing or broken file gives one error line and the
     // built-in mascot.
     static std::shared_ptr<const SkeletonData> Create(int maxCategoryId = 64);
+    // Starts making the mascot of the shipped file on another thread, so that the first
+    // Create(maxCategoryId) finds it made, or waits only for the rest.
+    static void Prefetch(int maxCategoryId);
     // The same from the text of a mascot file (nullopt: there is none); `where` names it in
     // log lines.
     static std::shared_ptr<const SkeletonData> FromText(const std::optional<std::string>& text,
