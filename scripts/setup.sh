@@ -6,7 +6,7 @@ set -euo pipefail
 
 GAME_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-ttf-dev librsvg2-dev libfontconfig-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev libfontconfig-dev
     fonts-dejavu-core
     libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libspdlog-dev libcli11-dev
 )

@@ -866,12 +866,9 @@ void AppendPairs(std::string& out, std::string_view key,
             out += ',';
         }
         out += '"';
-        // 32 characters hold two ints and a comma.
-        char digits[32];
-        char* const comma = std::to_chars(digits, digits + sizeof digits, pairs[i].first).ptr;
-        *comma = ',';
-        char* const end = std::to_chars(comma + 1, digits + sizeof digits, pairs[i].second).ptr;
-        out.append(digits, end);
+        out += std::to_string(pairs[i].first);
+        out += ',';
+        out += std::to_string(pairs[i].second);
         out += '"';
     }
     out += ']';

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <SDL.h>
-
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/Audio.h"
-#include "platform/audio/Mixer.h"
+
+struct Mix_Chunk;
 
 namespace audio {
 
-// Sound on SDL's audio device: 44.1 kHz, 16-bit mono, 24 voices mixed by the game's own
-// Mixer in SDL's audio thread.
+class MixerLibrary;
+
+// Sound through SDL_mixer (opened with the device): 44.1 kHz, 16-bit mono, 24 voices.
 class SdlAudio : public Audio {
 public:
     // Opens the sound device; nullptr (with one error line) when there is none.
@@ -27,11 +29,18 @@ public:
     static constexpr int Voices = 24;
 
 private:
-    SdlAudio();
-    static void Fill(void* self, Uint8* stream, int bytes);
+    explicit SdlAudio(const MixerLibrary& mix);
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
 
-    SDL_AudioDeviceID device_ = 0;
-    Mixer mixer_{Voices};
+    struct Chunk {
+        std::shared_ptr<const std::vector<std::int16_t>> samples;
+        Mix_Chunk* chunk;
+    };
+    const MixerLibrary& mix_;
+    std::map<const void*, Chunk> chunks_;
+    // Which play each mixer channel is busy with, so that an old voice of a reused channel
+    // does not read as playing.
+    std::vector<unsigned> generation_;
 };
 
 }  // namespace audio

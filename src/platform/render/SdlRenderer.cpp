@@ -273,10 +273,6 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
         ++drawCalls_;
         return;
     }
-    if (blitQuads_ && DrawSliced(tex, texture, vertices, indices)) {
-        ++drawCalls_;
-        return;
-    }
     DrawGeometry(tex, texture.get(), vertices, indices);
     ++drawCalls_;
 }
@@ -304,45 +300,8 @@ void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
                        static_cast<int>(indices.size()));
 }
 
-bool SdlRenderer::DrawSliced(SDL_Texture* tex, const std::shared_ptr<const Bitmap>& texture,
-                             std::span<const Vertex> v, std::span<const int> indices) {
-    // A sliced picture (Image::DrawSliced): a grid of 4 x 4 corners, two triangles a cell.
-    // Its middle cell, most of its pixels, is blitted when it can be; the edges and corners
-    // keep their triangles, exactly as before.
-    if (tex == nullptr || v.size() != 16 || indices.size() != 54) {
-        return false;
-    }
-    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i;
-            const int expected[6] = {a, a + 4, a + 5, a, a + 5, a + 1};
-            if (!std::equal(std::begin(expected), std::end(expected),
-                            indices.begin() + (j * 3 + i) * 6)) {
-                return false;
-            }
-        }
-    }
-    const Vertex middle[4] = {v[5], v[9], v[10], v[6]};
-    if (!DrawUprightQuad(tex, texture.get(), middle, QuadIndices, true)) {
-        return false;
-    }
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1) {
-                continue;
-            }
-            const int a = j * 4 + i;
-            const Vertex cell[4] = {v[a], v[a + 4], v[a + 5], v[a + 1]};
-            DrawGeometry(tex, texture.get(), cell, QuadIndices);
-        }
-    }
-    return true;
-}
-
 bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
-                                  std::span<const Vertex> v, std::span<const int> indices,
-                                  bool nearestTexels) {
+                                  std::span<const Vertex> v, std::span<const int> indices) {
     // The corners as DrawContext::DrawQuad gives them: lower-left, upper-left, upper-right,
     // lower-right, on screen (y down).
     static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -393,10 +352,10 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         return false;
     }
     // Only whole texels: a blit cannot start inside one.
-    const auto texel = [nearestTexels](float at, int size, int& out) {
+    const auto texel = [](float at, int size, int& out) {
         const float px = at * static_cast<float>(size);
         out = static_cast<int>(std::lround(px));
-        return nearestTexels || std::abs(px - static_cast<float>(out)) < 1e-3f;
+        return std::abs(px - static_cast<float>(out)) < 1e-3f;
     };
     int sx0 = 0;
     int sx1 = 0;

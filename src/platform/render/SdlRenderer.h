@@ -61,18 +61,11 @@ private:
     SDL_Texture* TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
     // Draws an upright, unrotated quad of one colour as a blit (a fill without a texture);
     // false when the triangles are anything else.
-    // With `nearestTexels` the texture part may begin and end inside texels, taken to the
-    // nearest ones.
     bool DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
-                         std::span<const Vertex> vertices, std::span<const int> indices,
-                         bool nearestTexels = false);
+                         std::span<const Vertex> vertices, std::span<const int> indices);
     // SDL's own triangles.
     void DrawGeometry(SDL_Texture* texture, const Bitmap* bitmap, std::span<const Vertex> vertices,
                       std::span<const int> indices);
-    // A sliced picture with its middle cell blitted; false when the triangles are not one or
-    // the middle cannot be blitted.
-    bool DrawSliced(SDL_Texture* texture, const std::shared_ptr<const Bitmap>& bitmap,
-                    std::span<const Vertex> vertices, std::span<const int> indices);
     // Frees the textures of bitmaps that are gone or have not been drawn for a while.
     void SweepTextures();
 
