@@ -8,6 +8,7 @@
 #include "board/TimeStamp.h"
 #include "board/UIScreenGame.h"
 #include "components/SceneRefs.h"
+#include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -45,17 +46,12 @@ UIScreenGame* GameScreen() {
 
 const MessagePopup::Texts& MessagePopup::TextsOf(int kind) {
     static const std::array<Texts, KindCount> texts{{
-        {"Hediye Altın", "30 saniye video izleyerek 10 Altın kazanacağını biliyor musun?",
-         "Video İzle"},
-        {"Bizi Takip Et",
-         "Instagram @vorbelin hesabından çeşitli ipuçları veriyoruz. İpuçlarını kaçırmamak için "
-         "Zumi'yi takip et!",
-         "Takip Et"},
-        {"Paylaş", "Uygulamayı arkadaşlarınla paylaşarak yadımlaşabilirsin.", "Paylaş"},
-        {"Yıldız Verin", "Bize destek vermek için yıldız vermek ister misin?", "Yıldız Ver"},
-        {"Promosyon", "İpucu için kullanacağınız altın paketini %90 indirimle alabilirsin.",
-         "Markete Git"},
-        {"İpucu", "Bulamadığın kelimeler için ipucu kullanabilirsin.", "İpucu Kullan"},
+        {"messageVideoTitle", "messageVideoText", "messageVideoButton"},
+        {"messageFollowTitle", "messageFollowText", "messageFollowButton"},
+        {"messageShareTitle", "messageShareText", "messageShareButton"},
+        {"messageRateTitle", "messageRateText", "messageRateButton"},
+        {"messagePromotionTitle", "messagePromotionText", "messagePromotionButton"},
+        {"messageHintTitle", "messageHintText", "messageHintButton"},
     }};
     return texts.at(static_cast<std::size_t>(kind));
 }
@@ -110,10 +106,10 @@ void MessagePopup::Prepare(const PopupData* /*data*/) {
         SceneRefs::SetShown(panels[i], static_cast<int>(i) == type);
     }
     const Texts& texts = TextsOf(type);
-    SceneRefs::SetText(title, texts.title);
-    SceneRefs::SetText(description, texts.description);
-    SceneRefs::SetText(button1, texts.button1);
-    SceneRefs::SetText(button2, Button2Text);
+    SceneRefs::SetText(title, Language::getText(texts.title));
+    SceneRefs::SetText(description, Language::getText(texts.description));
+    SceneRefs::SetText(button1, Language::getText(texts.button1));
+    SceneRefs::SetText(button2, Language::getText(Button2Text));
     engine().settings().SetString("MESSAGE", TimeStamp::Now(engine().clock()));
 }
 

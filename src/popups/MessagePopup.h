@@ -49,14 +49,14 @@ public:
     // The kinds this opening chose from.
     std::vector<int> choices;
 
-    // The fixed texts of a kind (these are not in the text tables).
+    // The text keys of a kind; the Turkish table holds the popup's own fixed Turkish texts.
     struct Texts {
         const char* title;
         const char* description;
         const char* button1;
     };
     static const Texts& TextsOf(int kind);
-    static constexpr const char* Button2Text = "Daha Sonra";
+    static constexpr const char* Button2Text = "messageNotNow";
 
     // Picks the kind, shows its panel and texts, and stamps "MESSAGE"; `data` is not read.
     void Prepare(const PopupData* data) override;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "components/Toast.h"
+#include "localization/Language.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -13,9 +14,10 @@
 
 namespace {
 
-void ShowToast(const std::string& message) {
+// `key` names the toast in the text tables; the Turkish one is the store's own fixed text.
+void ShowToast(const std::string& key) {
     if (Toast* toast = Toast::instance()) {
-        toast->ShowMessage(message, Purchaser::ToastSeconds);
+        toast->ShowMessage(Language::getText(key), Purchaser::ToastSeconds);
     }
 }
 
@@ -82,17 +84,17 @@ void Purchaser::BuyProduct(const std::string& productId) {
     }
     if (!IsInitialized()) {
         HideLoading();
-        ShowToast("Bağlantı hatası.");
+        ShowToast("storeNoConnection");
         return;
     }
     IStoreController& controller = *m_StoreController.get();
     const StoreProduct* product = controller.FindProduct(productId);
     if (product == nullptr || !product->availableToPurchase) {
         HideLoading();
-        ShowToast("Hatalı ürün");
+        ShowToast("storeBadProduct");
         return;
     }
-    ShowToast("Satın alma başlatılıyor lütfen bekleyin.");
+    ShowToast("storeStarting");
     controller.InitiatePurchase(*product);
 }
 
@@ -109,7 +111,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const StoreProduct& product)
     const std::string transactions = settings.GetString(TransactionsKey, "");
     // A receipt without an id cannot be told from one granted before, so it grants nothing.
     if (transaction.empty() || ListHolds(transactions, transaction)) {
-        ShowToast("Satın alma başarılı değil.");
+        ShowToast("storeNotGranted");
         HideLoading();
         return PurchaseProcessingResult::Complete;
     }
@@ -119,7 +121,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const StoreProduct& product)
         analytics->TrackPurchase(product.id, product.localizedPrice, transaction,
                                  product.isoCurrencyCode);
     }
-    ShowToast("Satın alma başarılı.");
+    ShowToast("storeDone");
     // A handler may remove itself (its button hides with a promotion package).
     const std::map<int, OnPurchase> handlers = onPurchase_;
     for (const auto& [id, handler] : handlers) {
@@ -134,7 +136,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const StoreProduct& product)
 void Purchaser::OnPurchaseFailed(const StoreProduct& /*product*/,
                                  PurchaseFailureReason /*reason*/) {
     HideLoading();
-    ShowToast("Satın alma başarılı değil. ");
+    ShowToast("storeFailed");
     if (GameManager* session = Session::Current()) {
         PurchasePopup::Offer(*session);
     }

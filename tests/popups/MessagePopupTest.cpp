@@ -147,12 +147,12 @@ public:
     FakeAnalytics* analytics = nullptr;
 };
 
-// The texts each kind shows, in either language.
+// The texts each kind shows: the popup's own Turkish words, and their English in English.
 struct KindTexts {
     int kind;
     std::string title, description, button1;
 };
-const std::vector<KindTexts> FixedTexts = {
+const std::vector<KindTexts> TurkishTexts = {
     {M::VIDEO, "Hediye Altın", "30 saniye video izleyerek 10 Altın kazanacağını biliyor musun?",
      "Video İzle"},
     {M::INSTAGRAM, "Bizi Takip Et",
@@ -164,6 +164,18 @@ const std::vector<KindTexts> FixedTexts = {
     {M::PROMOTION, "Promosyon",
      "İpucu için kullanacağınız altın paketini %90 indirimle alabilirsin.", "Markete Git"},
     {M::HINT, "İpucu", "Bulamadığın kelimeler için ipucu kullanabilirsin.", "İpucu Kullan"},
+};
+const std::vector<KindTexts> EnglishTexts = {
+    {M::VIDEO, "Free Gold", "Did you know you can earn 10 gold by watching a 30-second video?",
+     "Watch Video"},
+    {M::INSTAGRAM, "Follow Us",
+     "We share tips on Instagram at @vorbelin. Follow Zumi so you never miss one!", "Follow"},
+    {M::SHARE, "Share", "Share the game with your friends and solve the puzzles together.",
+     "Share"},
+    {M::RATE, "Rate Us", "Would you like to support us with a rating?", "Rate"},
+    {M::PROMOTION, "Special Offer", "You can get a gold pack for your hints at 90% off.",
+     "Go to Market"},
+    {M::HINT, "Hint", "Stuck on a word? Use a hint to reveal a letter.", "Use a Hint"},
 };
 
 }  // namespace
@@ -275,9 +287,10 @@ TEST(MessagePopupTest, OffersTheKindsThatFitThePlayer) {
     }
 }
 
-TEST(MessagePopupTest, EachKindShowsItsFixedTextsInEitherLanguage) {
+TEST(MessagePopupTest, EachKindShowsItsTextsInTheLanguagePlayed) {
     for (const std::string lang : {"tr", "en"}) {
-        for (const KindTexts& t : FixedTexts) {
+        const bool turkish = lang == "tr";
+        for (const KindTexts& t : turkish ? TurkishTexts : EnglishTexts) {
             SCOPED_TRACE(lang + " kind " + std::to_string(t.kind));
             MessageScene scene(Only(t.kind, lang));
             const MessagePopup& popup = scene.Open();
@@ -286,7 +299,7 @@ TEST(MessagePopupTest, EachKindShowsItsFixedTextsInEitherLanguage) {
             EXPECT_EQ(popup.title->text(), t.title);
             EXPECT_EQ(popup.description->text(), t.description);
             EXPECT_EQ(popup.button1->text(), t.button1);
-            EXPECT_EQ(popup.button2->text(), "Daha Sonra");
+            EXPECT_EQ(popup.button2->text(), turkish ? "Daha Sonra" : "Not Now");
         }
     }
 }
@@ -306,7 +319,7 @@ TEST(MessagePopupTest, EachOpeningPicksAmongTheFittingKinds) {
 }
 
 TEST(MessagePopupTest, TheFirstButtonActsOnTheKind) {
-    for (const KindTexts& t : FixedTexts) {
+    for (const KindTexts& t : TurkishTexts) {
         SCOPED_TRACE("kind " + std::to_string(t.kind));
         MessageScene scene(Only(t.kind));
         SceneHarness& h = scene.h;

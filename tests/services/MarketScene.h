@@ -30,6 +30,8 @@ struct MarketOptions {
     int golds = 100;
     // A real window instead of the headless display.
     bool window = false;
+    // The language played.
+    std::string lang = "tr";
 };
 
 struct MarketScene {
@@ -54,6 +56,7 @@ struct MarketScene {
                                                       "config" / "services.json")
                                           .value_or(""));
                 s.window = o.window;
+                s.lang = o.lang;
                 s.width = o.width;
                 s.height = o.height;
                 s.saveText = "{\"currentGolds\":" + std::to_string(o.golds) +

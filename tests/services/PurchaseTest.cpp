@@ -210,6 +210,16 @@ TEST(PurchaseTest, AFailedPurchaseOffersThePurchasePopupOnlyTheFirstTime) {
     EXPECT_TRUE(s.setting("PURCHASES").empty());
 }
 
+TEST(PurchaseTest, ToastsSpeakTheLanguagePlayed) {
+    MarketScene s(MarketScene::With([](MarketOptions& o) {
+        o.lang = "en";
+        o.servicesJson = R"({"store": {"failPurchases": true}})";
+    }));
+    s.h.Run(std::string(StoreReady) + "\nclick Gold\nclick gold_100\nwait 0.6");
+    EXPECT_EQ(s.toasts(),
+              (Strings{"Starting the purchase, please wait.", "The purchase did not go through."}));
+}
+
 TEST(PurchaseTest, TheOnlyFailureOfAStoreThatCannotStartIsAConnectionError) {
     Log::Capture log;
     MarketScene s(MarketScene::With(
