@@ -22,6 +22,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "screens/TopBarController.h"
 
 // Every screen and every popup of the shipped game, in both languages at a small and a large
 // window, kept as pictures under the build folder's screenshots/screens/ (scripts/screens.sh
@@ -532,4 +533,44 @@ TEST(ScreensTest, WindowPicturesOfEveryScreenAndPopup) {
 // others and of the buttons, and is cut by nothing.
 TEST(ScreensTest, CaptionsOfEveryScreenAndPopupFitAndKeepApart) {
     VisitEveryScreenAndPopup(false);
+}
+
+// The game's top bar names the category and the level: the longest shipped name with the
+// last level number fits the small window and keeps clear of the gold counter.
+TEST(ScreensTest, TheLongestCategoryTitleFitsTheTopBar) {
+    for (const std::string lang : {"tr", "en"}) {
+        int longest = 0;
+        int widest = 0;
+        const std::filesystem::path levels =
+            std::filesystem::path(TILECROSS_ASSETS_DIR) / "Levels" / lang;
+        for (const auto& entry : std::filesystem::directory_iterator(levels)) {
+            std::ifstream header(entry.path() / "0.txt");
+            std::string name;
+            std::getline(header, name, ',');
+            const int width = render::FontCache::Shared().MeasureLine(name + " 25", 64);
+            if (width > widest) {
+                widest = width;
+                longest = std::stoi(entry.path().filename().string());
+            }
+        }
+        SCOPED_TRACE(lang + " category " + std::to_string(longest));
+        SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+            o.lang = lang;
+            o.shippedAssets = true;
+            o.width = 360;
+            o.height = 640;
+            o.saveText = "{\"currentGolds\":100,\"activeCategory\":" + std::to_string(longest) +
+                         ",\"activeLevelIndex\":24,\"savedBoardStates\":[],"
+                         "\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+        }));
+        h.Run("wait 1\nclick Continue");
+        WaitForBoard(h);
+        h.Run("wait 1");
+        TopBarController& topBar = *h.scene->topBar;
+        SceneObject* bar = &topBar.gameObject();
+        const ui::Text& title = *topBar.text;
+        EXPECT_NE(title.text().find("25"), std::string::npos) << title.text();
+        EXPECT_EQ(TextsThatDoNotFit({bar}), std::vector<std::string>{});
+        EXPECT_EQ(CrowdedTexts({bar}, 360, 640, 2), std::vector<std::string>{});
+    }
 }

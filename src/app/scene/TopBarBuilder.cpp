@@ -51,9 +51,11 @@ TopBarController& BuildTopBar(Engine& engine, Transform& parent, Transform* hint
     bar.languageButton = &AddButton(engine, barT, "Language", barAt(540), BarButton, "button_round",
                                     "Aa", Call(barRef, &TopBarController::OnLanguageClicked))
                               .gameObject();
-    SceneObject& titleObject = Node(engine, "Title", barT, barAt(540), {440, 120});
+    SceneObject& titleObject = Node(engine, "Title", barT, barAt(530), {420, 120});
     auto& title = titleObject.AddComponent<ui::Text>();
     title.SetFontSize(64);
+    // Long category names with a two-digit level ("Sonsuzluk 25") keep clear of the gold.
+    title.SetBestFit(true, 40);
     title.SetColor(Ink);
     bar.text = &title;
     ui::Button& goldButton =
