@@ -179,8 +179,10 @@ TEST(KilledWhilePlayingTest, EverySurvivorLoadsAndKeepsTheLastCompletedAction) {
     auto startRound = [&](Lane& lane) {
         const JsonNode save = JsonNode::Parse(Read(lane.data / "save.dat"));
         lane.before = SavedProgress(save);
-        if (std::get<1>(lane.before) + 1 >= static_cast<int>(category->levelInfos.size())) {
-            lane.Reset();  // the category is done: a new player
+        // The rounds play category 1; a player at its last level or past it starts anew.
+        if (std::get<0>(lane.before) != 1 ||
+            std::get<1>(lane.before) + 1 >= static_cast<int>(category->levelInfos.size())) {
+            lane.Reset();
             lane.before = {1, 1, 0};
         }
         lane.dumps = lane.folder / ("round" + std::to_string(++lane.round));
@@ -241,7 +243,9 @@ TEST(KilledWhilePlayingTest, EverySurvivorLoadsAndKeepsTheLastCompletedAction) {
             } else {
                 // A round that ran to its end played all of its lines.
                 ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                    << Read(lane.folder / "log.txt");
+                    << Read(lane.folder / "log.txt") << "\nsave: " << Read(lane.data / "save.dat")
+                    << "\nscript:\n"
+                    << Read(lane.folder / "script.txt");
             }
             checkSurvivor(lane);
             if (HasFatalFailure()) {
