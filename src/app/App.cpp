@@ -18,6 +18,7 @@
 #include "platform/WindowPlace.h"
 #include "platform/input/Input.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/SvgCache.h"
 #include "platform/ui/MascotRig.h"
 
 namespace {
@@ -60,6 +61,10 @@ App::App(AppOptions options)
     Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
     const Resources::Location assets = Resources::DefaultRoot();
     Log::Info("Assets folder " + assets.folder.string() + " (" + assets.from + ")");
+    // Art rasterized at an earlier start is read back instead of drawn again.
+    if (!paths_.CacheDir().empty()) {
+        render::SvgCache::Shared().SetDiskCache(paths_.CacheDir() / "art");
+    }
     const std::uint64_t seed = options_.seed.value_or(Random::FreshSeed());
     engine_->random().Seed(seed);
     Log::Info(

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/SharedLibrary.h"
+
 // libcurl, opened the first time the game makes a web request rather than when it starts:
 // with the TLS, Kerberos and LDAP libraries it brings, linking it would add two dozen
 // libraries to every start and a good part of the resident memory, for requests that most
@@ -12,8 +14,8 @@ class CurlLibrary {
 public:
     // The library, opened and initialised on the first call; nullptr when it cannot be
     // opened, and error() says why.
-    static const CurlLibrary* Get();
-    static const std::string& error();
+    static const CurlLibrary* Get() { return SharedLibrary::Once<CurlLibrary>(); }
+    static const std::string& error() { return SharedLibrary::ProblemOf<CurlLibrary>(); }
 
     decltype(&curl_easy_init) easy_init = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
@@ -31,8 +33,9 @@ public:
     decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
 
 private:
+    friend class ::SharedLibrary;
     CurlLibrary() = default;
-    // Opens the library and finds every function; "" on success, else the reason.
+    // Opens and initialises the library and finds every function; "" on success, else the
+    // reason.
     std::string Open();
-    void* handle_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "../support/TempFolder.h"
@@ -167,6 +168,66 @@ TEST(SvgCache, DrawsADocumentItClosedAgainAtANewSize) {
     EXPECT_EQ(log.Count(Log::Level::Error, "s1.svg"), 1);
     EXPECT_FALSE(cache.IsValid("s1"));
     EXPECT_GT(gone->GetPixel(25, 12).r, 0.9f);
+}
+
+TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
+    TempFolder tmp;
+    const std::string halves =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
+        R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)";
+    WriteFile(tmp / "half.svg", halves);
+    const std::filesystem::path disk = tmp / "cache" / "art";
+    std::shared_ptr<const render::Bitmap> drawn;
+    {
+        render::SvgCache first(tmp.path());
+        first.SetDiskCache(disk);
+        drawn = first.Get("half", 40, 30);
+        EXPECT_EQ(first.parsedDocuments(), 1u);
+    }
+    auto start = [&] {
+        auto cache = std::make_unique<render::SvgCache>(tmp.path());
+        cache->SetDiskCache(disk);
+        return cache;
+    };
+    {
+        Log::Capture log;
+        auto later = start();
+        EXPECT_EQ(later->IntrinsicSize("half"), std::make_pair(100.0f, 50.0f));
+        EXPECT_EQ(later->SliceBorder("half").left, 10);
+        EXPECT_TRUE(SamePicture(*later->Get("half", 40, 30), *drawn));
+        EXPECT_EQ(later->parsedDocuments(), 0u);
+        // A size not drawn before is rasterized from the file.
+        EXPECT_EQ(later->Get("half", 20, 10)->GetPixel(15, 5).b, 1.0f);
+        EXPECT_EQ(later->parsedDocuments(), 1u);
+        EXPECT_EQ(log.Count(Log::Level::Error) + log.Count(Log::Level::Warning), 0);
+    }
+    // Damaged cache files are made anew, with the same pixels.
+    for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+        std::filesystem::resize_file(entry.path(), 7);
+    }
+    {
+        Log::Capture log;
+        auto damaged = start();
+        EXPECT_EQ(damaged->IntrinsicSize("half"), std::make_pair(100.0f, 50.0f));
+        EXPECT_TRUE(SamePicture(*damaged->Get("half", 40, 30), *drawn));
+        EXPECT_EQ(damaged->parsedDocuments(), 1u);
+        EXPECT_EQ(log.Count(Log::Level::Error) + log.Count(Log::Level::Warning), 0);
+    }
+    // Changed art is drawn as it is now, never from the rasters of what it was.
+    std::string green = halves;
+    green.replace(green.find("#ff0000"), 7, "#00ff00");
+    WriteFile(tmp / "half.svg", green);
+    EXPECT_EQ(start()->Get("half", 40, 30)->GetPixel(5, 15).g, 1.0f);
+    // A cache folder that cannot be made costs one warning and no picture.
+    {
+        Log::Capture log;
+        render::SvgCache blocked(tmp.path());
+        WriteFile(tmp / "file", "in the way");
+        blocked.SetDiskCache(tmp / "file" / "art");
+        EXPECT_EQ(blocked.Get("half", 40, 30)->GetPixel(5, 15).g, 1.0f);
+        EXPECT_EQ(blocked.Get("half", 20, 10)->GetPixel(5, 5).g, 1.0f);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "cannot keep rasters"), 1);
+    }
 }
 
 TEST(SvgCache, BucketsSizesIntoFewSteps) {

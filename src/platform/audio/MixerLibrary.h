@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/SharedLibrary.h"
+
 namespace audio {
 
 // SDL_mixer, opened when the sound device opens (after the first frame) rather than when the
@@ -13,8 +15,8 @@ class MixerLibrary {
 public:
     // The library, opened on the first call; nullptr when it cannot be opened, and error()
     // says why.
-    static const MixerLibrary* Get();
-    static const std::string& error();
+    static const MixerLibrary* Get() { return SharedLibrary::Once<MixerLibrary>(); }
+    static const std::string& error() { return SharedLibrary::ProblemOf<MixerLibrary>(); }
 
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
@@ -26,10 +28,10 @@ public:
     decltype(&Mix_Playing) Playing = nullptr;
 
 private:
+    friend class ::SharedLibrary;
     MixerLibrary() = default;
     // Opens the library and finds every function; "" on success, else the reason.
     std::string Open();
-    void* handle_ = nullptr;
 };
 
 }  // namespace audio

@@ -1,16 +1,21 @@
 #include "platform/render/SvgCache.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
+#include <unistd.h>
+
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/CairoLibrary.h"
+#include "platform/render/RsvgLibrary.h"
 
 namespace render {
 
@@ -22,9 +27,11 @@ struct SvgCache::Document {
     float width = 100;
     float height = 100;
     Border border;
+    // FNV-1a of the file's bytes: its rasters in the disk cache are made from this content.
+    std::uint64_t hash = 0;
     void Close() {
         if (handle != nullptr) {
-            g_object_unref(handle);
+            RsvgLibrary::Get()->object_unref(handle);
             handle = nullptr;
         }
     }
@@ -36,6 +43,40 @@ namespace {
 // Art larger than this on any side is refused rather than rasterized.
 constexpr int MaxRasterSide = 4096;
 constexpr std::size_t MaxSvgFileBytes = 4u << 20;
+
+// A raster in the disk cache: this tag, its width and height, then its RGBA rows.
+constexpr char RasterTag[4] = {'T', 'X', 'R', '1'};
+constexpr std::size_t RasterHeader = sizeof(RasterTag) + 2 * sizeof(std::uint32_t);
+// The names of the disk cache's files end so; nothing else in its folder is touched.
+constexpr const char* RasterSuffix = ".rgba";
+constexpr const char* SizeSuffix = ".size";
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes) {
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Parses an SVG document with librsvg; nullptr with `problem` set when it cannot.
+RsvgHandle* ParseSvg(const std::string& text, std::string& problem) {
+    const RsvgLibrary* rsvg = RsvgLibrary::Get();
+    if (rsvg == nullptr || CairoLibrary::Get() == nullptr) {
+        problem = rsvg == nullptr ? RsvgLibrary::error() : CairoLibrary::error();
+        return nullptr;
+    }
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg->handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                    text.size(), &error);
+    if (handle == nullptr) {
+        problem = error != nullptr ? error->message : "not an SVG document";
+    }
+    if (error != nullptr) {
+        rsvg->error_free(error);
+    }
+    return handle;
+}
 
 // The placeholder of a sprite that could not be read: a bright pink box with a dark edge,
 // plainly not part of the art.
@@ -95,33 +136,43 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
             problem = "cannot read the file, or it is larger than 4 MiB";
         }
     }
-    if (problem.empty()) {
-        GError* error = nullptr;
-        doc->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                                text.size(), &error);
-        if (doc->handle == nullptr) {
-            problem = error != nullptr ? error->message : "not an SVG document";
-            if (error != nullptr) {
-                g_error_free(error);
+    doc->hash = Fnv1a(text);
+    // The size of this very content, measured by librsvg at an earlier start.
+    bool sizeCached = false;
+    if (problem.empty() && !diskDir_.empty()) {
+        if (const auto size = FileIO::ReadAll(DiskFile(name, *doc, ""), 64)) {
+            sizeCached = std::sscanf(size->c_str(), "%f %f", &doc->width, &doc->height) == 2 &&
+                         std::isfinite(doc->width) && std::isfinite(doc->height) &&
+                         doc->width > 0 && doc->height > 0;
+        }
+    }
+    if (problem.empty() && !sizeCached) {
+        CountParse(name);
+        doc->handle = ParseSvg(text, problem);
+    }
+    if (doc->handle != nullptr) {
+        const RsvgLibrary& rsvg = *RsvgLibrary::Get();
+        gdouble w = 0;
+        gdouble h = 0;
+        if (!rsvg.handle_get_intrinsic_size_in_pixels(doc->handle, &w, &h) || w <= 0 || h <= 0) {
+            RsvgRectangle ink{};
+            RsvgRectangle logical{};
+            if (rsvg.handle_get_geometry_for_element(doc->handle, nullptr, &ink, &logical,
+                                                     nullptr) &&
+                logical.width > 0 && logical.height > 0) {
+                w = logical.width;
+                h = logical.height;
+            } else {
+                problem = "the document has no size";
             }
-        } else {
-            gdouble w = 0;
-            gdouble h = 0;
-            if (!rsvg_handle_get_intrinsic_size_in_pixels(doc->handle, &w, &h) || w <= 0 ||
-                h <= 0) {
-                RsvgRectangle ink{};
-                RsvgRectangle logical{};
-                if (rsvg_handle_get_geometry_for_element(doc->handle, nullptr, &ink, &logical,
-                                                         nullptr) &&
-                    logical.width > 0 && logical.height > 0) {
-                    w = logical.width;
-                    h = logical.height;
-                } else {
-                    problem = "the document has no size";
-                }
-            }
-            doc->width = static_cast<float>(w);
-            doc->height = static_cast<float>(h);
+        }
+        doc->width = static_cast<float>(w);
+        doc->height = static_cast<float>(h);
+        if (problem.empty() && !diskDir_.empty()) {
+            char size[64];
+            std::snprintf(size, sizeof size, "%.9g %.9g\n", static_cast<double>(doc->width),
+                          static_cast<double>(doc->height));
+            WriteDiskFile(DiskFile(name, *doc, ""), size);
         }
     }
     if (problem.empty()) {
@@ -137,10 +188,7 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
     } else {
         Log::Error("Art: cannot use " + file.string() + " (" + problem +
                    "); drawing a placeholder box");
-        if (doc->handle != nullptr) {
-            g_object_unref(doc->handle);
-            doc->handle = nullptr;
-        }
+        doc->Close();
         doc->width = 100;
         doc->height = 100;
     }
@@ -149,6 +197,13 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
         KeepOpen(name);
     }
     return loaded;
+}
+
+void SvgCache::CountParse(const std::string& name) {
+    if (parses_++ == 0) {
+        Log::Info("Art: rasterizing with librsvg, " + name + " first" +
+                  (diskDir_.empty() ? "" : "; the rasters are kept in " + diskDir_.string()));
+    }
 }
 
 void SvgCache::KeepOpen(const std::string& name) {
@@ -165,16 +220,14 @@ void SvgCache::KeepOpen(const std::string& name) {
 bool SvgCache::Reopen(const std::string& name, Document& doc) {
     const std::optional<std::string> text =
         FileIO::ReadAll(artDir_ / (name + ".svg"), MaxSvgFileBytes);
-    GError* error = nullptr;
-    doc.handle = text ? rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text->data()),
-                                                  text->size(), &error)
-                      : nullptr;
-    if (error != nullptr) {
-        g_error_free(error);
+    std::string problem = "the file is gone or changed";
+    if (text && Fnv1a(*text) == doc.hash) {
+        CountParse(name);
+        doc.handle = ParseSvg(*text, problem);
     }
     if (doc.handle == nullptr) {
-        Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() +
-                   " again; drawing a placeholder box");
+        Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() + " again (" +
+                   problem + "); drawing a placeholder box");
         doc.valid = false;
         return false;
     }
@@ -197,29 +250,43 @@ bool SvgCache::IsValid(const std::string& name) {
 
 std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int width, int height) {
     Document& doc = Load(name);
-    if (!doc.valid || (doc.handle == nullptr && !Reopen(name, doc))) {
+    if (!doc.valid) {
+        return PlaceholderBox(width, height);
+    }
+    const std::filesystem::path cached =
+        diskDir_.empty()
+            ? std::filesystem::path()
+            : DiskFile(name, doc, std::to_string(width) + "x" + std::to_string(height));
+    if (!cached.empty()) {
+        if (auto bmp = ReadRaster(cached, width, height)) {
+            return bmp;
+        }
+    }
+    if (doc.handle == nullptr && !Reopen(name, doc)) {
         return PlaceholderBox(width, height);
     }
     KeepOpen(name);
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
-                                                          cairo_destroy);
-    cairo_scale(cr.get(), width / doc.width, height / doc.height);
+    const RsvgLibrary& rsvg = *RsvgLibrary::Get();
+    const CairoLibrary& cairo = *CairoLibrary::Get();
+    std::unique_ptr<cairo_surface_t, decltype(cairo.surface_destroy)> surface(
+        cairo.image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo.surface_destroy);
+    std::unique_ptr<cairo_t, decltype(cairo.destroy)> cr(cairo.create(surface.get()),
+                                                         cairo.destroy);
+    cairo.scale(cr.get(), width / doc.width, height / doc.height);
     const RsvgRectangle viewport{0, 0, doc.width, doc.height};
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(doc.handle, cr.get(), &viewport, &error)) {
+    if (!rsvg.handle_render_document(doc.handle, cr.get(), &viewport, &error)) {
         Log::Error(std::string("Art: cannot draw a sprite: ") +
                    (error != nullptr ? error->message : "unknown error"));
         if (error != nullptr) {
-            g_error_free(error);
+            rsvg.error_free(error);
         }
         return PlaceholderBox(width, height);
     }
-    cairo_surface_flush(surface.get());
+    cairo.surface_flush(surface.get());
     auto bmp = std::make_shared<Bitmap>(width, height);
-    const unsigned char* src = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+    const unsigned char* src = cairo.image_surface_get_data(surface.get());
+    const int stride = cairo.image_surface_get_stride(surface.get());
     std::uint8_t* dst = bmp->data();
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t{y} * stride);
@@ -238,7 +305,98 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
             o[3] = static_cast<std::uint8_t>(a);
         }
     }
+    if (!cached.empty()) {
+        std::string content(RasterHeader + bmp->byteSize(), '\0');
+        const std::uint32_t size[2] = {static_cast<std::uint32_t>(width),
+                                       static_cast<std::uint32_t>(height)};
+        std::memcpy(content.data(), RasterTag, sizeof RasterTag);
+        std::memcpy(content.data() + sizeof RasterTag, size, sizeof size);
+        std::memcpy(content.data() + RasterHeader, bmp->data(), bmp->byteSize());
+        WriteDiskFile(cached, content);
+    }
     return bmp;
+}
+
+std::filesystem::path SvgCache::DiskFile(const std::string& name, const Document& doc,
+                                         const std::string& size) const {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(doc.hash));
+    return diskDir_ / (name + "-" + hash + (size.empty() ? SizeSuffix : "-" + size + RasterSuffix));
+}
+
+std::shared_ptr<const Bitmap> SvgCache::ReadRaster(const std::filesystem::path& file, int width,
+                                                   int height) const {
+    const std::size_t bytes = std::size_t{static_cast<std::size_t>(width)} * height * 4;
+    const std::optional<std::string> content = FileIO::ReadAll(file, RasterHeader + bytes);
+    if (!content) {
+        return nullptr;
+    }
+    std::uint32_t size[2] = {0, 0};
+    if (content->size() != RasterHeader + bytes ||
+        std::memcmp(content->data(), RasterTag, sizeof RasterTag) != 0) {
+        return nullptr;
+    }
+    std::memcpy(size, content->data() + sizeof RasterTag, sizeof size);
+    if (size[0] != static_cast<std::uint32_t>(width) ||
+        size[1] != static_cast<std::uint32_t>(height)) {
+        return nullptr;
+    }
+    auto bmp = std::make_shared<Bitmap>(width, height);
+    std::memcpy(bmp->data(), content->data() + RasterHeader, bytes);
+    return bmp;
+}
+
+void SvgCache::WriteDiskFile(const std::filesystem::path& file, const std::string& content) {
+    std::error_code ec;
+    std::filesystem::create_directories(diskDir_, ec);
+    // A temporary name of this process's own, renamed over the file once complete: a start
+    // killed meanwhile leaves no half raster under the real name.
+    const std::filesystem::path temporary =
+        file.string() + ".tmp-" + std::to_string(static_cast<long>(getpid()));
+    bool written = false;
+    if (!ec) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        written = static_cast<bool>(
+                      out.write(content.data(), static_cast<std::streamsize>(content.size()))) &&
+                  static_cast<bool>(out.flush());
+    }
+    if (written) {
+        std::filesystem::rename(temporary, file, ec);
+        written = !ec;
+    }
+    if (!written) {
+        std::filesystem::remove(temporary, ec);
+        Log::Warning("Art: cannot keep rasters in " + diskDir_.string() +
+                     "; they are made anew at each start");
+        diskDir_.clear();
+    }
+}
+
+void SvgCache::SetDiskCache(std::filesystem::path folder) {
+    diskDir_ = std::move(folder);
+    if (diskDir_.empty()) {
+        return;
+    }
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::directory_iterator(diskDir_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const bool ours = file.ends_with(RasterSuffix) || file.ends_with(SizeSuffix) ||
+                          file.find(".tmp-") != std::string::npos;
+        if (ours && it->is_regular_file(ec)) {
+            total += it->file_size(ec);
+            files.push_back(it->path());
+        }
+    }
+    if (total > DiskBudget) {
+        for (const std::filesystem::path& file : files) {
+            std::filesystem::remove(file, ec);
+        }
+        Log::Info("Art: the raster cache " + diskDir_.string() + " held " +
+                  std::to_string(total >> 20) + " MiB; emptied");
+    }
 }
 
 std::shared_ptr<const Bitmap> SvgCache::Get(const std::string& name, int width, int height) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -15,6 +16,11 @@ namespace render {
 // Rasterizes the SVG sprites of assets/art/ with librsvg at the size they are drawn and
 // keeps the results, least recently used first out, within a byte budget. A sprite that is
 // missing or cannot be read logs one error and draws as a placeholder box.
+//
+// With a disk cache folder, each raster and each document's size are also kept there under
+// the sprite's name, a hash of its file and the size, so that a later start with the same
+// art and window reads them instead of loading librsvg at all. The folder is a cache: a file
+// in it that is damaged is made again, and one that cannot be written is only a warning.
 class SvgCache {
 public:
     // The space a sliced sprite keeps unstretched at each edge, in SVG units.
@@ -36,6 +42,11 @@ public:
     SvgCache(const SvgCache&) = delete;
     SvgCache& operator=(const SvgCache&) = delete;
 
+    // Keeps rasters in `folder` (made when first written to) from now on; empty: none. A
+    // folder over DiskBudget is emptied of the cache's files first.
+    void SetDiskCache(std::filesystem::path folder);
+    static constexpr std::uintmax_t DiskBudget = std::uintmax_t{64} << 20;
+
     // The sprite `name` (the file name without ".svg") stretched to width x height pixels.
     std::shared_ptr<const Bitmap> Get(const std::string& name, int width, int height);
     // The sprite's size in SVG units (100 x 100 for a placeholder).
@@ -52,6 +63,9 @@ public:
 
     std::size_t cachedBytes() const { return bytes_; }
     std::size_t cachedRasters() const { return rasters_.size(); }
+    // Documents parsed with librsvg so far (a start that finds all it draws in the disk
+    // cache parses none).
+    std::size_t parsedDocuments() const { return parses_; }
 
     // Parsed documents kept at once, the most recently drawn; the others keep only their
     // size and slice border, and are read again when drawn at a size not cached.
@@ -66,8 +80,19 @@ private:
     // Parses a closed document again; false (with one error line) when that fails.
     bool Reopen(const std::string& name, Document& doc);
     void Trim();
+    // Counts a parse with librsvg; the first is one info line.
+    void CountParse(const std::string& name);
+
+    // The disk cache's file for a document's size ("" size) or for one raster of it.
+    std::filesystem::path DiskFile(const std::string& name, const Document& doc,
+                                   const std::string& size) const;
+    std::shared_ptr<const Bitmap> ReadRaster(const std::filesystem::path& file, int width,
+                                             int height) const;
+    // Writes `content` to `file` whole or not at all; a failure turns the disk cache off.
+    void WriteDiskFile(const std::filesystem::path& file, const std::string& content);
 
     std::filesystem::path artDir_;
+    std::filesystem::path diskDir_;
     std::size_t byteBudget_;
     std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
     std::vector<std::string> open_;  // names of documents with a handle, most recent first
@@ -79,6 +104,7 @@ private:
     std::list<Raster> rasters_;  // most recently used first
     std::unordered_map<std::string, std::list<Raster>::iterator> index_;
     std::size_t bytes_ = 0;
+    std::size_t parses_ = 0;
 };
 
 }  // namespace render
