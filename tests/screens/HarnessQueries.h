@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SceneHarness.h"
+#include "app/GameScene.h"
+#include "board/LetterBoard.h"
 
 // Readings of a harness's state dump that several scene tests make.
 
@@ -27,4 +31,26 @@ inline std::map<int, std::string> Displayed(const JsonNode& state) {
         }
     }
     return shown;
+}
+
+inline bool TutorialOpen(const SceneHarness& h) {
+    const std::vector<std::string> open = OpenPopups(h);
+    return std::find(open.begin(), open.end(), "Tutorial") != open.end();
+}
+
+// Frames until the letter board takes input; a tutorial on the way is read and closed with
+// its own button. The number of tutorials closed.
+inline int WaitForBoard(SceneHarness& h) {
+    int tutorials = 0;
+    auto ready = [&] { return !h.scene->letterBoard->locked() || TutorialOpen(h); };
+    while (true) {
+        if (h.loop.SecondsUntil(ready, 15) < 0) {
+            throw std::runtime_error("the letter board stayed locked");
+        }
+        if (!TutorialOpen(h)) {
+            return tutorials;
+        }
+        ++tutorials;
+        h.Run("wait 0.5\nclick close\nwait 0.2");
+    }
 }

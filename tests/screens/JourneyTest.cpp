@@ -104,28 +104,6 @@ FinishPopup& WaitForFinish(SceneHarness& h) {
     return *popup;
 }
 
-bool TutorialOpen(const SceneHarness& h) {
-    const std::vector<std::string> open = OpenPopups(h);
-    return std::find(open.begin(), open.end(), "Tutorial") != open.end();
-}
-
-// Frames until the letter board takes input; a tutorial on the way is read and closed with
-// its own button. The number of tutorials closed.
-int WaitForBoard(SceneHarness& h) {
-    int tutorials = 0;
-    auto ready = [&] { return !h.scene->letterBoard->locked() || TutorialOpen(h); };
-    while (true) {
-        if (h.loop.SecondsUntil(ready, 15) < 0) {
-            throw std::runtime_error("the letter board stayed locked");
-        }
-        if (!TutorialOpen(h)) {
-            return tutorials;
-        }
-        ++tutorials;
-        h.Run("wait 0.5\nclick close\nwait 0.2");
-    }
-}
-
 // Drags the first word of the board in play, as a finger would; returns it.
 std::u16string DragFirstWord(SceneHarness& h) {
     WaitForBoard(h);
