@@ -263,15 +263,22 @@ void WordGrid::FoundWord(const std::u16string& word,
         LandNextFrame(std::move(onFirstLetterArrived));
         return;
     }
-    if (letterTiles.size() != list->size()) {
+    // A word found without tiles (a script's find) shows its letters in place at once.
+    if (!letterTiles.empty() && letterTiles.size() != list->size()) {
         Log::Error("[WordGrid] " + std::to_string(letterTiles.size()) + " tiles for the " +
                    std::to_string(list->size()) + " cells of \"" + Utf::ToUtf8(word) +
                    "\"; only the letters with a cell fly.");
     }
-    const std::size_t count = std::min(letterTiles.size(), list->size());
     bool callbackGiven = false;
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < list->size(); ++k) {
         GridTile& cell = *(*list)[k];
+        if (k >= letterTiles.size()) {
+            Show(cell, WordLetterTile::Look::Found);
+            if (WordLetterTile* component = CellComponent(cell)) {
+                component->OpenEgg();
+            }
+            continue;
+        }
         MarkDisplayed(cell);
         SceneObject* cellObject = cell.gridTileObject.get();
         LetterTile* tile = letterTiles[k].get();

@@ -61,6 +61,20 @@ TEST(PlayThroughTest, AWordDraggedOnTheBoardFliesIntoTheGrid) {
     EXPECT_EQ(h.sounds->Count("Correct"), 1);
 }
 
+// A script's find takes no tiles from the board: the word's letters show in their cells all
+// the same, as found letters, and no error is logged.
+TEST(PlayThroughTest, AWordFoundByAScriptShowsInTheGrid) {
+    SceneHarness h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    Log::Capture log;
+    h.Run("find MASA\nwait 0.5");
+    const JsonNode state = h.State();
+    EXPECT_TRUE(state["activeBoard"]["foundWords"][0].AsBool());
+    EXPECT_EQ(Displayed(state),
+              (std::map<int, std::string>{{10, "M"}, {11, "A"}, {12, "S"}, {13, "A"}}));
+    EXPECT_EQ(log.Count(Log::Level::Error, "[WordGrid]"), 0);
+}
+
 TEST(PlayThroughTest, SelectionRulesOfScriptedDrags) {
     struct Case {
         std::string name;
