@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "WidgetScene.h"
 #include "platform/Clock.h"
 #include "platform/RectTransform.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/SvgCache.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -252,6 +255,33 @@ TEST_F(WidgetTest, SkeletonRestsBetweenTurnsAndHoldsDiscretePoses) {
     // A new animation starts at once, without the rest of the one before.
     sk.SetAnimation(0, "Character_3_Start", false);
     EXPECT_FALSE(sk.resting());
+}
+
+// Squash and stretch stretch the pictures of the setup pose: a whole turn of the idle draws
+// each bone from one raster instead of rasterizing a new size for every pose.
+TEST_F(WidgetTest, SkeletonPosesReuseTheRastersOfTheSetupPose) {
+    auto& sk = MakeRect(engine, "Mascot", canvas, 0, 0, 300, 400).AddComponent<ui::Skeleton>();
+    sk.SetSkeletonData(ui::MascotRig::Create(4));
+    sk.SetLoopPoseRate(30);
+    sk.SetAnimation(0, "Character_4_Idle", true);
+    auto& cv = *canvas.GetComponent<ui::Canvas>();
+    // One raster for each picture at each size the rig gives it.
+    std::set<std::tuple<std::string, float, float>> pictures;
+    for (const auto& bone : sk.skeletonData()->bones) {
+        if (!bone.sprite.empty()) {
+            pictures.insert({bone.sprite, bone.size.x, bone.size.y});
+        }
+    }
+    const std::size_t before = render::SvgCache::Shared().cachedRasters();
+    const float turn = sk.current().duration;
+    for (float t = 0; t < turn; t += 1.0f / 30) {
+        render::DrawList list;
+        list.Reset(1080, 1920);
+        list.Begin(Color::White());
+        cv.Draw(list);
+        sk.Step(1.0f / 30);
+    }
+    EXPECT_LE(render::SvgCache::Shared().cachedRasters() - before, pictures.size());
 }
 
 TEST_F(WidgetTest, SkeletonPlaysNamedAnimationsAndReportsCompletion) {

@@ -126,6 +126,9 @@ void Skeleton::Draw(DrawContext& ctx) {
     pose_ = {version, data_.get(), anim, time, base, {}};
     const std::size_t n = data_->bones.size();
     std::vector<Affine> world(n);
+    // The scale of each bone in the setup pose: its picture is rasterized at that size, so
+    // that squash and stretch reuse one raster instead of making one per pose.
+    std::vector<Vector2> restScale(n, Vector2{1, 1});
     std::vector<Color> colors(n);
     const RectTransform& rt = rectTransform();
     const Rect r = rt.rect();
@@ -167,6 +170,11 @@ void Skeleton::Draw(DrawContext& ctx) {
                 }
             }
         }
+        const Vector2 ownRest{std::abs(bone.scale.x), std::abs(bone.scale.y)};
+        restScale[i] = bone.parent >= 0 && static_cast<std::size_t>(bone.parent) < i
+                           ? Vector2{restScale[static_cast<std::size_t>(bone.parent)].x * ownRest.x,
+                                     restScale[static_cast<std::size_t>(bone.parent)].y * ownRest.y}
+                           : ownRest;
         const Affine local = Affine::Of(pos, rot, scale);
         world[i] = bone.parent >= 0 && static_cast<std::size_t>(bone.parent) < i
                        ? world[static_cast<std::size_t>(bone.parent)].Then(local)
@@ -188,8 +196,12 @@ void Skeleton::Draw(DrawContext& ctx) {
                                                 rt.TransformPoint(Vector3(m.Apply({x0, y1}))),
                                                 rt.TransformPoint(Vector3(m.Apply({x1, y1}))),
                                                 rt.TransformPoint(Vector3(m.Apply({x1, y0})))};
-        const float sx = std::hypot(m.a, m.b) * pxPerUnit;
-        const float sy = std::hypot(m.c, m.d) * pxPerUnit;
+        // The setup pose's size, unless the pose blows the picture up well beyond it.
+        auto rasterScale = [&](float posed, float rest) {
+            return posed > rest * MaxRasterStretch ? posed : rest;
+        };
+        const float sx = rasterScale(std::hypot(m.a, m.b), restScale[i].x) * pxPerUnit;
+        const float sy = rasterScale(std::hypot(m.c, m.d), restScale[i].y) * pxPerUnit;
         auto bmp =
             svg.Get(bone.sprite,
                     render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.x * sx))),

@@ -31,6 +31,10 @@ public:
 
     Skeleton() { SetRaycastTarget(false); }
 
+    // A bone's picture is rasterized at its setup-pose size and stretched for its pose,
+    // unless the pose makes it more than this much larger (then at the posed size).
+    static constexpr float MaxRasterStretch = 1.25f;
+
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data) { data_ = std::move(data); }
     const SkeletonData* skeletonData() const { return data_.get(); }
 
