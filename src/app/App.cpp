@@ -61,9 +61,16 @@ App::App(AppOptions options)
     Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
     const Resources::Location assets = Resources::DefaultRoot();
     Log::Info("Assets folder " + assets.folder.string() + " (" + assets.from + ")");
-    // Art rasterized at an earlier start is read back instead of drawn again.
+    // Art rasterized at an earlier start is read back instead of drawn again; new art is
+    // drawn by a helper process of this very program, so that librsvg never loads here.
+    render::SvgCache& art = render::SvgCache::Shared();
     if (!paths_.CacheDir().empty()) {
-        render::SvgCache::Shared().SetDiskCache(paths_.CacheDir() / "art");
+        art.SetDiskCache(paths_.CacheDir() / "art");
+    }
+    std::error_code ownPath;
+    if (const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ownPath);
+        !ownPath) {
+        art.SetHelper(self);
     }
     const std::uint64_t seed = options_.seed.value_or(Random::FreshSeed());
     engine_->random().Seed(seed);

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -5,11 +6,18 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "app/App.h"
 #include "platform/Log.h"
+#include "platform/render/ArtHelper.h"
 
 int main(int argc, char** argv) {
+    // The game started by itself to rasterize its art (render::ArtHelper), on descriptor 3.
+    // It ends without running exit handlers: it keeps nothing that needs them.
+    if (argc == 2 && std::string_view(argv[1]) == render::ArtHelper::Argument) {
+        _exit(render::ArtHelper::Serve(3));
+    }
     CLI::App cli{"Tilecross: a word puzzle game"};
     AppOptions options;
     std::string dataDir;

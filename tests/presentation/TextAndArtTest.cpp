@@ -230,6 +230,44 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
     }
 }
 
+// The game's own program, started as a helper, draws the same pictures as this process
+// would; a helper that cannot start or dies leaves the drawing to this process, with one
+// warning, and the pictures stay right.
+TEST(SvgCache, AHelperProcessDrawsWhatThisProcessWould) {
+    TempFolder tmp;
+    WriteFile(
+        tmp / "half.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
+        R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)");
+    WriteFile(tmp / "broken.svg", "<svg><rect");
+    render::SvgCache here(tmp.path());
+    const auto drawnHere = here.Get("half", 40, 30);
+    {
+        Log::Capture log;
+        render::SvgCache cache(tmp.path());
+        cache.SetHelper(TILECROSS_BINARY);
+        EXPECT_EQ(cache.IntrinsicSize("half"), std::make_pair(100.0f, 50.0f));
+        EXPECT_EQ(cache.SliceBorder("half").left, 10);
+        EXPECT_TRUE(SamePicture(*cache.Get("half", 40, 30), *drawnHere));
+        EXPECT_FALSE(cache.IsValid("broken"));
+        EXPECT_EQ(cache.helperAnswers(), 3u);  // two sizes and a picture
+        EXPECT_EQ(cache.parsedDocuments(), 0u);
+        EXPECT_EQ(log.Count(Log::Level::Error, "broken.svg"), 1);
+        EXPECT_EQ(log.Count(Log::Level::Warning), 0);
+    }
+    // Missing, and a program that ends at once without a word.
+    for (const std::string& program : {(tmp / "absent").string(), std::string("/bin/true")}) {
+        SCOPED_TRACE(program);
+        Log::Capture log;
+        render::SvgCache cache(tmp.path());
+        cache.SetHelper(program);
+        EXPECT_TRUE(SamePicture(*cache.Get("half", 40, 30), *drawnHere));
+        EXPECT_TRUE(SamePicture(*cache.Get("half", 40, 30), *drawnHere));
+        EXPECT_EQ(cache.parsedDocuments(), 1u);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "rasterizing helper"), 1);
+    }
+}
+
 TEST(SvgCache, BucketsSizesIntoFewSteps) {
     struct Case {
         int in;

@@ -14,27 +14,22 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/render/CairoLibrary.h"
-#include "platform/render/RsvgLibrary.h"
+#include "platform/render/ArtHelper.h"
+#include "platform/render/SvgDocument.h"
 
 namespace render {
 
 struct SvgCache::Document {
     // The parsed document while it is among the recently drawn; null otherwise (it is read
     // again for the next size) and for a sprite that cannot be used.
-    RsvgHandle* handle = nullptr;
+    std::unique_ptr<SvgDocument> parsed;
     bool valid = false;
     float width = 100;
     float height = 100;
     Border border;
     // FNV-1a of the file's bytes: its rasters in the disk cache are made from this content.
     std::uint64_t hash = 0;
-    void Close() {
-        if (handle != nullptr) {
-            RsvgLibrary::Get()->object_unref(handle);
-            handle = nullptr;
-        }
-    }
+    void Close() { parsed.reset(); }
     ~Document() { Close(); }
 };
 
@@ -50,33 +45,6 @@ constexpr std::size_t RasterHeader = sizeof(RasterTag) + 2 * sizeof(std::uint32_
 // The names of the disk cache's files end so; nothing else in its folder is touched.
 constexpr const char* RasterSuffix = ".rgba";
 constexpr const char* SizeSuffix = ".size";
-
-std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : bytes) {
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return h;
-}
-
-// Parses an SVG document with librsvg; nullptr with `problem` set when it cannot.
-RsvgHandle* ParseSvg(const std::string& text, std::string& problem) {
-    const RsvgLibrary* rsvg = RsvgLibrary::Get();
-    if (rsvg == nullptr || CairoLibrary::Get() == nullptr) {
-        problem = rsvg == nullptr ? RsvgLibrary::error() : CairoLibrary::error();
-        return nullptr;
-    }
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg->handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                                    text.size(), &error);
-    if (handle == nullptr) {
-        problem = error != nullptr ? error->message : "not an SVG document";
-    }
-    if (error != nullptr) {
-        rsvg->error_free(error);
-    }
-    return handle;
-}
 
 // The placeholder of a sprite that could not be read: a bright pink box with a dark edge,
 // plainly not part of the art.
@@ -136,7 +104,7 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
             problem = "cannot read the file, or it is larger than 4 MiB";
         }
     }
-    doc->hash = Fnv1a(text);
+    doc->hash = SvgDocument::Hash(text);
     // The size of this very content, measured by librsvg at an earlier start.
     bool sizeCached = false;
     if (problem.empty() && !diskDir_.empty()) {
@@ -147,27 +115,14 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
         }
     }
     if (problem.empty() && !sizeCached) {
-        CountParse(name);
-        doc->handle = ParseSvg(text, problem);
-    }
-    if (doc->handle != nullptr) {
-        const RsvgLibrary& rsvg = *RsvgLibrary::Get();
-        gdouble w = 0;
-        gdouble h = 0;
-        if (!rsvg.handle_get_intrinsic_size_in_pixels(doc->handle, &w, &h) || w <= 0 || h <= 0) {
-            RsvgRectangle ink{};
-            RsvgRectangle logical{};
-            if (rsvg.handle_get_geometry_for_element(doc->handle, nullptr, &ink, &logical,
-                                                     nullptr) &&
-                logical.width > 0 && logical.height > 0) {
-                w = logical.width;
-                h = logical.height;
-            } else {
-                problem = "the document has no size";
+        if (!Measure(name, text, *doc, problem)) {
+            CountParse(name);
+            doc->parsed = SvgDocument::Parse(text, problem);
+            if (doc->parsed != nullptr) {
+                doc->width = doc->parsed->width();
+                doc->height = doc->parsed->height();
             }
         }
-        doc->width = static_cast<float>(w);
-        doc->height = static_cast<float>(h);
         if (problem.empty() && !diskDir_.empty()) {
             char size[64];
             std::snprintf(size, sizeof size, "%.9g %.9g\n", static_cast<double>(doc->width),
@@ -217,21 +172,45 @@ void SvgCache::KeepOpen(const std::string& name) {
     }
 }
 
-bool SvgCache::Reopen(const std::string& name, Document& doc) {
+std::optional<std::string> SvgCache::ReadAgain(const std::string& name, const Document& doc) {
     const std::optional<std::string> text =
         FileIO::ReadAll(artDir_ / (name + ".svg"), MaxSvgFileBytes);
-    std::string problem = "the file is gone or changed";
-    if (text && Fnv1a(*text) == doc.hash) {
-        CountParse(name);
-        doc.handle = ParseSvg(*text, problem);
+    if (text && SvgDocument::Hash(*text) == doc.hash) {
+        return text;
     }
-    if (doc.handle == nullptr) {
+    return std::nullopt;
+}
+
+bool SvgCache::Reopen(const std::string& name, Document& doc) {
+    std::string problem = "the file is gone or changed";
+    if (const std::optional<std::string> text = ReadAgain(name, doc)) {
+        CountParse(name);
+        doc.parsed = SvgDocument::Parse(*text, problem);
+    }
+    if (doc.parsed == nullptr) {
         Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() + " again (" +
                    problem + "); drawing a placeholder box");
         doc.valid = false;
         return false;
     }
     KeepOpen(name);
+    return true;
+}
+
+bool SvgCache::Measure(const std::string& name, const std::string& text, Document& doc,
+                       std::string& problem) {
+    if (helper_ == nullptr) {
+        return false;
+    }
+    const ArtHelper::Answer answer = helper_->Measure(text, doc.width, doc.height, problem);
+    if (answer == ArtHelper::Answer::HelperGone) {
+        helper_.reset();
+        return false;
+    }
+    if (helperAnswers_++ == 0) {
+        Log::Info("Art: rasterizing in a helper process, " + name + " first" +
+                  (diskDir_.empty() ? "" : "; the rasters are kept in " + diskDir_.string()));
+    }
     return true;
 }
 
@@ -262,47 +241,38 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
             return bmp;
         }
     }
-    if (doc.handle == nullptr && !Reopen(name, doc)) {
-        return PlaceholderBox(width, height);
-    }
-    KeepOpen(name);
-    const RsvgLibrary& rsvg = *RsvgLibrary::Get();
-    const CairoLibrary& cairo = *CairoLibrary::Get();
-    std::unique_ptr<cairo_surface_t, decltype(cairo.surface_destroy)> surface(
-        cairo.image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo.surface_destroy);
-    std::unique_ptr<cairo_t, decltype(cairo.destroy)> cr(cairo.create(surface.get()),
-                                                         cairo.destroy);
-    cairo.scale(cr.get(), width / doc.width, height / doc.height);
-    const RsvgRectangle viewport{0, 0, doc.width, doc.height};
-    GError* error = nullptr;
-    if (!rsvg.handle_render_document(doc.handle, cr.get(), &viewport, &error)) {
-        Log::Error(std::string("Art: cannot draw a sprite: ") +
-                   (error != nullptr ? error->message : "unknown error"));
-        if (error != nullptr) {
-            rsvg.error_free(error);
+    std::shared_ptr<const Bitmap> bmp;
+    std::string problem;
+    if (helper_ != nullptr) {
+        const std::optional<std::string> text = ReadAgain(name, doc);
+        if (!text) {
+            Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() +
+                       " again (the file is gone or changed); drawing a placeholder box");
+            doc.valid = false;
+            return PlaceholderBox(width, height);
         }
-        return PlaceholderBox(width, height);
+        switch (helper_->Render(*text, width, height, bmp, problem)) {
+            case ArtHelper::Answer::Done:
+                ++helperAnswers_;
+                break;
+            case ArtHelper::Answer::DocumentFault:
+                Log::Error("Art: cannot draw a sprite: " + problem);
+                return PlaceholderBox(width, height);
+            case ArtHelper::Answer::HelperGone:
+                // Drawn in this process below.
+                helper_.reset();
+                break;
+        }
     }
-    cairo.surface_flush(surface.get());
-    auto bmp = std::make_shared<Bitmap>(width, height);
-    const unsigned char* src = cairo.image_surface_get_data(surface.get());
-    const int stride = cairo.image_surface_get_stride(surface.get());
-    std::uint8_t* dst = bmp->data();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t{y} * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            std::uint8_t* o = dst + (std::size_t{static_cast<std::size_t>(y)} * width + x) * 4;
-            // Cairo keeps colour premultiplied by alpha; SDL blends straight alpha.
-            auto un = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(
-                    a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-            };
-            o[0] = un((p >> 16) & 0xff);
-            o[1] = un((p >> 8) & 0xff);
-            o[2] = un(p & 0xff);
-            o[3] = static_cast<std::uint8_t>(a);
+    if (bmp == nullptr) {
+        if (doc.parsed == nullptr && !Reopen(name, doc)) {
+            return PlaceholderBox(width, height);
+        }
+        KeepOpen(name);
+        bmp = doc.parsed->Render(width, height, problem);
+        if (bmp == nullptr) {
+            Log::Error("Art: cannot draw a sprite: " + problem);
+            return PlaceholderBox(width, height);
         }
     }
     if (!cached.empty()) {
@@ -370,6 +340,10 @@ void SvgCache::WriteDiskFile(const std::filesystem::path& file, const std::strin
                      "; they are made anew at each start");
         diskDir_.clear();
     }
+}
+
+void SvgCache::SetHelper(std::filesystem::path program) {
+    helper_ = program.empty() ? nullptr : std::make_unique<ArtHelper>(std::move(program));
 }
 
 void SvgCache::SetDiskCache(std::filesystem::path folder) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/render/Bitmap.h"
 
 namespace render {
+
+class ArtHelper;
 
 // Rasterizes the SVG sprites of assets/art/ with librsvg at the size they are drawn and
 // keeps the results, least recently used first out, within a byte budget. A sprite that is
@@ -42,6 +45,12 @@ public:
     SvgCache(const SvgCache&) = delete;
     SvgCache& operator=(const SvgCache&) = delete;
 
+    // Rasterizes in a helper process of `program` (the game's own, ArtHelper) from now on,
+    // drawing in this process only should the helper fail; empty: always in this process.
+    void SetHelper(std::filesystem::path program);
+    // Documents measured and pictures drawn by the helper so far.
+    std::size_t helperAnswers() const { return helperAnswers_; }
+
     // Keeps rasters in `folder` (made when first written to) from now on; empty: none. A
     // folder over DiskBudget is emptied of the cache's files first.
     void SetDiskCache(std::filesystem::path folder);
@@ -67,8 +76,9 @@ public:
     // cache parses none).
     std::size_t parsedDocuments() const { return parses_; }
 
-    // Parsed documents kept at once, the most recently drawn; the others keep only their
-    // size and slice border, and are read again when drawn at a size not cached.
+    // Parsed documents kept at once in this process, the most recently drawn; the others
+    // keep only their size and slice border, and are read again when drawn at a size not
+    // cached.
     static constexpr std::size_t MaxOpenDocuments = 8;
 
 private:
@@ -79,6 +89,11 @@ private:
     void KeepOpen(const std::string& name);
     // Parses a closed document again; false (with one error line) when that fails.
     bool Reopen(const std::string& name, Document& doc);
+    // The file's content again, when it is still what `doc` was read from.
+    std::optional<std::string> ReadAgain(const std::string& name, const Document& doc);
+    // Has the helper measure `text` into `doc`; false when there is no helper (any more).
+    bool Measure(const std::string& name, const std::string& text, Document& doc,
+                 std::string& problem);
     void Trim();
     // Counts a parse with librsvg; the first is one info line.
     void CountParse(const std::string& name);
@@ -105,6 +120,8 @@ private:
     std::unordered_map<std::string, std::list<Raster>::iterator> index_;
     std::size_t bytes_ = 0;
     std::size_t parses_ = 0;
+    std::unique_ptr<ArtHelper> helper_;
+    std::size_t helperAnswers_ = 0;
 };
 
 }  // namespace render

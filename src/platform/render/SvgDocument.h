@@ -1,0 +1,42 @@
+#pragma once
+
+#include <librsvg/rsvg.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Bitmap.h"
+
+namespace render {
+
+// One SVG document parsed with librsvg, and its pictures at any size.
+class SvgDocument {
+public:
+    // Parses `text`; nullptr with `problem` set when librsvg cannot be opened, the text is
+    // no SVG document, or the document has no size.
+    static std::unique_ptr<SvgDocument> Parse(const std::string& text, std::string& problem);
+    ~SvgDocument();
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+
+    // FNV-1a of a document's bytes: what its rasters are made from, named by.
+    static std::uint64_t Hash(std::string_view text);
+
+    // The document's size in SVG units.
+    float width() const { return width_; }
+    float height() const { return height_; }
+
+    // The document stretched to width x height pixels, straight (not premultiplied) alpha;
+    // nullptr with `problem` set when librsvg fails to draw it.
+    std::shared_ptr<Bitmap> Render(int width, int height, std::string& problem) const;
+
+private:
+    explicit SvgDocument(RsvgHandle* handle) : handle_(handle) {}
+    RsvgHandle* handle_;
+    float width_ = 0;
+    float height_ = 0;
+};
+
+}  // namespace render
