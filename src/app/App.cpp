@@ -64,13 +64,15 @@ App::App(AppOptions options)
     // Art rasterized at an earlier start is read back instead of drawn again; new art is
     // drawn by a helper process of this very program, so that librsvg never loads here.
     render::SvgCache& art = render::SvgCache::Shared();
-    if (!paths_.CacheDir().empty()) {
-        art.SetDiskCache(paths_.CacheDir() / "art");
-    }
-    std::error_code ownPath;
-    if (const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ownPath);
-        !ownPath) {
-        art.SetHelper(self);
+    std::error_code ec;
+    const std::filesystem::path artCache =
+        paths_.CacheDir().empty() ? std::filesystem::path() : paths_.CacheDir() / "art";
+    art.SetDiskCache(artCache);
+    // With no art in the cache (a first start), the helper starts while the game does.
+    const bool coldCache = artCache.empty() || std::filesystem::is_empty(artCache, ec) || ec;
+    if (const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        !ec) {
+        art.SetHelper(self, coldCache);
     }
     const std::uint64_t seed = options_.seed.value_or(Random::FreshSeed());
     engine_->random().Seed(seed);

@@ -124,6 +124,16 @@ bool ArtHelper::Start() {
     return true;
 }
 
+void ArtHelper::StartEarly() {
+    if (!gone_ && socket_ < 0) {
+        if (Start()) {
+            lastUse_ = std::chrono::steady_clock::now();
+        } else {
+            Gone("cannot be started");
+        }
+    }
+}
+
 void ArtHelper::Close() {
     if (socket_ >= 0) {
         // The helper reads the end of its requests and ends.

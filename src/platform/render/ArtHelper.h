@@ -33,6 +33,9 @@ public:
     Answer Render(const std::string& text, int width, int height,
                   std::shared_ptr<const Bitmap>& picture, std::string& problem);
     bool running() const { return socket_ >= 0; }
+    // Starts the helper now, so that it is ready by the first request (a first start, with
+    // all of its art to rasterize, gains the helper's own start-up).
+    void StartEarly();
 
     static constexpr std::chrono::seconds IdleSeconds{5};
     // The longest a request may take before the helper counts as hung.

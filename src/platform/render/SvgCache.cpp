@@ -342,8 +342,11 @@ void SvgCache::WriteDiskFile(const std::filesystem::path& file, const std::strin
     }
 }
 
-void SvgCache::SetHelper(std::filesystem::path program) {
+void SvgCache::SetHelper(std::filesystem::path program, bool startNow) {
     helper_ = program.empty() ? nullptr : std::make_unique<ArtHelper>(std::move(program));
+    if (helper_ != nullptr && startNow) {
+        helper_->StartEarly();
+    }
 }
 
 void SvgCache::SetDiskCache(std::filesystem::path folder) {

@@ -47,7 +47,8 @@ public:
 
     // Rasterizes in a helper process of `program` (the game's own, ArtHelper) from now on,
     // drawing in this process only should the helper fail; empty: always in this process.
-    void SetHelper(std::filesystem::path program);
+    // With `startNow` the helper starts at once rather than at the first raster it makes.
+    void SetHelper(std::filesystem::path program, bool startNow = false);
     // Documents measured and pictures drawn by the helper so far.
     std::size_t helperAnswers() const { return helperAnswers_; }
 
