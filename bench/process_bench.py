@@ -191,7 +191,7 @@ def main():
                      f"{idle_cpu_percent('1080x1920'):.1f} %", ""))
         first, later = both_languages_rss([])
         rows.append(("peak RSS, a level in each language, window, first start",
-                     f"{first:.1f} MiB", ""))
+                     f"{first:.1f} MiB", "< 40 MiB"))
         rows.append(("peak RSS, a level in each language, window, later start",
                      f"{later:.1f} MiB", "< 40 MiB"))
     first, later = both_languages_rss(["--headless"])
