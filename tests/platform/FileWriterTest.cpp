@@ -1,3 +1,4 @@
+#include "../support/Numbered.h"
 #include "platform/FileWriter.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(FileWriterTest, AReplacedContentIsOverWithTheOneThatReplacedIt) {
     // Many files queued at once keep the writer busy while the first file is queued again.
     std::uint64_t firstOfA = writer.Write(temp / "a.dat", "old", true);
     for (int i = 0; i < 50; ++i) {
-        writer.Write(temp / ("f" + std::to_string(i)), std::string(4096, 'x'), false);
+        writer.Write(temp / Numbered("f", i), std::string(4096, 'x'), false);
     }
     const std::uint64_t newOfA = writer.Write(temp / "a.dat", "new", true);
     while (!writer.Written(newOfA)) {

@@ -1,3 +1,4 @@
+#include "../support/Numbered.h"
 #include "platform/JsonNode.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +190,7 @@ TEST(JsonNodeTest, LargeObjectsFindEveryKey) {
     const JsonNode root = JsonNode::Parse(text);
     EXPECT_EQ(root.Count(), 501u);
     for (int i = 0; i < 500; ++i) {
-        EXPECT_EQ(root["k" + std::to_string(i)].AsInt(), i == 7 ? -7 : i);
+        EXPECT_EQ(root[Numbered("k", i)].AsInt(), i == 7 ? -7 : i);
     }
     EXPECT_TRUE(root.HasKey(""));
     EXPECT_FALSE(root.HasKey("k500"));

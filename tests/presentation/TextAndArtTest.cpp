@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/Numbered.h"
 #include "../support/TempFolder.h"
 #include "platform/Log.h"
 #include "platform/Utf.h"
@@ -142,13 +143,13 @@ TEST(SvgCache, DrawsADocumentItClosedAgainAtANewSize) {
     TempFolder tmp;
     const std::size_t sprites = render::SvgCache::MaxOpenDocuments + 2;
     for (std::size_t i = 0; i < sprites; ++i) {
-        WriteFile(tmp / ("s" + std::to_string(i) + ".svg"),
+        WriteFile(tmp / (Numbered("s", static_cast<long long>(i)) + ".svg"),
                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
                   R"(<rect width="10" height="10" fill="#00ff00"/></svg>)");
     }
     render::SvgCache cache(tmp.path());
     for (std::size_t i = 0; i < sprites; ++i) {
-        cache.Get("s" + std::to_string(i), 20, 10);
+        cache.Get(Numbered("s", static_cast<long long>(i)), 20, 10);
     }
     // The first is closed by now: a new size reads it again, the same picture.
     Log::Capture log;
@@ -162,7 +163,7 @@ TEST(SvgCache, DrawsADocumentItClosedAgainAtANewSize) {
     // Gone meanwhile: one error line and the placeholder, not a crash.
     std::filesystem::remove(tmp / "s1.svg");
     for (std::size_t i = 2; i < sprites; ++i) {
-        cache.Get("s" + std::to_string(i), 30, 15);
+        cache.Get(Numbered("s", static_cast<long long>(i)), 30, 15);
     }
     const auto gone = cache.Get("s1", 50, 25);
     EXPECT_EQ(log.Count(Log::Level::Error, "s1.svg"), 1);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "../support/Numbered.h"
 #include "SceneHarness.h"
 #include "app/ScriptCommands.h"
 #include "platform/Log.h"
@@ -46,7 +47,7 @@ std::string DragLine(const SceneHarness& h, const std::u16string& word) {
     const auto path = ScriptCommands::FindPath(*h.session().ActiveBoardState(), word);
     std::string line = "drag-tiles";
     for (int tile : path.value()) {
-        line += " " + std::to_string(tile);
+        line += Numbered(" ", tile);
     }
     return line;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Numbered.h"
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "../support/WindowTest.h"
@@ -115,7 +116,7 @@ std::u16string DragFirstWord(SceneHarness& h) {
     }
     std::string line = "drag-tiles";
     for (int tile : *path) {
-        line += " " + std::to_string(tile);
+        line += Numbered(" ", tile);
     }
     h.Run(line + "\nwait 1");
     return word;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "../support/Numbered.h"
 #include "SceneHarness.h"
 #include "app/ScriptCommands.h"
 #include "platform/RectTransform.h"
@@ -18,7 +19,7 @@ void DragWord(SceneHarness& h, const std::u16string& word) {
     ASSERT_TRUE(path.has_value()) << Utf::ToUtf8(word);
     std::string line = "drag-tiles";
     for (int tile : *path) {
-        line += " " + std::to_string(tile);
+        line += Numbered(" ", tile);
     }
     h.Run(line + "\nwait 0.5");
 }

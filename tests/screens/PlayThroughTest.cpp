@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/Numbered.h"
 #include "../support/WindowTest.h"
 #include "HarnessQueries.h"
 #include "SceneHarness.h"
@@ -169,7 +170,7 @@ void DragWord(SceneHarness& h, const std::u16string& word) {
     ASSERT_TRUE(path.has_value());
     std::string line = "drag-tiles";
     for (int tile : *path) {
-        line += " " + std::to_string(tile);
+        line += Numbered(" ", tile);
     }
     h.Run(line);
 }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "Numbered.h"
+
 namespace {
 const char* const kUser = "tilecross";
 
@@ -200,7 +202,7 @@ std::string TemporaryPostgres::ConnectionString(const std::string& database) con
 }
 
 std::string TemporaryPostgres::NewDatabase() {
-    const std::string name = "t" + std::to_string(++databases_);
+    const std::string name = Numbered("t", ++databases_);
     std::unique_ptr<PGconn, void (*)(PGconn*)> db(PQconnectdb(ConnectionString("postgres").c_str()),
                                                   PQfinish);
     if (PQstatus(db.get()) != CONNECTION_OK) {
