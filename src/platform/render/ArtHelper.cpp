@@ -107,8 +107,10 @@ bool ArtHelper::Start() {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // The helper's end becomes its descriptor 3 (and stays open across the exec).
+    // The helper's end becomes its descriptor 3 (and stays open across the exec); nothing
+    // else of the game's (its files, its display connection) goes with it.
     posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     const std::string program = program_.string();
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(Argument), nullptr};
     pid_t child = -1;
