@@ -25,6 +25,11 @@ bool SamePicture(const render::Bitmap& a, const render::Bitmap& b) {
     return std::equal(a.data(), a.data() + a.byteSize(), b.data());
 }
 
+// A 100 x 50 sprite, red on its left half and blue on its right, with a slice border.
+const std::string Halves =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
+    R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)";
+
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
@@ -93,10 +98,7 @@ TEST(FontCache, MissingOrBrokenFontKeepsTheFontInUse) {
 
 TEST(SvgCache, RasterizesAtTheRequestedSize) {
     TempFolder tmp;
-    WriteFile(
-        tmp / "half.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
-        R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)");
+    WriteFile(tmp / "half.svg", Halves);
     render::SvgCache cache(tmp.path());
     const auto bmp = cache.Get("half", 40, 30);
     ASSERT_EQ(bmp->width(), 40);
@@ -173,10 +175,7 @@ TEST(SvgCache, DrawsADocumentItClosedAgainAtANewSize) {
 
 TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
     TempFolder tmp;
-    const std::string halves =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
-        R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)";
-    WriteFile(tmp / "half.svg", halves);
+    WriteFile(tmp / "half.svg", Halves);
     const std::filesystem::path disk = tmp / "cache" / "art";
     std::shared_ptr<const render::Bitmap> drawn;
     {
@@ -215,7 +214,7 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
         EXPECT_EQ(log.Count(Log::Level::Error) + log.Count(Log::Level::Warning), 0);
     }
     // Changed art is drawn as it is now, never from the rasters of what it was.
-    std::string green = halves;
+    std::string green = Halves;
     green.replace(green.find("#ff0000"), 7, "#00ff00");
     WriteFile(tmp / "half.svg", green);
     EXPECT_EQ(start()->Get("half", 40, 30)->GetPixel(5, 15).g, 1.0f);
@@ -236,10 +235,7 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
 // warning, and the pictures stay right.
 TEST(SvgCache, AHelperProcessDrawsWhatThisProcessWould) {
     TempFolder tmp;
-    WriteFile(
-        tmp / "half.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" data-slice="10 5 10 5">)"
-        R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/></svg>)");
+    WriteFile(tmp / "half.svg", Halves);
     WriteFile(tmp / "broken.svg", "<svg><rect");
     render::SvgCache here(tmp.path());
     const auto drawnHere = here.Get("half", 40, 30);

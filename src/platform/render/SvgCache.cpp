@@ -20,16 +20,21 @@
 namespace render {
 
 struct SvgCache::Document {
-    // The parsed document while it is among the recently drawn; null otherwise (it is read
-    // again for the next size) and for a sprite that cannot be used.
+    // While the document is among the recently drawn: parsed here, or its text for the
+    // helper process; empty otherwise (the file is read again for the next size) and for a
+    // sprite that cannot be used.
     std::unique_ptr<SvgDocument> parsed;
+    std::string text;
     bool valid = false;
     float width = 100;
     float height = 100;
     Border border;
     // FNV-1a of the file's bytes: its rasters in the disk cache are made from this content.
     std::uint64_t hash = 0;
-    void Close() { parsed.reset(); }
+    void Close() {
+        parsed.reset();
+        text.clear();
+    }
     ~Document() { Close(); }
 };
 
@@ -132,6 +137,9 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
     }
     if (problem.empty()) {
         doc->valid = true;
+        if (helper_ != nullptr) {
+            doc->text = text;
+        }
         pugi::xml_document xml;
         if (xml.load_buffer(text.data(), text.size())) {
             std::istringstream slice(xml.document_element().attribute("data-slice").as_string());
@@ -244,14 +252,18 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
     std::shared_ptr<const Bitmap> bmp;
     std::string problem;
     if (helper_ != nullptr) {
-        const std::optional<std::string> text = ReadAgain(name, doc);
-        if (!text) {
-            Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() +
-                       " again (the file is gone or changed); drawing a placeholder box");
-            doc.valid = false;
-            return PlaceholderBox(width, height);
+        if (doc.text.empty()) {
+            std::optional<std::string> text = ReadAgain(name, doc);
+            if (!text) {
+                Log::Error("Art: cannot read " + (artDir_ / (name + ".svg")).string() +
+                           " again (the file is gone or changed); drawing a placeholder box");
+                doc.valid = false;
+                return PlaceholderBox(width, height);
+            }
+            doc.text = std::move(*text);
         }
-        switch (helper_->Render(*text, width, height, bmp, problem)) {
+        KeepOpen(name);
+        switch (helper_->Render(doc.text, width, height, bmp, problem)) {
             case ArtHelper::Answer::Done:
                 ++helperAnswers_;
                 break;
