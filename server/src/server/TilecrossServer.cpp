@@ -29,8 +29,6 @@ struct TilecrossServer::Exchange {
     std::string target;
     std::string method, path, remote;
     int status = 0;
-    // A small body that the request carries (no endpoint reads one) is read and dropped.
-    bool dropBody = false;
 };
 
 // libmicrohttpd's callbacks, with the exact types it calls.
@@ -232,7 +230,7 @@ int TilecrossServer::Bind() {
                                              : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 }
 
-void TilecrossServer::Run() {
+void TilecrossServer::Run(const std::function<void()>& ready) {
     if (listenSocket_ < 0) {
         throw std::runtime_error("Run before Bind");
     }
@@ -260,6 +258,9 @@ void TilecrossServer::Run() {
         running_ = true;
     }
     Log::Info("tilecross-server listening on " + config_.listen);
+    if (ready) {
+        ready();
+    }
     std::unique_lock<std::mutex> lock(stopMutex_);
     stopChanged_.wait(lock, [this] { return stopping_; });
     lock.unlock();
@@ -324,16 +325,13 @@ MHD_Result EngineCallbacks::Access(void* selfPointer, MHD_Connection* connection
         exchange = new TilecrossServer::Exchange;
         *context = exchange;
     }
-    if (exchange->dropBody) {
-        if (*uploadSize > 0) {
-            *uploadSize = 0;
-            return MHD_YES;
-        }
-    } else if (exchange->status == 0 && exchange->method.empty()) {
+    if (exchange->method.empty()) {
+        // The first call, once the headers are in: the answer waits for the next call, since
+        // one queued now closes the connection after it. A body is refused here, before any
+        // of it is read, when it is larger than a request may be (or of unknown length);
+        // none of the endpoints reads one, so a small one is read and dropped.
         exchange->method = method;
         exchange->path = url;
-        // A body is refused before any of it is read when it is larger than a request may be
-        // (or of unknown length); none of the endpoints reads one.
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
                                                          MHD_HTTP_HEADER_CONTENT_LENGTH);
         const char* coding = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
@@ -343,12 +341,14 @@ MHD_Result EngineCallbacks::Access(void* selfPointer, MHD_Connection* connection
             HttpResponse res;
             SendError(res, 413, "request too large");
             exchange->status = res.status;
+            exchange->remote = PeerAddress(connection);
             return Queue(connection, res, true);
         }
-        if (bytes > 0) {
-            exchange->dropBody = true;
-            return MHD_YES;
-        }
+        return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+        *uploadSize = 0;
+        return MHD_YES;
     }
 
     HttpRequest req;

@@ -48,8 +48,8 @@ public:
     // std::runtime_error when it cannot, as when another server holds the port.
     int Bind();
     // Serves until Stop(); the requests in flight at that moment are answered first (for at
-    // most the configured idle time).
-    void Run();
+    // most the configured idle time). `ready` runs once the server takes connections.
+    void Run(const std::function<void()>& ready = {});
     // Stops serving; callable from any thread, also before Run.
     void Stop();
     bool IsRunning() const { return running_; }
