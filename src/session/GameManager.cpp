@@ -1190,35 +1190,42 @@ void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
 }
 
 void GameManager::ClosePopup(const std::string& popupId) {
+    Ref<SceneObject> closed;
     for (auto it = activePopups_.begin(); it != activePopups_.end(); ++it) {
         if ((*it)->name().find(popupId) != std::string::npos) {
-            (*it)->SetActive(false);
+            closed = *it;
+            closed->SetActive(false);
             activePopups_.erase(it);
             break;
         }
     }
-    if (activePopups_.empty()) {
-        if (ILetterBoard* board = letterBoard.get()) {
-            board->Unlock();
-        }
-        if (SceneObject* background = popupBackground.get()) {
-            background->SetActive(false);
-        }
-    }
+    AfterPopupClosed(closed);
 }
 
 void GameManager::ClosePopup() {
     if (activePopups_.empty()) {
         return;
     }
-    activePopups_.back()->SetActive(false);
+    const Ref<SceneObject> closed = activePopups_.back();
+    closed->SetActive(false);
     activePopups_.pop_back();
+    AfterPopupClosed(closed);
+}
+
+void GameManager::AfterPopupClosed(const Ref<SceneObject>& closed) {
     if (activePopups_.empty()) {
         if (ILetterBoard* board = letterBoard.get()) {
             board->Unlock();
         }
         if (SceneObject* background = popupBackground.get()) {
             background->SetActive(false);
+        }
+    }
+    // Last, so that a popup going on from here (a level started, another popup opened)
+    // finds the session as after any other close.
+    if (SceneObject* object = closed.get()) {
+        if (Popup* popup = object->GetComponent<Popup>()) {
+            popup->OnClosed();
         }
     }
 }

@@ -294,6 +294,8 @@ private:
     // way they were revealed; true when it marked one.
     bool MarkShownWords();
     std::string PopupIdOf(const SceneObject& popup) const;
+    // The last steps of closing `closed` (none when nothing matched).
+    void AfterPopupClosed(const Ref<SceneObject>& closed);
 
     // The categories of the language in id order. Start-up reads only their headers and the
     // levels of the category in play; the levels of any other are read when something first

@@ -148,7 +148,8 @@ StoreSettings StoreSettings::Read(const ConfigFile& config) {
         for (auto [name, field] :
              {std::pair{"failInitialization", &settings.sandbox.failInitialization},
               std::pair{"failPurchases", &settings.sandbox.failPurchases},
-              std::pair{"deliverTwice", &settings.sandbox.deliverTwice}}) {
+              std::pair{"deliverTwice", &settings.sandbox.deliverTwice},
+              std::pair{"deliverAtNextStart", &settings.sandbox.deliverAtNextStart}}) {
             if (section.HasKey(name)) {
                 ReadFlag(where + ".\"" + name + "\"", section[name], *field);
             }
