@@ -170,4 +170,14 @@ StoreSettings StoreSettings::Read(const ConfigFile& config) {
     return settings;
 }
 
+std::vector<std::string> StoreSettings::PromotionIds() const {
+    std::vector<std::string> ids;
+    for (const Pack& pack : packs) {
+        if (pack.promotion) {
+            ids.push_back(pack.id);
+        }
+    }
+    return ids;
+}
+
 }  // namespace scene
