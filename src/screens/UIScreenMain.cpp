@@ -85,6 +85,9 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
     }
     Subscribe(*session);
     RefreshButtons(*session);
+    if (Character* c = character.get()) {
+        c->Follow();
+    }
 
     const CategoryInfo* category = session->ActiveCategory();
     const LevelInfo* level = category != nullptr ? session->ActiveLevel() : nullptr;

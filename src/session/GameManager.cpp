@@ -477,11 +477,14 @@ void GameManager::OnWordFound(const std::u16string& word,
     Settings& settings = engine().settings();
     const std::string text = Utf::ToUtf8(word);
     const std::string entry = "," + text + ",";
-    const std::string stored = settings.GetString("FoundWords");
+    const std::string stored = FoundWords();
+    const std::string key = FoundWordsKey(Language::GetLanguage());
     if (stored.empty()) {
-        settings.SetString("FoundWords", entry);
+        settings.SetString(key, entry);
     } else if (stored.find(entry) == std::string::npos) {
-        settings.SetString("FoundWords", stored + text + ",");
+        settings.SetString(key, stored + text + ",");
+    } else if (!settings.HasKey(key)) {
+        settings.SetString(key, stored);
     }
 
     auto landed = [this] {
@@ -543,6 +546,18 @@ void GameManager::AddGold(int number, Vector3 position) {
     if (ITopBar* bar = topBar.get()) {
         bar->AddGoldAnimation(number, position);
     }
+}
+
+std::string GameManager::FoundWordsKey(const std::string& languageCode) {
+    return std::string(FoundWordsLegacyKey) + "_" + languageCode;
+}
+
+std::string GameManager::FoundWords() const {
+    const Settings& settings = engine().settings();
+    const std::string key = FoundWordsKey(Language::GetLanguage());
+    // A store written before the lists were kept apart has one list for both languages: it
+    // stands for each language until that language has a list of its own.
+    return settings.HasKey(key) ? settings.GetString(key) : settings.GetString(FoundWordsLegacyKey);
 }
 
 GameManager::ExtraWord GameManager::CheckExtraWord(const std::u16string& word) {

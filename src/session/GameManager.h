@@ -117,6 +117,14 @@ public:
 
     // --- found words, hints, gold and completion ---
 
+    // Every word found in the current language, each once, in the order first found: ","
+    // then each word followed by ",".
+    std::string FoundWords() const;
+    // The settings-store key of that list for one language; the list of a store from before
+    // the languages were kept apart is under FoundWordsLegacyKey.
+    static std::string FoundWordsKey(const std::string& languageCode);
+    static constexpr const char* FoundWordsLegacyKey = "FoundWords";
+
     // The letter board accepted `word`.
     void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
                      bool foundAllWords);

@@ -35,11 +35,34 @@ TEST_F(SessionTest, FoundWordsAreMarkedSavedAndRemembered) {
     gm.OnWordFound(u"EL", {}, false);
     EXPECT_EQ(analytics->events.size(), 1u);
 
-    EXPECT_EQ(engine->settings().GetString("FoundWords"), ",EV,EL,");
+    EXPECT_EQ(gm.FoundWords(), ",EV,EL,");
     EXPECT_TRUE(gm.StartLevel(1, 2, true));
     gm.OnWordFound(u"EV", {}, false);  // not on this board, already in the list
     gm.OnWordFound(u"DAK", {}, false);
-    EXPECT_EQ(engine->settings().GetString("FoundWords"), ",EV,EL,DAK,");
+    EXPECT_EQ(gm.FoundWords(), ",EV,EL,DAK,");
+}
+
+// Words found in Turkish are not English words the player found (the English dictionary
+// would show them with English meanings); a list written before the languages were kept
+// apart still reads in each language until that one has its own.
+TEST_F(SessionTest, FoundWordsAreKeptPerLanguageAndAnEarlierSharedListStillReads) {
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a shared list from before" : "a fresh store");
+        RestartEngine();
+        engine->settings().DeleteAll();
+        if (earlier) {
+            engine->settings().SetString(GameManager::FoundWordsLegacyKey, ",SON,");
+        }
+        GameManager& gm = Playing(Build(), 0);
+        const std::string before = earlier ? ",SON," : "";
+        EXPECT_EQ(gm.FoundWords(), before);
+        gm.OnWordFound(u"EV", {}, false);
+        EXPECT_EQ(gm.FoundWords(), before.empty() ? ",EV," : before + "EV,");
+        EXPECT_EQ(engine->settings().GetString(GameManager::FoundWordsKey("tr")), gm.FoundWords());
+        Language::SetLanguage("en");
+        EXPECT_EQ(gm.FoundWords(), before);
+        Language::SetLanguage("tr");
+    }
 }
 
 TEST_F(SessionTest, HintsCostTenGold) {
