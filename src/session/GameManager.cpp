@@ -687,7 +687,8 @@ void GameManager::BoardComplete() {
             a->ShowInterstitial(false);
         }
     } else {
-        if (completions >= 4) {
+        // The player's own notifications switch wins: switched off, nothing registers.
+        if (completions >= 4 && settings.GetInt(NotificationKey, 1) != 0) {
             if (IAnalytics* a = analytics.get()) {
                 a->RegisterPush();
             }

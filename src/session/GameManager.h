@@ -144,6 +144,8 @@ public:
     static constexpr float FinishBeatSeconds = 0.5f;
     // Moves the progress on by one level.
     void OnCompleteScreenShown();
+    // The settings-store key of the player's notifications switch (1 on, absent: on).
+    static constexpr const char* NotificationKey = "NOTIFICATION";
     // --- extra words: common words a board spells beside its answers ---
 
     // Every ExtraWordsPerReward extra words found pay ExtraWordReward gold.

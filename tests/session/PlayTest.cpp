@@ -153,6 +153,23 @@ TEST_F(SessionTest, CompletionsCountToSixThenShowInterstitials) {
     EXPECT_EQ(interstitials, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 2}));
 }
 
+// Switched off in the settings popup, notifications stay off through completions 5 and 6.
+TEST_F(SessionTest, TheNotificationsSwitchOffKeepsCompletionsFromRegisteringPush) {
+    engine->settings().SetInt(GameManager::NotificationKey, 0);
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(gm.StartLevel(1, 1, true));
+        gm.OnWordFound(u"EV", {}, false);
+        gm.OnWordFound(u"EŞ", {}, true);
+        grid->Land();
+        FinishBeat();
+        gm.ClosePopup();
+    }
+    EXPECT_EQ(engine->settings().GetInt("END_GAME"), 6);
+    EXPECT_EQ(analytics->pushRegistrations, 0);
+}
+
 TEST_F(SessionTest, GoldAndProgress) {
     GameManager& gm = Build();
     gm.LanguageSet();
