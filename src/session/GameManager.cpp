@@ -374,9 +374,17 @@ const LevelInfo* GameManager::ActiveLevel() {
     }
     if (activeLevelIndex_ < 0 ||
         static_cast<std::size_t>(activeLevelIndex_) >= category->levelInfos.size()) {
-        Log::Error("ActiveLevel Exception : level " + std::to_string(activeLevelIndex_) +
-                   " is outside the " + std::to_string(category->levelInfos.size()) +
-                   " levels of category " + std::to_string(category->id));
+        const std::string line = "ActiveLevel Exception : level " +
+                                 std::to_string(activeLevelIndex_) + " is outside the " +
+                                 std::to_string(category->levelInfos.size()) +
+                                 " levels of category " + std::to_string(category->id);
+        // Just past the last level is every finished category's place until the next one
+        // begins: nothing went wrong. Anywhere else is progress that should not be.
+        if (static_cast<std::size_t>(activeLevelIndex_) == category->levelInfos.size()) {
+            Log::Info(line);
+        } else {
+            Log::Warning(line);
+        }
         return nullptr;
     }
     return &category->levelInfos[activeLevelIndex_];

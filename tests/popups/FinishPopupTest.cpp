@@ -6,6 +6,7 @@
 
 #include "../screens/SceneHarness.h"
 #include "../support/WeeklyServer.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
@@ -129,6 +130,8 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
 }
 
 TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
+    // The end of a category is ordinary play: it writes no error line.
+    Log::Capture log;
     SceneHarness h(Shipped(SaveAt(1, LevelsPerCategory - 1)));
     FinishPopup& popup = Finish(h, 1, LevelsPerCategory - 1);
     EXPECT_TRUE(popup.changeCategory());
@@ -158,6 +161,8 @@ TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
     state = h.State();
     EXPECT_TRUE(OpenPopups(state).empty());
     EXPECT_EQ(state["screen"].Value(), "main");
+    EXPECT_EQ(log.Count(Log::Level::Error), 0);
+    EXPECT_GE(log.Count(Log::Level::Info, "ActiveLevel Exception : level 25 is outside"), 1);
 }
 
 TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {

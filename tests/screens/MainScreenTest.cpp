@@ -325,7 +325,10 @@ TEST(MainScreenTest, AWeeklyPuzzleThatCannotStartIsGivenUpWithAWarning) {
         EXPECT_EQ(h.session().WeeklyLevel(), "");
         EXPECT_EQ(h.session().LastWeeklyIndex(), 4);
         EXPECT_FALSE(Badge(h).activeSelf());
-        EXPECT_EQ(log.Count(Log::Level::Error, "UIScreenMain.OnWeeklyClicked Exception : "), 1);
+        // Having no puzzle is ordinary, and says so at info level; a broken one is an error.
+        const Log::Level level = c.level.empty() ? Log::Level::Info : Log::Level::Error;
+        EXPECT_EQ(log.Count(level, "UIScreenMain.OnWeeklyClicked Exception : "), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error), c.level.empty() ? 0 : 1);
         EXPECT_EQ(h.sounds->Count("Continue"), 0);
     }
 }
