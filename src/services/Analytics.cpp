@@ -495,7 +495,7 @@ void Analytics::CallbackWithReferralObject(
                     a->giftCredit = std::max(0, service->GetCredits() - owed);
                     a->RaiseGiftCredit();
                     if (owed > 0) {
-                        a->Redeem(owed);
+                        a->Redeem(owed, true);
                     }
                 }
             });
@@ -511,16 +511,15 @@ void Analytics::RedeemGift(int value) {
     }
     giftCredit = ClampToInt(std::max<std::int64_t>(0, std::int64_t{giftCredit} - value));
     RaiseGiftCredit();
-    AddOwedCredits(value);
-    Redeem(value);
+    Redeem(value, false);
 }
 
-void Analytics::Redeem(int value) {
+void Analytics::Redeem(int value, bool owed) {
     IReferralService* r = referral.get();
     if (r == nullptr || value <= 0) {
         return;
     }
-    r->RedeemRewards(value, [self = Ref<Analytics>(*this), value](const std::string& error) {
+    r->RedeemRewards(value, [self = Ref<Analytics>(*this), value, owed](const std::string& error) {
         Analytics* a = self.get();
         if (a == nullptr) {
             return;
@@ -528,9 +527,12 @@ void Analytics::Redeem(int value) {
         if (!error.empty()) {
             ::Log::Error("Analytics.RedeemGift Error : " + error + "; " + std::to_string(value) +
                          " credits stay owed until the next session");
-            return;
+            if (!owed) {
+                a->AddOwedCredits(value);
+            }
+        } else if (owed) {
+            a->AddOwedCredits(-value);
         }
-        a->AddOwedCredits(-value);
     });
 }
 

@@ -107,9 +107,9 @@ public:
 
     // The player's level: category id x 100 + level index + 1; 0 without an active level.
     int GetUserLevel();
-    // Spends `value` gift credits. Credits the player was paid for stay owed (in the
-    // settings store) until the service says they were spent, and are redeemed again at the
-    // next session start: a failed or lost redeem never lets them be collected twice.
+    // Spends `value` gift credits. Credits the player was paid for and the service refused to
+    // spend stay owed (in the settings store): they are not shown again and are redeemed at
+    // the next session start, so that a failed redeem never lets them be collected twice.
     void RedeemGift(int value);
     // The settings-store key of the credits paid for and not yet redeemed.
     static constexpr const char* OwedCreditsKey = "GIFTS_OWED";
@@ -156,8 +156,8 @@ private:
     void StartPush();
     void InitializeRemoteConfig();
     void RaiseGiftCredit();
-    // Asks the service to spend `value` owed credits.
-    void Redeem(int value);
+    // Asks the service to spend `value` credits; `owed`: ones owed from an earlier session.
+    void Redeem(int value, bool owed);
     int OwedCredits() const;
     void AddOwedCredits(int value);
     void RaiseReferralInit();
