@@ -224,7 +224,7 @@ std::string App::StateJson() const {
 }
 
 void App::DumpState(const std::filesystem::path& file) {
-    FileIO::WriteAtomic(file, StateJson() + "\n", false);
+    FileIO::WriteOutput(file, StateJson() + "\n");
 }
 
 void App::WriteExitFiles() {

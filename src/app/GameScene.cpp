@@ -152,7 +152,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->eventLog = std::make_shared<EventLog>(dataDir.empty() ? std::filesystem::path()
                                                                 : dataDir / EventLog::FileName);
     const scene::StoreSettings storeSettings = scene::StoreSettings::Read(services);
-    const scene::StoreParts store = scene::BuildStore(engine, storeSettings, self->eventLog);
+    const scene::StoreParts store =
+        scene::BuildStore(engine, storeSettings, self->eventLog, dataDir);
     const scene::AnalyticsParts analytics = scene::BuildAnalytics(
         engine, services, addresses, dataDir, self->eventLog, main.screen->giftButton.get());
     links.analytics = analytics.analytics;
@@ -163,7 +164,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
         PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
         PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
-        PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
+        PopupInfo{"Message",
+                  scene::BuildMessagePopupPrefab(addresses, storeSettings.PromotionIds()), nullptr},
         PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
         PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
         PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},

@@ -371,6 +371,7 @@ void Display::DrawScene(render::Renderer& renderer) {
 
 void Display::Render(Engine&) {
     lastCost_ = {};
+    render::SvgCache::Shared().Tidy();
     if (windowHidden()) {
         return;  // nothing can be seen
     }

@@ -287,6 +287,33 @@ bool FileIO::Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, error)) && !error;
 }
 
+void FileIO::WriteOutput(const fs::path& file, std::string_view content) {
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            Fail("cannot check", file, errno);
+        }
+        WriteAtomic(file, content, false);
+        return;
+    }
+    if (S_ISREG(link.st_mode)) {
+        WriteAtomic(file, content, false);
+        return;
+    }
+    struct stat target {};
+    if (!S_ISLNK(link.st_mode) || ::stat(file.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+        throw std::runtime_error("FileIO: " + file.string() +
+                                 " is not a regular file and is left as it is; name a new or "
+                                 "regular file for this output");
+    }
+    std::error_code error;
+    const fs::path resolved = fs::canonical(file, error);
+    if (error) {
+        Fail("cannot follow the link", file, error.value());
+    }
+    WriteAtomic(resolved, content, false);
+}
+
 void FileIO::WriteAtomic(const fs::path& file, std::string_view content, bool keepBackup) {
     const fs::path temp = TempPathOf(file);
     struct stat old {};

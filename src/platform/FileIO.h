@@ -34,6 +34,12 @@ public:
     static void WriteAtomic(const std::filesystem::path& file, std::string_view content,
                             bool keepBackup);
 
+    // Writes an output that the user named (on the command line, in a script): a new name
+    // or a regular file gets WriteAtomic, through a link to one the file it points at (the
+    // link stays). Anything else there (a device, a fifo, a socket, a folder, a link to one
+    // or to nothing) is never replaced nor written: throws std::runtime_error naming it.
+    static void WriteOutput(const std::filesystem::path& file, std::string_view content);
+
     // Renames an unreadable file to file + ".broken-<UTC yyyymmddThhmmss>" (adding "-1",
     // "-2", … when that name is taken; an existing file is never replaced) and returns the
     // new path. Throws std::runtime_error when the file cannot be renamed.

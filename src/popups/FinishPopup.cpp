@@ -75,6 +75,7 @@ void GlideRing(const Ref<ProgressRing>& ring, float fill) {
 
 void FinishPopup::Prepare(const PopupData* data) {
     Popup::Prepare(data);
+    pending_ = false;
     const int activeCategoryId = Required(data, "ActiveCategoryId");
     const int activeLevelIndex = Required(data, "ActiveLevelIndex");
     const int startCategoryId = Required(data, "startCategoryId");
@@ -84,6 +85,7 @@ void FinishPopup::Prepare(const PopupData* data) {
     } else {
         PrepareLevel(activeCategoryId, activeLevelIndex, startCategoryId, startLevelIndex);
     }
+    pending_ = true;
 }
 
 void FinishPopup::PrepareWeekly() {
@@ -174,12 +176,21 @@ void FinishPopup::OnEnable() {
 }
 
 void FinishPopup::OnClick(const std::string& action) {
+    // "close" is closed by the base step; either way OnClosed goes on.
     Popup::OnClick(action);
     if (action != "continue") {
         return;
     }
-    GameManager& session = RunningSession();
-    session.ClosePopup();
+    RunningSession().ClosePopup();
+}
+
+void FinishPopup::OnClosed() {
+    // The progress moved on when the popup opened: the reward and the way on belong to the
+    // player however the popup is closed, and only once.
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
     if (toBack_) {
         ShowScreen(UIScreenController::CategoriesScreenId);
         return;

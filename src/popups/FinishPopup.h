@@ -48,9 +48,11 @@ public:
     // the current level's case the progress moves on at once; the weekly puzzle is used up at
     // once.
     void Prepare(const PopupData* data) override;
-    // "close" closes the popup; "continue" pays the reward and goes on to the next level, the
-    // categories or the main screen. Every action clicks.
+    // "close" and "continue" close the popup. Every action clicks.
     void OnClick(const std::string& action) override;
+    // However it closed (a button, the back key), pays the reward once and goes on to the
+    // next level, the categories or the main screen.
+    void OnClosed() override;
 
     // --- state, for tests ---
     // The ring fill to glide to when the popup is next enabled, or NoProgress.
@@ -69,7 +71,7 @@ private:
                       int startLevelIndex);
     // An earlier level again: nothing paid, back to the categories.
     void PrepareReplay(int startCategoryId);
-    // Goes on after "continue": the next level, or the main screen when there is none.
+    // Pays and goes on: the next level, or the main screen when there is none.
     void GoOn();
 
     float nextPogress_ = NoProgress;
@@ -77,4 +79,6 @@ private:
     bool toBack_ = false;
     bool isWeekly_ = false;
     int gold_ = 0;
+    // Prepared and not yet closed: the reward and the way on are still to come.
+    bool pending_ = false;
 };

@@ -85,6 +85,9 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
     }
     Subscribe(*session);
     RefreshButtons(*session);
+    if (Character* c = character.get()) {
+        c->Follow();
+    }
 
     const CategoryInfo* category = session->ActiveCategory();
     const LevelInfo* level = category != nullptr ? session->ActiveLevel() : nullptr;
@@ -215,8 +218,15 @@ void UIScreenMain::OnWeeklyClicked() {
     try {
         started = session->StartLevel(-1, session->LastWeeklyIndex(), true);
     } catch (const std::exception& e) {
-        // No puzzle, or one whose level cannot be loaded: it is given up.
-        Log::Error(std::string("UIScreenMain.OnWeeklyClicked Exception : ") + e.what());
+        // No puzzle, or one whose level cannot be loaded: it is given up. Having none is the
+        // ordinary case between puzzles; only a puzzle that cannot be played is a fault.
+        const std::string line =
+            std::string("UIScreenMain.OnWeeklyClicked Exception : ") + e.what();
+        if (session->WeeklyLevel().empty()) {
+            Log::Info(line);
+        } else {
+            Log::Error(line);
+        }
         session->ClearWeekly();
         OpenWarning("newPuzzles");
         return;

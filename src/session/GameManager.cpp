@@ -374,9 +374,17 @@ const LevelInfo* GameManager::ActiveLevel() {
     }
     if (activeLevelIndex_ < 0 ||
         static_cast<std::size_t>(activeLevelIndex_) >= category->levelInfos.size()) {
-        Log::Error("ActiveLevel Exception : level " + std::to_string(activeLevelIndex_) +
-                   " is outside the " + std::to_string(category->levelInfos.size()) +
-                   " levels of category " + std::to_string(category->id));
+        const std::string line = "ActiveLevel Exception : level " +
+                                 std::to_string(activeLevelIndex_) + " is outside the " +
+                                 std::to_string(category->levelInfos.size()) +
+                                 " levels of category " + std::to_string(category->id);
+        // Just past the last level is every finished category's place until the next one
+        // begins: nothing went wrong. Anywhere else is progress that should not be.
+        if (static_cast<std::size_t>(activeLevelIndex_) == category->levelInfos.size()) {
+            Log::Info(line);
+        } else {
+            Log::Warning(line);
+        }
         return nullptr;
     }
     return &category->levelInfos[activeLevelIndex_];
@@ -477,11 +485,14 @@ void GameManager::OnWordFound(const std::u16string& word,
     Settings& settings = engine().settings();
     const std::string text = Utf::ToUtf8(word);
     const std::string entry = "," + text + ",";
-    const std::string stored = settings.GetString("FoundWords");
+    const std::string stored = FoundWords();
+    const std::string key = FoundWordsKey(Language::GetLanguage());
     if (stored.empty()) {
-        settings.SetString("FoundWords", entry);
+        settings.SetString(key, entry);
     } else if (stored.find(entry) == std::string::npos) {
-        settings.SetString("FoundWords", stored + text + ",");
+        settings.SetString(key, stored + text + ",");
+    } else if (!settings.HasKey(key)) {
+        settings.SetString(key, stored);
     }
 
     auto landed = [this] {
@@ -543,6 +554,18 @@ void GameManager::AddGold(int number, Vector3 position) {
     if (ITopBar* bar = topBar.get()) {
         bar->AddGoldAnimation(number, position);
     }
+}
+
+std::string GameManager::FoundWordsKey(const std::string& languageCode) {
+    return std::string(FoundWordsLegacyKey) + "_" + languageCode;
+}
+
+std::string GameManager::FoundWords() const {
+    const Settings& settings = engine().settings();
+    const std::string key = FoundWordsKey(Language::GetLanguage());
+    // A store written before the lists were kept apart has one list for both languages: it
+    // stands for each language until that language has a list of its own.
+    return settings.HasKey(key) ? settings.GetString(key) : settings.GetString(FoundWordsLegacyKey);
 }
 
 GameManager::ExtraWord GameManager::CheckExtraWord(const std::u16string& word) {
@@ -672,7 +695,8 @@ void GameManager::BoardComplete() {
             a->ShowInterstitial(false);
         }
     } else {
-        if (completions >= 4) {
+        // The player's own notifications switch wins: switched off, nothing registers.
+        if (completions >= 4 && settings.GetInt(NotificationKey, 1) != 0) {
             if (IAnalytics* a = analytics.get()) {
                 a->RegisterPush();
             }
@@ -1190,35 +1214,42 @@ void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
 }
 
 void GameManager::ClosePopup(const std::string& popupId) {
+    Ref<SceneObject> closed;
     for (auto it = activePopups_.begin(); it != activePopups_.end(); ++it) {
         if ((*it)->name().find(popupId) != std::string::npos) {
-            (*it)->SetActive(false);
+            closed = *it;
+            closed->SetActive(false);
             activePopups_.erase(it);
             break;
         }
     }
-    if (activePopups_.empty()) {
-        if (ILetterBoard* board = letterBoard.get()) {
-            board->Unlock();
-        }
-        if (SceneObject* background = popupBackground.get()) {
-            background->SetActive(false);
-        }
-    }
+    AfterPopupClosed(closed);
 }
 
 void GameManager::ClosePopup() {
     if (activePopups_.empty()) {
         return;
     }
-    activePopups_.back()->SetActive(false);
+    const Ref<SceneObject> closed = activePopups_.back();
+    closed->SetActive(false);
     activePopups_.pop_back();
+    AfterPopupClosed(closed);
+}
+
+void GameManager::AfterPopupClosed(const Ref<SceneObject>& closed) {
     if (activePopups_.empty()) {
         if (ILetterBoard* board = letterBoard.get()) {
             board->Unlock();
         }
         if (SceneObject* background = popupBackground.get()) {
             background->SetActive(false);
+        }
+    }
+    // Last, so that a popup going on from here (a level started, another popup opened)
+    // finds the session as after any other close.
+    if (SceneObject* object = closed.get()) {
+        if (Popup* popup = object->GetComponent<Popup>()) {
+            popup->OnClosed();
         }
     }
 }

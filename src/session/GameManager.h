@@ -117,6 +117,14 @@ public:
 
     // --- found words, hints, gold and completion ---
 
+    // Every word found in the current language, each once, in the order first found: ","
+    // then each word followed by ",".
+    std::string FoundWords() const;
+    // The settings-store key of that list for one language; the list of a store from before
+    // the languages were kept apart is under FoundWordsLegacyKey.
+    static std::string FoundWordsKey(const std::string& languageCode);
+    static constexpr const char* FoundWordsLegacyKey = "FoundWords";
+
     // The letter board accepted `word`.
     void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
                      bool foundAllWords);
@@ -136,6 +144,8 @@ public:
     static constexpr float FinishBeatSeconds = 0.5f;
     // Moves the progress on by one level.
     void OnCompleteScreenShown();
+    // The settings-store key of the player's notifications switch (1 on, absent: on).
+    static constexpr const char* NotificationKey = "NOTIFICATION";
     // --- extra words: common words a board spells beside its answers ---
 
     // Every ExtraWordsPerReward extra words found pay ExtraWordReward gold.
@@ -294,6 +304,8 @@ private:
     // way they were revealed; true when it marked one.
     bool MarkShownWords();
     std::string PopupIdOf(const SceneObject& popup) const;
+    // The last steps of closing `closed` (none when nothing matched).
+    void AfterPopupClosed(const Ref<SceneObject>& closed);
 
     // The categories of the language in id order. Start-up reads only their headers and the
     // levels of the category in play; the levels of any other are read when something first

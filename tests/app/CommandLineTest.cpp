@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -48,6 +49,24 @@ TEST_F(CommandLineTest, HeadlessFramesRunAndCreateTheSettingsStore) {
               0);
     EXPECT_TRUE(fs::exists(data / "settings.sqlite"));
     EXPECT_NE(Read(dir / "state.json").find("\"frame\":30"), std::string::npos);
+}
+
+// The outputs a user names are written only to regular files: a fifo (or a link to one, as
+// /dev/null would be) stays what it is, for the state dump, the stats and a script's dump.
+TEST_F(CommandLineTest, OutputsNamedOnTheCommandLineNeverReplaceWhatIsNotARegularFile) {
+    const fs::path fifo = dir / "device";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "link");
+    WriteFile(dir / "run.txt", "wait 0.1\ndump " + (dir / "link").string() + "\n");
+    RunGame("--headless --frames 10 --data-dir " + (dir / "data").string() + " --script " +
+            (dir / "run.txt").string() + " --dump-state " + fifo.string() + " --stats " +
+            (dir / "link").string());
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_TRUE(fs::is_fifo(dir / "link"));
+    EXPECT_FALSE(fs::exists(dir / "device.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "link.tmp"));
+    EXPECT_NE(Read(dir / "stderr.txt").find("is not a regular file"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, ScriptsRepeatExactly) {

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../support/Numbered.h"
 #include "../support/TempFolder.h"
 #include "platform/Log.h"
 #include "platform/Utf.h"
+#include "platform/render/ArtHelper.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/SvgCache.h"
 
@@ -263,6 +269,39 @@ TEST(SvgCache, AHelperProcessDrawsWhatThisProcessWould) {
         EXPECT_EQ(cache.parsedDocuments(), 1u);
         EXPECT_EQ(log.Count(Log::Level::Warning, "rasterizing helper"), 1);
     }
+}
+
+// A helper that has finished (left idle, or killed) is collected by the game's per-frame
+// tidying, so that no zombie process stays behind until the next helper starts.
+TEST(SvgCache, AFinishedHelperIsCollectedWithoutWaitingForTheNextOne) {
+    const auto collected = [](render::ArtHelper& helper, pid_t pid) {
+        for (int i = 0; i < 300; ++i) {
+            helper.Tidy();
+            if (::kill(pid, 0) != 0 && errno == ESRCH) {
+                return true;  // gone, not even a zombie
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    render::ArtHelper helper(TILECROSS_BINARY, std::chrono::milliseconds(50));
+    float width = 0;
+    float height = 0;
+    std::string problem;
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "left idle");
+        ASSERT_EQ(helper.Measure(Halves, width, height, problem), render::ArtHelper::Answer::Done);
+        const pid_t pid = helper.pid();
+        ASSERT_GT(pid, 0);
+        if (killed) {
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        }
+        EXPECT_TRUE(collected(helper, pid));
+        EXPECT_EQ(helper.pid(), -1);
+    }
+    // The next request starts a fresh helper.
+    EXPECT_EQ(helper.Measure(Halves, width, height, problem), render::ArtHelper::Answer::Done);
+    EXPECT_EQ(width, 100.0f);
 }
 
 TEST(SvgCache, BucketsSizesIntoFewSteps) {

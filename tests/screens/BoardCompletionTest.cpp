@@ -117,7 +117,7 @@ TEST(BoardCompletionTest, HintsThatShowEveryCellCompleteTheBoard) {
     ExpectCompleted(h, "1_4");
     EXPECT_EQ(h.session().CurrentGolds(), 50);
     // Words given by hints are not words the player found: the dictionary list stays empty.
-    EXPECT_EQ(h.engine.settings().GetString("FoundWords"), "");
+    EXPECT_EQ(h.session().FoundWords(), "");
 }
 
 TEST(BoardCompletionTest, ABoardSavedWithAWordShownButOpenCompletesWhenResumed) {

@@ -161,10 +161,18 @@ TEST_F(SessionTest, CategoryAndLevelQueries) {
     EXPECT_EQ(gm.ActiveLevel()->name, "Kedi ve Köpek");
 
     {
+        // Just past the last level is where every finished category stands: no error line.
         Log::Capture log;
         gm.SetActiveLevelIndex(4);  // the count of category 1's list
         EXPECT_EQ(gm.ActiveLevel(), nullptr);
-        EXPECT_EQ(log.Count(Log::Level::Error, "ActiveLevel Exception : "), 1);
+        EXPECT_EQ(
+            log.Count(Log::Level::Info,
+                      "ActiveLevel Exception : level 4 is outside the 4 levels of category 1"),
+            1);
+        gm.SetActiveLevelIndex(7);
+        EXPECT_EQ(gm.ActiveLevel(), nullptr);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "ActiveLevel Exception : level 7"), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error), 0);
     }
 
     gm.SetActiveCategoryId(2);

@@ -361,6 +361,12 @@ void SvgCache::SetHelper(std::filesystem::path program, bool startNow) {
     }
 }
 
+void SvgCache::Tidy() {
+    if (helper_ != nullptr) {
+        helper_->Tidy();
+    }
+}
+
 void SvgCache::SetDiskCache(std::filesystem::path folder) {
     diskDir_ = std::move(folder);
     if (diskDir_.empty()) {

@@ -49,6 +49,8 @@ public:
     // drawing in this process only should the helper fail; empty: always in this process.
     // With `startNow` the helper starts at once rather than at the first raster it makes.
     void SetHelper(std::filesystem::path program, bool startNow = false);
+    // Once a frame: lets the helper close when idle and collects it when it has ended.
+    void Tidy();
     // Documents measured and pictures drawn by the helper so far.
     std::size_t helperAnswers() const { return helperAnswers_; }
 
