@@ -60,13 +60,14 @@ TEST(ExtraWordTest, ExtraWordsFlyIntoTheJarOncePerBoardAndEveryTenthPaysTenGold)
     EXPECT_FALSE(jar.Flying());
     EXPECT_EQ(JarCount(h), "1/10");
 
-    // The same word again: the jar shakes and the selection stays, as any word that is no
-    // answer (a tap on its first tile drops it); a word too short and one not on the list
-    // count nothing either.
+    // The same word again: the jar shakes, the player is told it is in already and the
+    // selection goes (KEM begins no answer); a word too short and one not on the list count
+    // nothing either.
     h.Run("drag-tiles 0 1 4\nwait 0.2");
-    EXPECT_EQ(h.scene->letterBoard->selectedWord(), u"KEM");
-    h.Run("drag-tiles 0\nwait 1\ndrag-tiles 5 2\ndrag-tiles 5\nwait 1");
-    h.Run("drag-tiles 0 1 4 5\ndrag-tiles 0\nwait 1");
+    EXPECT_TRUE(h.scene->letterBoard->selectedWord().empty());
+    EXPECT_TRUE(h.scene->gameScreen->notice->activeSelf());
+    EXPECT_EQ(h.sounds->Count("Wrong"), 0);
+    h.Run("wait 1\ndrag-tiles 5 2\nwait 1\ndrag-tiles 0 1 4 5\nwait 1");
     EXPECT_TRUE(h.scene->letterBoard->selectedWord().empty());
     EXPECT_EQ(h.session().ExtraWordCount(), 1);
     EXPECT_EQ(h.sounds->Count("ExtraWord"), 1);

@@ -78,6 +78,12 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
         Node(engine, "TextWrong", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
     AddImage(wrong, "cross");
 
+    // Said where the selected word stands, once the selection has gone.
+    SceneObject& notice = Node(engine, "Notice", gameT, {540, TextBoxY}, {620, 110}, false);
+    AddImage(notice, "panel");
+    ui::Text& noticeText = AddLabel(engine, notice, "NoticeText", "", 56, Accent);
+    noticeText.SetBestFit(true, 24);
+
     SceneObject& boardObject =
         Node(engine, "LetterBoard", gameT, {540, BoardY}, {BoardSide, BoardSide});
     // Clear, but it takes the pointer: a drag that starts between two tiles reaches the board.
@@ -157,6 +163,8 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     game.textCheck = &check;
     game.textWrong = &wrong;
     game.selectedWordText = &selectedWord;
+    game.notice = &notice;
+    game.noticeText = &noticeText;
     game.letterBoard = &letterBoard;
     game.categoryText = &categoryText;
     game.categoryCanvas = &overlayGroup;
