@@ -27,6 +27,7 @@
 #include "app/scene/PopupOverlayBuilder.h"
 #include "app/scene/PurchasePopupBuilder.h"
 #include "app/scene/PushPopupBuilder.h"
+#include "app/scene/QuitPopupBuilder.h"
 #include "app/scene/RewardPopupBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenControllerBuilder.h"
@@ -169,7 +170,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
         PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
         PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr},
-        PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr}};
+        PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr},
+        PopupInfo{"Quit", scene::BuildQuitPopupPrefab(), nullptr}};
     const scene::AdsParts ads = scene::BuildAds(engine, scene::AdSettings::Read(services),
                                                 values.gameConfig, self->eventLog);
     links.ads = ads.ads;
