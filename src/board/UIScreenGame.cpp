@@ -508,6 +508,11 @@ void UIScreenGame::OnShareClicked() {
     StartRoutine(TakeSSAndShare());
 }
 
+void UIScreenGame::OnExtraWordsClicked() {
+    Session::PlayEffect("Click");
+    Session::OpenPopup("ExtraWords");
+}
+
 void UIScreenGame::OnGiftClicked() {
     Session::OpenPopup("GiftPopup");
 }

@@ -127,6 +127,8 @@ public:
     void OnVideoClicked();
     void OnShareClicked();
     void OnGiftClicked();
+    // The jar: what it holds and how far the next reward is.
+    void OnExtraWordsClicked();
 
     // The screenshot to share: cacheDir / SharedImageName.
     std::filesystem::path SharedImagePath() const { return cacheDir / SharedImageName; }

@@ -132,3 +132,31 @@ TEST(ExtraWordTest, TheJarAndTheBoardsExtraWordsSurviveARestartAndOlderSavesLoad
     older.Run("drag-tiles 0 1 4\nwait 1");
     EXPECT_EQ(older.session().ExtraWordCount(), 1);
 }
+
+// A tap on the jar tells what it is for, lists the board's extra words and how many more
+// bring the next reward; another board's words are not among them.
+TEST(ExtraWordTest, TheJarsPopupListsTheBoardsWordsAndTheWayToTheReward) {
+    SceneHarness h(SceneHarness::With([](auto& o) {
+        o.assets = {{"Words/tr.txt", WordListText}};
+        o.textTables = true;
+    }));
+    h.Run("wait 0.1\nstart 1 2\nwait 3\nclick ExtraWords\nwait 0.5");
+    ASSERT_TRUE(h.session().HasPopup());
+    auto popupText = [&h](const std::string& child) {
+        return h.session()
+            .activePopups()
+            .back()
+            ->FindChild(child)
+            ->GetComponentInChildren<ui::Text>()
+            ->text();
+    };
+    EXPECT_EQ(popupText("Words"), Language::getText("extraWordsEmpty"));
+    EXPECT_EQ(popupText("Next"), "10 kelime daha: +10 altın");
+    h.Run("click close\nwait 0.5\ndrag-tiles 0 1 4\nwait 1\ndrag-tiles 1 2 5\nwait 1");
+    h.Run("click ExtraWords\nwait 0.5");
+    EXPECT_EQ(popupText("Words"), "KEM, ELA");
+    EXPECT_EQ(popupText("Next"), "8 kelime daha: +10 altın");
+    h.Run("click close\nwait 0.5\nstart 1 4\nwait 3\nclick ExtraWords\nwait 0.5");
+    EXPECT_EQ(popupText("Words"), Language::getText("extraWordsEmpty"));
+    EXPECT_EQ(popupText("Next"), "8 kelime daha: +10 altın") << "the count runs across boards";
+}

@@ -144,7 +144,9 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     wordGrid.animationContainer = flights.rectTransform();
 
     // Below the left column of buttons.
-    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY);
+    ExtraWordJar& extraWordJar =
+        BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY,
+                          Call(gameRef, &UIScreenGame::OnExtraWordsClicked));
     SuccessWord& successWord = BuildSuccessWord(engine, gameT, TextBoxY);
     GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
 
