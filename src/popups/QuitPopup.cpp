@@ -3,9 +3,8 @@
 #include "platform/Engine.h"
 
 void QuitPopup::OnClick(const std::string& action) {
+    CloseOnClick(action, Id);
     if (action == "quit") {
         engine().Quit();
-        return;
     }
-    CloseOnClick(action, Id);
 }
