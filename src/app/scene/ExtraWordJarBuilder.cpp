@@ -20,7 +20,7 @@ ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent, Vector2 centr
     SceneObject& count = Node(engine, "Count", root.transform(), {540, 1032}, {150, 48});
     ui::Text& countText = AddLabel(engine, count, "CountText", "0/10", 38, Ink);
     // Over the picture and the count: a tap anywhere on the jar tells what it holds.
-    SceneObject& press = Node(engine, "ExtraWords", root.transform(), {540, 966}, {156, 194});
+    SceneObject& press = Node(engine, "ExtraWords", root.transform(), {540, 978}, {156, 172});
     AddImage(press, "", Color::Clear(), true);
     press.AddComponent<ui::Button>().onClick.AddListener(std::move(onClick));
 
