@@ -69,13 +69,13 @@ Prefab BuildFinishPopupPrefab() {
             popup.upgradeIcon = &ring.upgrade->gameObject();
             // In the ring's place when there is no level to count: the board's words.
             SceneObject& words =
-                Node(engine, "Words", root.transform(), {400, 870}, {420, 300}, false);
+                Node(engine, "Words", root.transform(), {365, 870}, {350, 300}, false);
             AddImage(words, "panel");
             SceneObject& wordsTitle =
-                Node(engine, "Title", words.transform(), {540, 850}, {360, 60});
+                Node(engine, "Title", words.transform(), {540, 850}, {310, 60});
             AddLocalizedLabel(engine, wordsTitle, "Text", "finishWordsFound", 42, Accent)
                 .SetBestFit(true, 24);
-            SceneObject& list = Node(engine, "List", words.transform(), {540, 1000}, {360, 180});
+            SceneObject& list = Node(engine, "List", words.transform(), {540, 1000}, {310, 180});
             popup.wordsText = &AddLabel(engine, list, "Text", "", 46, Ink);
             popup.wordsText->SetWrap(true);
             popup.wordsText->SetBestFit(true, 22);
