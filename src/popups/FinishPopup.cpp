@@ -8,7 +8,10 @@
 #include "components/TweenStyle.h"
 #include "data/CategoryInfo.h"
 #include "data/Utilities.h"
+#include "localization/Language.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Skeleton.h"
@@ -80,12 +83,30 @@ void FinishPopup::Prepare(const PopupData* data) {
     const int activeLevelIndex = Required(data, "ActiveLevelIndex");
     const int startCategoryId = Required(data, "startCategoryId");
     const int startLevelIndex = Required(data, "startLevelIndex");
+    const std::string* words = data->Get<std::string>("words");
+    words_ = words != nullptr ? *words : std::string();
+    SceneRefs::SetText(wordsText, words_);
+    const int pick = engine().random().Range(1, PraiseCount + 1);
+    Praise("finishPraise_" + std::to_string(pick));
     if (startCategoryId == -1) {
         PrepareWeekly();
     } else {
         PrepareLevel(activeCategoryId, activeLevelIndex, startCategoryId, startLevelIndex);
     }
     pending_ = true;
+}
+
+void FinishPopup::Praise(const std::string& key) {
+    SceneRefs::SetText(praise, Language::getText(key));
+}
+
+void FinishPopup::ShowRing(bool shown) {
+    // With no words to list the ring stays, empty, rather than a blank space.
+    const bool list = !shown && !words_.empty();
+    if (ProgressRing* r = ring.get()) {
+        r->gameObject().SetActive(!list);
+    }
+    SceneRefs::SetShown(wordsBox, list);
 }
 
 void FinishPopup::PrepareWeekly() {
@@ -110,6 +131,8 @@ void FinishPopup::PrepareWeekly() {
     SceneRefs::SetShown(character, false);
     SceneRefs::SetShown(upgradeIcon, false);
     SceneRefs::SetShown(gift, true);
+    ShowRing(false);
+    Praise("finishWeeklyTitle");
     session.ClearWeekly();
 }
 
@@ -146,6 +169,10 @@ void FinishPopup::PrepareLevel(int activeCategoryId, int activeLevelIndex, int s
     gold_ = std::min(GoldPerCategory * activeCategoryId, MaxLevelGold);
     SceneRefs::SetText(goldValue, std::to_string(gold_));
     changeCategory_ = i + 1 >= n;
+    ShowRing(true);
+    if (changeCategory_) {
+        Praise("finishCategoryDone");
+    }
     SceneRefs::SetShown(goldTitle, true);
     SceneRefs::SetShown(goldBar, true);
     SceneRefs::SetShown(upgradeIcon, true);
@@ -166,6 +193,7 @@ void FinishPopup::PrepareReplay(int startCategoryId) {
     PoseCharacter(character, startCategoryId);
     SceneRefs::SetShown(gift, false);
     SceneRefs::SetShown(upgradeIcon, false);
+    ShowRing(false);
 }
 
 void FinishPopup::OnEnable() {

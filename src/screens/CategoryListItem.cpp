@@ -92,8 +92,12 @@ void CategoryListItem::Setup(const CategoryInfo& categoryInfo, RectTransform& co
         }
         SceneObject& copy = *engine().Instantiate(linePrefab, content).get();
         if (LevelListItem* level = copy.GetComponent<LevelListItem>()) {
+            // The level the player is at is theirs to play, as the continue button plays it.
+            const LevelListItem::Type type = i < d              ? LevelListItem::Type::Normal
+                                             : active && i == d ? LevelListItem::Type::Current
+                                                                : LevelListItem::Type::Locked;
             level->Setup(categoryInfo, categoryInfo.levelInfos.at(static_cast<std::size_t>(i)), i,
-                         i >= d ? LevelListItem::Type::Locked : LevelListItem::Type::Normal);
+                         type);
         }
         if (lineObject != nullptr && lineObject->parent() == &content->gameObject()) {
             copy.transform().SetSiblingIndex(lineObject->transform().GetSiblingIndex());

@@ -34,7 +34,10 @@ void LevelListItem::Setup(const CategoryInfo& categoryInfo, const LevelInfo& lev
         lock->SetActive(type == Type::Locked);
     }
     if (SceneObject* done = doneIcon.get()) {
-        done->SetActive(type != Type::Locked);
+        done->SetActive(type == Type::Normal || type == Type::Completed);
+    }
+    if (SceneObject* play = playIcon.get()) {
+        play->SetActive(type == Type::Current);
     }
 }
 

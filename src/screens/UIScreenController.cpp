@@ -214,7 +214,12 @@ void UIScreenController::HandleBackKey() {
             continue;
         }
         if (i == 0) {
-            engine().Quit();
+            if (askBeforeQuit && session != nullptr) {
+                session->PlayEffect("Click");
+                session->OpenPopup("Quit");
+            } else {
+                engine().Quit();
+            }
         } else {
             screen->OnBackClicked();
         }

@@ -670,6 +670,13 @@ Routine GameManager::CompleteAfterBeat(std::shared_ptr<BoardState> board) {
 
 void GameManager::BoardComplete() {
     const std::string id = Utilities::FormatBoardId(startCategoryId_, startLevelIndex_);
+    // The finish popup names the board's words once the board itself is gone.
+    std::string words;
+    if (activeBoardState_) {
+        for (const std::u16string& word : activeBoardState_->words) {
+            words += (words.empty() ? "" : ", ") + Utf::ToUtf8(word);
+        }
+    }
     activeBoardState_.reset();
     savedBoardStates_.erase(id);
     Save();
@@ -686,6 +693,7 @@ void GameManager::BoardComplete() {
     data.Set("ActiveLevelIndex", activeLevelIndex_);
     data.Set("startCategoryId", startCategoryId_);
     data.Set("startLevelIndex", startLevelIndex_);
+    data.Set("words", words);
     OpenPopup("Finish", &data);
 
     Settings& settings = engine().settings();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,6 +66,22 @@ FinishPopup& Finish(SceneHarness& h, int category, int level) {
     return *popup;
 }
 
+// One of the lines that praise the player, in the language in play.
+bool Praised(const FinishPopup& popup) {
+    for (int i = 1; i <= FinishPopup::PraiseCount; ++i) {
+        const std::string line = Language::getText("finishPraise_" + std::to_string(i));
+        if (popup.praise->text() == line && line.find("finishPraise") == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ring, or in its place the board's words.
+bool RingShown(const FinishPopup& popup) {
+    return popup.ring->gameObject().activeSelf() && !Shown(popup.wordsBox);
+}
+
 const ProgressRing& RingOf(const FinishPopup& popup) {
     if (popup.ring.get() == nullptr) {
         throw std::runtime_error("the finish popup has no ring");
@@ -94,6 +111,8 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
         EXPECT_TRUE(Shown(popup.character) && Shown(popup.upgradeIcon));
         EXPECT_FALSE(Shown(popup.gift));
         EXPECT_FALSE(popup.toBack() || popup.isWeekly() || popup.changeCategory());
+        EXPECT_TRUE(Praised(popup)) << popup.praise->text();
+        EXPECT_TRUE(RingShown(popup));
         // The progress moved on as the popup opened.
         EXPECT_EQ(h.session().ActiveLevelIndex(), 5);
         const ProgressRing& ring = RingOf(popup);
@@ -135,6 +154,9 @@ TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
     SceneHarness h(Shipped(SaveAt(1, LevelsPerCategory - 1)));
     FinishPopup& popup = Finish(h, 1, LevelsPerCategory - 1);
     EXPECT_TRUE(popup.changeCategory());
+    EXPECT_EQ(popup.praise->text(), Language::getText("finishCategoryDone"));
+    EXPECT_EQ(popup.praise->text(), "Kategori tamamlandı!");
+    EXPECT_TRUE(RingShown(popup));
     EXPECT_EQ(popup.gold(), 5);
     EXPECT_EQ(h.session().ActiveLevelIndex(), LevelsPerCategory);
     const ProgressRing& ring = RingOf(popup);
@@ -174,6 +196,18 @@ TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
     EXPECT_FALSE(Shown(popup.upgradeIcon) || Shown(popup.gift));
     EXPECT_TRUE(Shown(popup.character));
     EXPECT_EQ(popup.categoryTitle->text(), h.session().GetCategoryInfo(2)->levelInfos[2].name);
+    // No progress to count: the board's words stand in the ring's place.
+    EXPECT_TRUE(Praised(popup)) << popup.praise->text();
+    EXPECT_FALSE(RingShown(popup));
+    EXPECT_TRUE(Shown(popup.wordsBox));
+    const std::string found = h.engine.settings().GetString("FoundWords");
+    const std::string listed = popup.wordsText->text();
+    ASSERT_FALSE(listed.empty());
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t end = std::min(listed.find(", ", at), listed.size());
+        EXPECT_NE(found.find("," + listed.substr(at, end - at) + ","), std::string::npos) << listed;
+        at = end + 2;
+    }
     h.Seconds(0.5f);
     EXPECT_EQ(RingOf(popup).percent, 0);
     EXPECT_EQ(RingOf(popup).target, 0);
@@ -211,6 +245,9 @@ TEST(FinishPopupTest, WeeklyPuzzlePaysFiftyWithAGiftAndIsUsedUpAtOnce) {
         EXPECT_EQ(popup.goldValue->text(), "50");
         EXPECT_TRUE(Shown(popup.gift) && Shown(popup.goldBar) && Shown(popup.goldTitle));
         EXPECT_FALSE(Shown(popup.character) || Shown(popup.upgradeIcon));
+        EXPECT_EQ(popup.praise->text(), Language::getText("finishWeeklyTitle"));
+        EXPECT_FALSE(RingShown(popup));
+        EXPECT_EQ(popup.wordsText->text(), "AB, AC");
         // Used up as soon as it is shown; the player's progress stays where it was.
         EXPECT_EQ(h.session().WeeklyLevel(), "");
         EXPECT_EQ(h.session().ActiveLevelIndex(), 3);

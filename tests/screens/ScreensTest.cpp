@@ -564,10 +564,10 @@ TEST(ScreensTest, TheLongestCategoryTitleFitsTheTopBar) {
 namespace {
 
 // The places a player reaches: the screens, then each popup over a level in play.
-const std::vector<std::string> Places = {"main",          "categories", "game",    "Finish",
-                                         "Pause",         "Settings",   "Warning", "Vote",
-                                         "Dictionary",    "Message",    "Reward",  "Push",
-                                         "PurchasePopup", "Tutorial",   "Market",  "GiftPopup"};
+const std::vector<std::string> Places = {
+    "main",          "categories", "game",       "Finish",    "Pause",  "Settings",
+    "Warning",       "Vote",       "Dictionary", "Message",   "Reward", "Push",
+    "PurchasePopup", "Tutorial",   "Market",     "GiftPopup", "Quit",   "ExtraWords"};
 
 bool IsScreen(const std::string& place) {
     return place == "main" || place == "categories" || place == "game";
