@@ -757,6 +757,23 @@ std::filesystem::path GameManager::SaveDataPath() const {
     return SaveDataPath(dataDir, Language::GetLanguage());
 }
 
+std::string GameManager::NewestSaveLanguage() const {
+    std::string newest;
+    std::filesystem::file_time_type newestTime{};
+    for (const std::string_view code : Language::LANGUAGES) {
+        const std::filesystem::path path = SaveDataPath(dataDir, std::string(code));
+        for (const std::filesystem::path& file : {path, FileIO::BackupPathOf(path)}) {
+            std::error_code error;
+            const auto time = std::filesystem::last_write_time(file, error);
+            if (!error && (newest.empty() || time > newestTime)) {
+                newest = code;
+                newestTime = time;
+            }
+        }
+    }
+    return newest;
+}
+
 bool GameManager::IsNew() const {
     // A save file gone beside its backup is restored from it (LoadSave), not a first start.
     const std::filesystem::path path = SaveDataPath();

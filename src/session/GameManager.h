@@ -174,6 +174,10 @@ public:
     std::filesystem::path SaveDataPath() const;
     static std::filesystem::path SaveDataPath(const std::filesystem::path& dataDir,
                                               const std::string& languageCode);
+    // The language whose save file (or its backup) was written last, "" when no language
+    // has one: the player's language when the settings store that holds the choice cannot
+    // be read.
+    std::string NewestSaveLanguage() const;
     // The board object of the save file.
     static JsonValue ConvertBoardStateToJson(const BoardState& boardState);
     // The save document of the session as it is now, the form ConvertToJsonString gives the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../support/FileSizeLimit.h"
+#include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "SceneHarness.h"
 #include "components/Toast.h"
@@ -162,4 +163,30 @@ TEST(DataSafetySceneTest, FoldersAtTheNamesASaveUsesDoNotStopSaving) {
         }
     }
     EXPECT_EQ(kept, 3);
+}
+
+// A settings store whose file cannot be read (damaged here, with no backup; a full disk
+// does the same) has lost the language chosen, not the player: the newest save file names
+// it, and the player goes on where they were instead of starting as a new player.
+TEST(DataSafetySceneTest, ASettingsStoreThatCannotBeReadIsNoFirstStart) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        // The system speaks the other language, which has no save file.
+        const ScopedEnv system("LANGUAGE", std::string(lang) == "tr" ? "en" : "tr");
+        TempFolder data;
+        WriteText(GameManager::SaveDataPath(data.path(), lang), Progress(12, 1));
+        WriteText(data / Settings::FileName, "no database at all" + std::string(4096, '\x01'));
+        const fs::path dataDir = data.path();
+        SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+                           o.lang = "";  // the stored choice decides, as at a real start
+                           o.textTables = true;
+                       }),
+                       &dataDir);
+        h.Run("wait 0.5");
+        EXPECT_EQ(Language::GetLanguage(), lang);
+        EXPECT_EQ(h.State()["screen"].Value(), "main");
+        EXPECT_EQ(h.session().CurrentGolds(), 12);
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 1);
+        EXPECT_EQ(h.engine.settings().GetString("LANG"), lang);  // chosen again, for good
+    }
 }
