@@ -1172,9 +1172,14 @@ bool RestoreFrom(const std::filesystem::path& file, const std::string& text) {
     }
 }
 
-std::string KeptAside(const std::filesystem::path& file, bool copy) {
+// Where `file` (or, with `copy`, a copy of it) was kept aside, or why it could not be.
+std::string KeptAside(const std::filesystem::path& file, bool copy, bool* kept = nullptr) {
     try {
-        return (copy ? FileIO::KeepCopyAside(file) : FileIO::KeepAside(file)).string();
+        std::string aside = (copy ? FileIO::KeepCopyAside(file) : FileIO::KeepAside(file)).string();
+        if (kept != nullptr) {
+            *kept = true;
+        }
+        return aside;
     } catch (const std::exception& e) {
         return std::string("(could not be kept aside: ") + e.what() + ")";
     }
@@ -1210,8 +1215,14 @@ bool GameManager::LoadSave() {
     if (backupRoot) {
         // A copy of the damaged file is kept; the file itself is replaced by the backup's
         // text in one rename.
-        const std::string keptAs = hasFile ? KeptAside(path, true) : std::string();
-        RestoreFrom(path, backupText);
+        bool copied = false;
+        const std::string keptAs = hasFile ? KeptAside(path, true, &copied) : std::string();
+        if (!RestoreFrom(path, backupText) && copied) {
+            // The next save would make the damaged file the backup: its copy is kept, so it
+            // goes, and the backup stays the last good file.
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
         Log::Error("GameManager.LoadSave: " + path.string() + " is unusable (" + fault + ")" +
                    (hasFile ? ", kept as " + keptAs : std::string()) + "; loaded the backup " +
                    backup.string());

@@ -244,7 +244,24 @@ TEST_F(SessionTest, ADamagedFileIsKeptAsideAndItsBackupLoaded) {
     EXPECT_EQ(gm.CurrentGolds(), 102);
     EXPECT_TRUE(KeptAside(SavePath()).empty());
 
+    // No room to put the backup back: it is loaded and stays the backup, rather than the
+    // damaged file becoming the backup at the next save.
+    RemoveKeptAside(dataDir);
+    WriteFile(SavePath(), "[1,2]");
+    WriteFile(FileIO::BackupPathOf(SavePath()), backup);
+    {
+        const FileSizeLimit full(16);
+        gm.LanguageSet();
+    }
+    EXPECT_EQ(gm.CurrentGolds(), 101);
+    EXPECT_EQ(KeptAside(SavePath()), std::vector<std::string>{"[1,2]"});
+    gm.AddGold(1, {});
+    Frame();
+    EXPECT_EQ(ReadFile(FileIO::BackupPathOf(SavePath())), backup);
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 102);
+
     // With the backup unusable too, the language starts afresh; both files stay aside.
+    RemoveKeptAside(dataDir);
     WriteFile(SavePath(), "[1,2]");
     WriteFile(FileIO::BackupPathOf(SavePath()), Replaced(good, "102", "101"));
     Log::Capture log;
