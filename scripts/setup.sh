@@ -8,7 +8,7 @@ GAME_PACKAGES=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev libfontconfig-dev
     fonts-dejavu-core
-    libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libspdlog-dev libcli11-dev
+    libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libspdlog-dev libcli11-dev zlib1g-dev
 )
 DEVELOPER_PACKAGES=(
     clang-format clang libclang-rt-14-dev

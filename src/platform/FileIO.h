@@ -44,6 +44,10 @@ public:
     // "-2", … when that name is taken; an existing file is never replaced) and returns the
     // new path. Throws std::runtime_error when the file cannot be renamed.
     static std::filesystem::path KeepAside(const std::filesystem::path& file);
+    // Keeps a copy of `file` under the name KeepAside would give it, leaving `file` where it
+    // is: a hard link where the file system has them, else a synced copy. Returns the new
+    // path; throws std::runtime_error when no copy can be made.
+    static std::filesystem::path KeepCopyAside(const std::filesystem::path& file);
 
     // The names WriteAtomic uses beside `file`.
     static std::filesystem::path TempPathOf(const std::filesystem::path& file);

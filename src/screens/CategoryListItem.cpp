@@ -71,7 +71,8 @@ void CategoryListItem::Setup(const CategoryInfo& categoryInfo, RectTransform& co
         d = n;
     } else if (active) {
         const LevelInfo* level = session != nullptr ? ActiveLevelOf(*session) : nullptr;
-        d = level != nullptr ? level->index : n;
+        // Positions in the list: a level's own index runs ahead after a missing file.
+        d = level != nullptr ? session->ActiveLevelIndex() : n;
     }
 
     if (ui::Text* label = title.get()) {
@@ -179,7 +180,8 @@ void CategoryListItem::OnClick() {
     }
     bool started = false;
     try {
-        started = session->StartLevel(session->ActiveCategoryId(), level->index, true);
+        started =
+            session->StartLevel(session->ActiveCategoryId(), session->ActiveLevelIndex(), true);
     } catch (const std::exception& e) {
         // A level that cannot be loaded stays unplayed; the player stays on the list.
         Log::Error(std::string("CategoryListItem.OnClick Exception : ") + e.what());

@@ -51,11 +51,10 @@ void LevelListItem::OnClick() {
     }
     bool createEgg = false;
     if (categoryId == session->ActiveCategoryId()) {
-        const LevelInfo* active = CategoryListItem::ActiveLevelOf(*session);
-        if (active == nullptr) {
+        if (CategoryListItem::ActiveLevelOf(*session) == nullptr) {
             return;
         }
-        createEgg = active->index == levelIndex;
+        createEgg = session->ActiveLevelIndex() == levelIndex;
     }
     bool started = false;
     try {

@@ -92,7 +92,10 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
     const CategoryInfo* category = session->ActiveCategory();
     const LevelInfo* level = category != nullptr ? session->ActiveLevel() : nullptr;
     totalNumberOfLevels = category != nullptr ? static_cast<int>(category->levelInfos.size()) : 0;
-    totalNumberOfCompletedLevels = level != nullptr ? level->index : totalNumberOfLevels;
+    // Progress counts positions in the level list: after a level file that could not be
+    // found, a level's own index runs ahead of its position.
+    totalNumberOfCompletedLevels =
+        level != nullptr ? session->ActiveLevelIndex() : totalNumberOfLevels;
     if (ProgressRing* ring = progressRing.get()) {
         // A category without levels counts as not begun rather than dividing by zero.
         ring->SetProgress(totalNumberOfLevels > 0
@@ -101,8 +104,8 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
                               : 0.0f);
     }
     if (LanguageController* caption = continueBtnTopText.get()) {
-        const bool first =
-            category != nullptr && category->id == 1 && level != nullptr && level->index == 0;
+        const bool first = category != nullptr && category->id == 1 && level != nullptr &&
+                           session->ActiveLevelIndex() == 0;
         caption->ChangeTag(first ? "start" : "continue", false);
     }
     SceneRefs::SetShown(playButton, true);
@@ -194,7 +197,8 @@ void UIScreenMain::OnContinueButtonClicked() {
     }
     bool started = false;
     try {
-        started = session->StartLevel(category->id, level->index, true);
+        // StartLevel finds a level by its position in the list, not by its own index.
+        started = session->StartLevel(category->id, session->ActiveLevelIndex(), true);
     } catch (const std::exception& e) {
         // A level that cannot be loaded stays unplayed; the player stays here.
         Log::Error(std::string("UIScreenMain.OnContinueButtonClicked Exception : ") + e.what());

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,17 +178,21 @@ public:
     void Save();
     // Writes the newest snapshot of each file not yet written, at once (when the game stops).
     void FlushSaves();
-    // True when the current language has no save file.
+    // True when the current language has neither a save file nor its backup.
     bool IsNew() const;
     // The save file of the current language.
     std::filesystem::path SaveDataPath() const;
     static std::filesystem::path SaveDataPath(const std::filesystem::path& dataDir,
                                               const std::string& languageCode);
+    // The language whose save file (or its backup) was written last, "" when no language
+    // has one: the player's language when the settings store that holds the choice cannot
+    // be read.
+    std::string NewestSaveLanguage() const;
     // The board object of the save file.
     static JsonValue ConvertBoardStateToJson(const BoardState& boardState);
-    // The save document of the session as it is now: the text of Save's snapshot, the
-    // form ConvertToJsonString gives the document of ConvertBoardStateToJson's boards,
-    // written straight into one string.
+    // The save document of the session as it is now, the form ConvertToJsonString gives the
+    // document of ConvertBoardStateToJson's boards, written straight into one string. Save
+    // writes it sealed with its checksum (SaveSeal).
     std::string SaveText() const;
     // A board state from its object in the save file; throws std::invalid_argument when an
     // entry cannot be read.
@@ -260,7 +265,8 @@ public:
     // an answer of the board in play not yet found. False when it is not.
     bool ScriptFind(const std::string& wordUtf8);
 
-    // WordBoardSource: the remote override of a level line.
+    // WordBoardSource: the remote override of a level line, "" when there is none or it
+    // cannot make a board that plays.
     std::string RemoteLevelData(int categoryId, int levelIndex) override;
 
 protected:
@@ -342,4 +348,7 @@ private:
     bool saveFailureShown_ = false;
     std::string endpointBaseUrl_;
     Web web_;
+    // The remote level overrides refused so far (board id and a hash of the text), each
+    // logged once.
+    std::set<std::string> refusedOverrides_;
 };

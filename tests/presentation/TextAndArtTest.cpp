@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <chrono>
@@ -234,6 +235,42 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
         EXPECT_EQ(blocked.Get("half", 20, 10)->GetPixel(5, 5).g, 1.0f);
         EXPECT_EQ(log.Count(Log::Level::Warning, "cannot keep rasters"), 1);
     }
+}
+
+// The saves come before the cache: no raster is kept where it would leave less than the
+// reserve free on the disk, and once there is room again rasters are kept as before.
+TEST(SvgCache, TheDiskCacheLeavesItsReserveFreeForTheSaves) {
+    TempFolder tmp;
+    WriteFile(tmp / "half.svg", Halves);
+    const std::filesystem::path disk = tmp / "cache" / "art";
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(tmp.path().c_str(), &space), 0);
+    const std::uintmax_t free = std::uintmax_t{space.f_bavail} * space.f_frsize;
+    auto kept = [&] {
+        std::error_code ignored;
+        return std::distance(std::filesystem::directory_iterator(disk, ignored),
+                             std::filesystem::directory_iterator());
+    };
+    {
+        Log::Capture log;
+        render::SvgCache full(tmp.path());
+        full.SetDiskCache(disk);
+        full.SetDiskReserve(free + (std::uintmax_t{1} << 30));  // more than the disk has free
+        EXPECT_EQ(full.Get("half", 40, 30)->GetPixel(5, 15).r, 1.0f);
+        full.Get("half", 20, 10);
+        EXPECT_EQ(kept(), 0);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "no rasters are kept while less than"), 1);
+        full.SetDiskReserve(0);
+        full.Get("half", 30, 20);
+        EXPECT_GT(kept(), 0);
+    }
+    // The reserve of the game, on a disk with room.
+    ASSERT_GT(free, render::SvgCache::DiskReserve + (std::uintmax_t{1} << 20));
+    const auto before = kept();
+    render::SvgCache roomy(tmp.path());
+    roomy.SetDiskCache(disk);
+    roomy.Get("half", 50, 40);
+    EXPECT_GT(kept(), before);
 }
 
 // The game's own program, started as a helper, draws the same pictures as this process

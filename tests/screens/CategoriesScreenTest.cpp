@@ -348,3 +348,19 @@ TEST(CategoriesScreenTest, ALanguageChangeBuildsTheListAgain) {
     EXPECT_EQ(TitleOf(h), "Categories");
     ExpectShows(h, Shows{1, -253, 0, 2, true, false});
 }
+
+// After a level file that could not be found, a level's own index runs ahead of its place in
+// the list: the list and its buttons go by the place, as the progress does.
+TEST(CategoriesScreenTest, AfterAMissingLevelFileTheCurrentLevelIsTheOneAtThePlayersPlace) {
+    SceneHarness h(PlayerAt(2, 2));
+    std::filesystem::remove(Resources::Root() / "Levels/tr/2/2.txt");
+    ShowCategories(h);
+    ExpectShows(h, Shows{2, Bar(2, 3), 2, 3, true, false});
+    h.Run("click-path Category_2/Continue");
+    EXPECT_EQ(h.session().StartLevelIndex(), 2);
+    EXPECT_FALSE(h.session().ActiveBoardState()->eggsShown);  // the current level's eggs
+    h.Run("wait 3");
+    EXPECT_EQ(h.State()["screen"].Value(), "game");
+    h.Run("solve\nwait 6");
+    EXPECT_EQ(h.session().ActiveLevelIndex(), 3);  // the category is done
+}

@@ -368,3 +368,24 @@ TEST(MainScreenTest, TheGiftButtonShowsOnceReferralsRunAndOpensTheGiftPopup) {
     ASSERT_EQ(popups->size(), 1u);
     EXPECT_EQ(popups->at(0).id, UIScreenMain::GiftPopupId);
 }
+
+// After a level file that could not be found, a level's own index runs ahead of its place in
+// the list: Continue plays the level at the player's place, each once, in order.
+TEST(MainScreenTest, AfterAMissingLevelFileContinuePlaysEveryLevelOnceInOrder) {
+    SceneHarness h(Player(SaveAt(1, 2)));
+    std::filesystem::remove(Resources::Root() / "Levels/tr/1/3.txt");
+    h.Run("wait 0.5");
+    EXPECT_NEAR(Main(h).progressRing->percent, 2.0f / 5.0f, 1e-4f);
+    for (const int place : {2, 3, 4}) {
+        SCOPED_TRACE(place);
+        h.Run("click Continue\nwait 3");
+        ASSERT_EQ(h.State()["screen"].Value(), "game");
+        EXPECT_EQ(h.session().StartLevelIndex(), place);
+        EXPECT_EQ(h.session().ActiveLevelIndex(), place);
+        h.Run("solve\nwait 6");
+        EXPECT_EQ(h.session().ActiveLevelIndex(), place + 1);
+        h.session().ClosePopup();
+        h.scene->screenController->Show(UIScreenController::MainScreenId, true, true);
+        h.Run("wait 1");
+    }
+}
