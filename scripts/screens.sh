@@ -15,6 +15,8 @@ cmake --build "$build" --target tilecross_tests tilecross -j3 || exit 1
 shots="$build/screenshots/screens"
 rm -rf "$shots"
 export TILECROSS_REQUIRE_WINDOW=1
+# No session bus for the sanitized test (see tests/presentation/window_test.sh).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tilecross-tests-have-no-session-bus"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # A screen tall enough for the 1080 x 1920 window.
 xvfb-run -a -s "-screen 0 1280x2000x24" "$build/tests/tilecross_tests" \
