@@ -33,7 +33,7 @@ PACKAGES=("${GAME_PACKAGES[@]}")
 case "${1:-}" in
 --game) ;;
 --package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
-*) PACKAGES+=("${DEVELOPER_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+*) PACKAGES+=("${DEVELOPER_PACKAGES[@]}") ;;
 esac
 
 missing=()
