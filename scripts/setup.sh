@@ -6,7 +6,8 @@
 set -euo pipefail
 
 GAME_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    # make for the plain `cmake -B build` (Unix Makefiles), ninja for the presets
+    cmake make ninja-build g++ pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev libfontconfig-dev
     fonts-dejavu-core
     # rsvg-convert makes the PNG icons that the game installs beside its scalable one
