@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,9 +22,50 @@ namespace {
 
 // Textures not drawn for this many frames are given back even if their bitmap lives on.
 constexpr std::uint64_t IdleFramesBeforeRelease = 300;
+// Variants (stretched or tinted copies) kept and remembered per texture.
+constexpr std::size_t MostVariants = 8;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+}
+
+// The format with alpha whose colour channels lie where the target's do: SDL's software
+// blitters blend such a texture onto the target in their fast paths, and a copy of an opaque
+// one is a plain copy of memory, where any other format is converted pixel by pixel.
+Uint32 TextureFormatFor(Uint32 target) {
+    switch (target) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBX8888:
+        case SDL_PIXELFORMAT_RGBA8888:
+            return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRX8888:
+        case SDL_PIXELFORMAT_BGRA8888:
+            return SDL_PIXELFORMAT_BGRA8888;
+        default:
+            return SDL_PIXELFORMAT_RGBA32;
+    }
+}
+
+// Two of the four bytes of a 32-bit pixel, each in 16 bits of its own.
+constexpr std::uint32_t Lanes = 0x00ff00ffu;
+
+// Four 32-bit pixels, for the loops that blend pixels themselves.
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+
+bool Opaque(const Bitmap& bitmap) {
+    const std::uint8_t* p = bitmap.data();
+    const std::size_t size = bitmap.byteSize();
+    for (std::size_t i = 3; i < size; i += 4) {
+        if (p[i] != 255) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -121,8 +165,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {
+    : renderer_(renderer), surface_(surface), textureFormat_(SDL_PIXELFORMAT_RGBA32) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (surface_ != nullptr) {
+        textureFormat_ = TextureFormatFor(surface_->format->format);
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        textureFormat_ = TextureFormatFor(SDL_GetWindowPixelFormat(window));
+    }
     SDL_RendererInfo info{};
     blitQuads_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                  std::string(info.name) == "software";
@@ -142,7 +191,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : textures_) {
-        SDL_DestroyTexture(entry.texture);
+        Release(entry);
     }
     SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) {
@@ -165,7 +214,6 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::Begin(Color clear) {
-    ++frame_;
     drawCalls_ = 0;
     area_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -180,7 +228,11 @@ void SdlRenderer::Present() {
     } else {
         SDL_RenderFlush(renderer_);
     }
-    if (frame_ % 60 == 0) {
+    EndFrame();
+}
+
+void SdlRenderer::EndFrame() {
+    if (++frame_ % 60 == 0) {
         SweepTextures();
     }
 }
@@ -190,8 +242,9 @@ void SdlRenderer::BeginArea(Color clear, const PixelRect& area) {
         Begin(clear);
         return;
     }
-    ++frame_;
-    drawCalls_ = 0;
+    if (!area_) {
+        drawCalls_ = 0;  // the first area of a frame
+    }
     area_ = area;
     SetClip(std::nullopt);
     // Replaces the area's pixels, as clearing the whole target would.
@@ -203,7 +256,7 @@ void SdlRenderer::BeginArea(Color clear, const PixelRect& area) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::PresentArea(const PixelRect& area) {
+void SdlRenderer::PresentAreas(std::span<const PixelRect> areas) {
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!keepsPixels_ || window == nullptr) {
         Present();
@@ -211,24 +264,43 @@ void SdlRenderer::PresentArea(const PixelRect& area) {
     }
     // What SDL_RenderPresent does for the software renderer, for the changed pixels only.
     SDL_RenderFlush(renderer_);
-    const SDL_Rect r{area.x, area.y, area.width, area.height};
-    if (SDL_UpdateWindowSurfaceRects(window, &r, 1) != 0) {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const PixelRect& a : areas) {
+        rects.push_back({a.x, a.y, a.width, a.height});
+    }
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) {
         SDL_UpdateWindowSurface(window);
     }
-    if (frame_ % 60 == 0) {
-        SweepTextures();
+    area_.reset();
+    EndFrame();
+}
+
+void SdlRenderer::Release(CachedTexture& entry) {
+    for (const CachedTexture::Made& made : entry.variants) {
+        SDL_DestroyTexture(made.texture);
     }
+    entry.variants.clear();
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
 }
 
 void SdlRenderer::SweepTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.bitmap.expired() ||
-            frame_ - it->second.lastFrame > IdleFramesBeforeRelease) {
-            SDL_DestroyTexture(it->second.texture);
+        CachedTexture& entry = it->second;
+        if (entry.bitmap.expired() || frame_ - entry.lastFrame > IdleFramesBeforeRelease) {
+            Release(entry);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        std::erase_if(entry.variants, [this](const CachedTexture::Made& made) {
+            if (frame_ - made.lastFrame <= IdleFramesBeforeRelease) {
+                return false;
+            }
+            SDL_DestroyTexture(made.texture);
+            return true;
+        });
+        ++it;
     }
 }
 
@@ -240,20 +312,27 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap
             it->second.lastFrame = frame_;
             return it->second.texture;
         }
-        SDL_DestroyTexture(it->second.texture);
+        Release(it->second);
         textures_.erase(it);
     }
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                          bitmap->width(), bitmap->height());
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
+                                         bitmap->width(), bitmap->height());
     if (tex == nullptr) {
         Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(tex, nullptr, bitmap->data(), bitmap->width() * 4);
+    const int pitch = bitmap->width() * 4;
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(tex, nullptr, bitmap->data(), pitch);
+    } else {
+        std::vector<std::uint8_t> converted(bitmap->byteSize());
+        SDL_ConvertPixels(bitmap->width(), bitmap->height(), SDL_PIXELFORMAT_RGBA32, bitmap->data(),
+                          pitch, textureFormat_, converted.data(), pitch);
+        SDL_UpdateTexture(tex, nullptr, converted.data(), pitch);
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures_[bitmap.get()] = {bitmap, tex, frame_};
+    textures_[bitmap.get()] = {bitmap, tex, frame_, Opaque(*bitmap), {}, {}, {}};
     return tex;
 }
 
@@ -273,8 +352,88 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
         ++drawCalls_;
         return;
     }
+    if (tex != nullptr) {
+        SetBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
     DrawGeometry(tex, texture.get(), vertices, indices);
     ++drawCalls_;
+}
+
+void SdlRenderer::SetBlendMode(SDL_Texture* texture, int mode) {
+    SDL_BlendMode current = SDL_BLENDMODE_NONE;
+    // A change makes SDL choose its blitter again, so it is only made when needed.
+    if (SDL_GetTextureBlendMode(texture, &current) == 0 && current != mode) {
+        SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(mode));
+    }
+}
+
+SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wanted) {
+    auto owner = textures_.find(&bitmap);
+    if (owner == textures_.end()) {
+        return nullptr;
+    }
+    CachedTexture& entry = owner->second;
+    for (CachedTexture::Made& made : entry.variants) {
+        if (made.variant == wanted) {
+            made.lastFrame = frame_;
+            return made.texture;
+        }
+    }
+    // A variant seen for the first time may be one step of a zoom or a colour change, which
+    // would be drawn once; one drawn again is kept made, so that later frames copy it.
+    if (std::find(entry.seen.begin(), entry.seen.end(), wanted) == entry.seen.end()) {
+        if (entry.seen.size() >= MostVariants) {
+            entry.seen.erase(entry.seen.begin());
+        }
+        entry.seen.push_back(wanted);
+        return nullptr;
+    }
+    if (entry.variants.size() >= MostVariants ||
+        static_cast<long long>(wanted.width) * wanted.height > 4LL * 1024 * 1024) {
+        return nullptr;
+    }
+    // The block of texels, tinted, in straight RGBA as the bitmap holds it.
+    const SDL_Rect& src = wanted.source;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(src.w) * src.h * 4);
+    for (int y = 0; y < src.h; ++y) {
+        const std::uint8_t* in =
+            bitmap.data() + (static_cast<std::size_t>(src.y + y) * bitmap.width() + src.x) * 4;
+        std::uint8_t* out = block.data() + static_cast<std::size_t>(y) * src.w * 4;
+        for (int x = 0; x < src.w * 4; x += 4) {
+            for (int k = 0; k < 3; ++k) {
+                out[x + k] = static_cast<std::uint8_t>((in[x + k] * wanted.tint[k] + 127) / 255);
+            }
+            out[x + 3] = in[x + 3];
+        }
+    }
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(block.data(), src.w, src.h, 32, src.w * 4,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* converted =
+        raw != nullptr ? SDL_ConvertSurfaceFormat(raw, textureFormat_, 0) : nullptr;
+    SDL_Surface* sized = converted;
+    if (converted != nullptr && (wanted.width != src.w || wanted.height != src.h)) {
+        sized = SDL_CreateRGBSurfaceWithFormat(0, wanted.width, wanted.height, 32, textureFormat_);
+        if (sized != nullptr && SDL_SoftStretchLinear(converted, nullptr, sized, nullptr) != 0) {
+            SDL_FreeSurface(sized);
+            sized = nullptr;
+        }
+    }
+    SDL_Texture* texture = nullptr;
+    if (sized != nullptr) {
+        texture = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
+                                    wanted.width, wanted.height);
+    }
+    if (texture != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, sized->pixels, sized->pitch);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entry.variants.push_back({wanted, texture, frame_});
+    }
+    if (sized != converted) {
+        SDL_FreeSurface(sized);
+    }
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(raw);
+    return texture;
 }
 
 void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
@@ -335,6 +494,9 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
         // Blending an opaque colour gives the colour itself: filled without blending, it is a
         // plain memory fill instead of a blend of every pixel.
+        if (alpha < 255 && BlendFill(dst, c)) {
+            return true;
+        }
         if (alpha == 255) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         }
@@ -367,10 +529,133 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         return false;
     }
     const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(texture, Channel(c.a));
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    if (const std::optional<Color> flat = UniformColor(*bitmap, src)) {
+        // A block of one colour, such as the middle of a panel stretched over the screen, is
+        // the same as a fill of that colour, which costs a fraction of a stretched copy.
+        const Color fill{flat->r * c.r, flat->g * c.g, flat->b * c.b, flat->a * c.a};
+        const Vertex quad[4] = {{v[0].x, v[0].y, 0, 0, fill},
+                                {v[1].x, v[1].y, 0, 0, fill},
+                                {v[2].x, v[2].y, 0, 0, fill},
+                                {v[3].x, v[3].y, 0, 0, fill}};
+        return DrawUprightQuad(nullptr, nullptr, quad, indices);
+    }
+    SDL_Rect from = src;
+    std::array<Uint8, 3> tint{Channel(c.r), Channel(c.g), Channel(c.b)};
+    const bool tinted = tint != std::array<Uint8, 3>{255, 255, 255};
+    if (src.w != dst.w || src.h != dst.h || tinted) {
+        if (SDL_Texture* made = VariantTexture(*bitmap, {src, dst.w, dst.h, tint})) {
+            texture = made;
+            from = {0, 0, dst.w, dst.h};
+            tint = {255, 255, 255};
+        }
+    }
+    const Uint8 alpha = Channel(c.a);
+    SDL_SetTextureColorMod(texture, tint[0], tint[1], tint[2]);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    const auto cached = textures_.find(bitmap);
+    SetBlendMode(texture, cached != textures_.end() && cached->second.opaque && alpha == 255
+                              ? SDL_BLENDMODE_NONE
+                              : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, texture, &from, &dst);
     return true;
+}
+
+bool SdlRenderer::BlendFill(const SDL_Rect& dst, Color c) {
+    SDL_Surface* target = surface_;
+    if (target == nullptr) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (target == nullptr || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(renderer_, &set);
+        if (!SDL_IntersectRect(&clip, &set, &clip)) {
+            return true;
+        }
+    }
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&dst, &clip, &r)) {
+        return true;
+    }
+    // What is queued is drawn first, since this writes the target's pixels itself.
+    SDL_RenderFlush(renderer_);
+    // SDL blends a translucent fill one channel at a time; two channels in one 32-bit word
+    // at a time, each within its own 16 bits, give the same result (rounded where SDL cuts)
+    // in a fraction of the time, which counts for the dimming behind a popup, drawn over
+    // the whole screen.
+    const std::uint32_t a = Channel(c.a);
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t colour =
+        SDL_MapRGBA(target->format, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+    const std::uint32_t addLow = (colour & Lanes) * a + 0x00800080u;
+    const std::uint32_t addHigh = ((colour >> 8) & Lanes) * a + 0x00800080u;
+    const auto blend = [&](auto d) {
+        const auto divide = [](auto x) { return ((x + ((x >> 8) & Lanes)) >> 8) & Lanes; };
+        return divide((d & Lanes) * keep + addLow) |
+               (divide(((d >> 8) & Lanes) * keep + addHigh) << 8);
+    };
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(target->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * target->pitch +
+                    static_cast<std::ptrdiff_t>(r.x) * 4;
+        int x = 0;
+        // Four pixels at a time in the compiler's vector type (SIMD where the machine has it).
+        for (; x + 4 <= r.w; x += 4) {
+            Pixels4 d;
+            std::memcpy(&d, row + x * 4, sizeof d);
+            d = blend(d);
+            std::memcpy(row + x * 4, &d, sizeof d);
+        }
+        for (; x < r.w; ++x) {
+            std::uint32_t d;
+            std::memcpy(&d, row + x * 4, sizeof d);
+            d = blend(d);
+            std::memcpy(row + x * 4, &d, sizeof d);
+        }
+    }
+    return true;
+}
+
+std::optional<Color> SdlRenderer::UniformColor(const Bitmap& bitmap, const SDL_Rect& src) {
+    auto entry = textures_.find(&bitmap);
+    if (entry == textures_.end()) {
+        return std::nullopt;
+    }
+    std::vector<CachedTexture::Block>& blocks = entry->second.blocks;
+    for (const CachedTexture::Block& b : blocks) {
+        if (b.x == src.x && b.y == src.y && b.w == src.w && b.h == src.h) {
+            return b.color;
+        }
+    }
+    std::optional<Color> color;
+    const std::uint8_t* first =
+        bitmap.data() +
+        (static_cast<std::size_t>(src.y) * bitmap.width() + static_cast<std::size_t>(src.x)) * 4;
+    bool same = true;
+    for (int y = src.y; same && y < src.y + src.h; ++y) {
+        const std::uint8_t* row =
+            bitmap.data() +
+            (static_cast<std::size_t>(y) * bitmap.width() + static_cast<std::size_t>(src.x)) * 4;
+        for (int x = 0; x < src.w; ++x) {
+            if (std::memcmp(row + x * 4, first, 4) != 0) {
+                same = false;
+                break;
+            }
+        }
+    }
+    if (same) {
+        color = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    }
+    // A picture is drawn in a few blocks (nine at most for a sliced panel); more are
+    // unusual enough not to be remembered.
+    if (blocks.size() < 16) {
+        blocks.push_back({src.x, src.y, src.w, src.h, color});
+    }
+    return color;
 }
 
 void SdlRenderer::SetClip(const std::optional<PixelRect>& wanted) {
