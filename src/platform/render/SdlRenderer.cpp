@@ -22,8 +22,12 @@ namespace {
 
 // Textures not drawn for this many frames are given back even if their bitmap lives on.
 constexpr std::uint64_t IdleFramesBeforeRelease = 300;
-// Variants (stretched or tinted copies) kept and remembered per texture.
+// Variants (stretched or tinted copies) kept and remembered per texture, and the memory
+// all of them may take: a few screens' worth of the pictures drawn most.
 constexpr std::size_t MostVariants = 8;
+constexpr std::size_t MostVariantBytes = 6u << 20;
+// Frames within which a variant must be drawn again to be made.
+constexpr std::uint64_t FramesToSeeAgain = 30;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
@@ -278,11 +282,16 @@ void SdlRenderer::PresentAreas(std::span<const PixelRect> areas) {
 
 void SdlRenderer::Release(CachedTexture& entry) {
     for (const CachedTexture::Made& made : entry.variants) {
-        SDL_DestroyTexture(made.texture);
+        DestroyVariant(made);
     }
     entry.variants.clear();
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
+}
+
+void SdlRenderer::DestroyVariant(const CachedTexture::Made& made) {
+    SDL_DestroyTexture(made.texture);
+    variantBytes_ -= static_cast<std::size_t>(made.variant.width) * made.variant.height * 4;
 }
 
 void SdlRenderer::SweepTextures() {
@@ -297,7 +306,7 @@ void SdlRenderer::SweepTextures() {
             if (frame_ - made.lastFrame <= IdleFramesBeforeRelease) {
                 return false;
             }
-            SDL_DestroyTexture(made.texture);
+            DestroyVariant(made);
             return true;
         });
         ++it;
@@ -348,7 +357,8 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
             return;
         }
     }
-    if (blitQuads_ && DrawUprightQuad(tex, texture.get(), vertices, indices)) {
+    if (blitQuads_ && (DrawUprightQuad(tex, texture.get(), vertices, indices) ||
+                       (tex != nullptr && DrawTurnedQuad(*texture, vertices, indices)))) {
         ++drawCalls_;
         return;
     }
@@ -379,17 +389,25 @@ SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wa
             return made.texture;
         }
     }
-    // A variant seen for the first time may be one step of a zoom or a colour change, which
-    // would be drawn once; one drawn again is kept made, so that later frames copy it.
-    if (std::find(entry.seen.begin(), entry.seen.end(), wanted) == entry.seen.end()) {
+    // A variant seen for the first time may be one step of a zoom, a colour change or a pose
+    // of a figure, which would be drawn once; one drawn again within a second is kept made,
+    // so that later frames copy it.
+    const auto seen =
+        std::find_if(entry.seen.begin(), entry.seen.end(),
+                     [&](const CachedTexture::Seen& s) { return s.variant == wanted; });
+    if (seen == entry.seen.end() || frame_ - seen->frame > FramesToSeeAgain) {
+        if (seen != entry.seen.end()) {
+            seen->frame = frame_;
+            return nullptr;
+        }
         if (entry.seen.size() >= MostVariants) {
             entry.seen.erase(entry.seen.begin());
         }
-        entry.seen.push_back(wanted);
+        entry.seen.push_back({wanted, frame_});
         return nullptr;
     }
-    if (entry.variants.size() >= MostVariants ||
-        static_cast<long long>(wanted.width) * wanted.height > 4LL * 1024 * 1024) {
+    const std::size_t bytes = static_cast<std::size_t>(wanted.width) * wanted.height * 4;
+    if (entry.variants.size() >= MostVariants || variantBytes_ + bytes > MostVariantBytes) {
         return nullptr;
     }
     // The block of texels, tinted, in straight RGBA as the bitmap holds it.
@@ -427,6 +445,7 @@ SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wa
         SDL_UpdateTexture(texture, nullptr, sized->pixels, sized->pitch);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         entry.variants.push_back({wanted, texture, frame_});
+        variantBytes_ += bytes;
     }
     if (sized != converted) {
         SDL_FreeSurface(sized);
@@ -560,29 +579,140 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
     return true;
 }
 
-bool SdlRenderer::BlendFill(const SDL_Rect& dst, Color c) {
+SDL_Surface* SdlRenderer::WritableTarget(SDL_Rect& clip) {
     SDL_Surface* target = surface_;
     if (target == nullptr) {
         SDL_Window* window = SDL_RenderGetWindow(renderer_);
         target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
     }
     if (target == nullptr || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) {
-        return false;
+        return nullptr;
     }
-    SDL_Rect clip{0, 0, target->w, target->h};
+    clip = {0, 0, target->w, target->h};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect set{};
         SDL_RenderGetClipRect(renderer_, &set);
         if (!SDL_IntersectRect(&clip, &set, &clip)) {
-            return true;
+            clip = {0, 0, 0, 0};
         }
+    }
+    // What is queued is drawn first, since the caller writes the target's pixels itself.
+    SDL_RenderFlush(renderer_);
+    return target;
+}
+
+bool SdlRenderer::DrawTurnedQuad(const Bitmap& bitmap, std::span<const Vertex> v,
+                                 std::span<const int> indices) {
+    // A picture turned and stretched by an affine map (a bone of the mascot): its corners
+    // as DrawContext::DrawQuad gives them, one colour, texture corners at the picture's.
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 ||
+        !std::equal(indices.begin(), indices.end(), std::begin(QuadIndices))) {
+        return false;
+    }
+    const Color c = v[0].color;
+    for (const Vertex& corner : v) {
+        if (!(corner.color == c)) {
+            return false;
+        }
+    }
+    // The texture corners lower-left (0,1), upper-left (0,0), upper-right (1,0), lower-right
+    // (1,1), and the corners a parallelogram.
+    const auto near = [](float a, float b) { return std::abs(a - b) < 1e-4f; };
+    if (!near(v[0].u, 0) || !near(v[0].v, 1) || !near(v[1].u, 0) || !near(v[1].v, 0) ||
+        !near(v[2].u, 1) || !near(v[2].v, 0) || !near(v[3].u, 1) || !near(v[3].v, 1)) {
+        return false;
+    }
+    const float ex = v[2].x - v[1].x;  // along u
+    const float ey = v[2].y - v[1].y;
+    const float fx = v[0].x - v[1].x;  // along v
+    const float fy = v[0].y - v[1].y;
+    // A twentieth of a pixel: the corners come through float sums of the bone's transforms.
+    if (std::abs(v[3].x - (v[0].x + ex)) > 0.05f || std::abs(v[3].y - (v[0].y + ey)) > 0.05f) {
+        return false;
+    }
+    const float det = ex * fy - ey * fx;
+    if (std::abs(det) < 1e-3f) {
+        return true;  // covers no pixel
+    }
+    SDL_Rect clip{};
+    SDL_Surface* target = WritableTarget(clip);
+    if (target == nullptr) {
+        return false;
+    }
+    const float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+    const float y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    const SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                       static_cast<int>(std::ceil(x1) - std::floor(x0)) + 1,
+                       static_cast<int>(std::ceil(y1) - std::floor(y0)) + 1};
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&box, &clip, &r)) {
+        return true;
+    }
+    // Screen to texture: (u, v) of a pixel centre, stepped along each row.
+    const float dudx = fy / det;
+    const float dudy = -fx / det;
+    const float dvdx = -ey / det;
+    const float dvdy = ex / det;
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    const std::uint8_t* texels = bitmap.data();
+    const SDL_PixelFormat* format = target->format;
+    const std::uint32_t tint[4] = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - v[1].y;
+        const float px = static_cast<float>(r.x) + 0.5f - v[1].x;
+        float u = px * dudx + py * dudy;
+        float t = px * dvdx + py * dvdy;
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x, u += dudx, t += dvdx) {
+            if (u < 0 || u >= 1 || t < 0 || t >= 1) {
+                continue;
+            }
+            const std::uint8_t* texel =
+                texels + (static_cast<std::size_t>(static_cast<int>(t * static_cast<float>(h))) *
+                              static_cast<std::size_t>(w) +
+                          static_cast<std::size_t>(static_cast<int>(u * static_cast<float>(w)))) *
+                             4;
+            const std::uint32_t a = texel[3] * tint[3] / 255;
+            if (a == 0) {
+                continue;
+            }
+            const std::uint32_t d = row[x];
+            std::uint32_t out = d & ~(format->Rmask | format->Gmask | format->Bmask);
+            const std::uint32_t keep = 255 - a;
+            const auto mix = [&](int k, std::uint32_t mask, Uint8 shift) {
+                const std::uint32_t src = texel[k] * tint[k] / 255;
+                const std::uint32_t dst = (d & mask) >> shift;
+                return ((src * a + dst * keep + 127) / 255) << shift;
+            };
+            out |= mix(0, format->Rmask, format->Rshift) | mix(1, format->Gmask, format->Gshift) |
+                   mix(2, format->Bmask, format->Bshift);
+            if (format->Amask != 0) {
+                const std::uint32_t da = (d & format->Amask) >> format->Ashift;
+                out = (out & ~format->Amask) |
+                      (((a * 255 + da * keep + 127) / 255) << format->Ashift);
+            }
+            row[x] = out;
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::BlendFill(const SDL_Rect& dst, Color c) {
+    SDL_Rect clip{};
+    SDL_Surface* target = WritableTarget(clip);
+    if (target == nullptr) {
+        return false;
     }
     SDL_Rect r{};
     if (!SDL_IntersectRect(&dst, &clip, &r)) {
         return true;
     }
-    // What is queued is drawn first, since this writes the target's pixels itself.
-    SDL_RenderFlush(renderer_);
     // SDL blends a translucent fill one channel at a time; two channels in one 32-bit word
     // at a time, each within its own 16 bits, give the same result (rounded where SDL cuts)
     // in a fraction of the time, which counts for the dimming behind a popup, drawn over

@@ -71,6 +71,14 @@ private:
     // SDL's own triangles.
     void DrawGeometry(SDL_Texture* texture, const Bitmap* bitmap, std::span<const Vertex> vertices,
                       std::span<const int> indices);
+    // The target's own pixels when the caller may write them, after what is queued is drawn,
+    // and the clip (within the target) in `clip`; null when they cannot be written.
+    SDL_Surface* WritableTarget(SDL_Rect& clip);
+    // Draws a picture turned and stretched by an affine map (a parallelogram) into the
+    // target's pixels itself, far faster than SDL's triangles; false when the triangles are
+    // anything else or the pixels cannot be written.
+    bool DrawTurnedQuad(const Bitmap& bitmap, std::span<const Vertex> vertices,
+                        std::span<const int> indices);
     // Blends `c` over the target's pixels in `dst` (within the clip) itself; false when the
     // target's pixels cannot be written directly.
     bool BlendFill(const SDL_Rect& dst, Color c);
@@ -120,11 +128,16 @@ private:
             std::uint64_t lastFrame;
         };
         std::vector<Made> variants;
-        std::vector<Variant> seen;
+        struct Seen {
+            Variant variant;
+            std::uint64_t frame;
+        };
+        std::vector<Seen> seen;
     };
 
-    // Gives back the textures of an entry.
-    static void Release(CachedTexture& entry);
+    // Gives back the textures of an entry, and of one of its variants.
+    void Release(CachedTexture& entry);
+    void DestroyVariant(const CachedTexture::Made& made);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
@@ -140,6 +153,8 @@ private:
     // The pixel format of every texture, chosen to match the target's (an SDL_PixelFormatEnum).
     std::uint32_t textureFormat_ = 0;
     std::unordered_map<const Bitmap*, CachedTexture> textures_;
+    // Bytes held by the variants' textures.
+    std::size_t variantBytes_ = 0;
     std::uint64_t frame_ = 0;
 };
 
