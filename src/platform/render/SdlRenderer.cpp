@@ -61,6 +61,18 @@ constexpr std::uint32_t Lanes = 0x00ff00ffu;
 // Four 32-bit pixels, for the loops that blend pixels themselves.
 typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
 
+// Two triangles as DrawContext::DrawQuad gives them (corners lower-left, upper-left,
+// upper-right, lower-right), every corner of one colour.
+bool OneColourQuad(std::span<const Vertex> v, std::span<const int> indices) {
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 ||
+        !std::equal(indices.begin(), indices.end(), std::begin(QuadIndices))) {
+        return false;
+    }
+    return std::all_of(v.begin(), v.end(),
+                       [&](const Vertex& corner) { return corner.color == v[0].color; });
+}
+
 bool Opaque(const Bitmap& bitmap) {
     const std::uint8_t* p = bitmap.data();
     const std::size_t size = bitmap.byteSize();
@@ -480,19 +492,10 @@ void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
 
 bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
                                   std::span<const Vertex> v, std::span<const int> indices) {
-    // The corners as DrawContext::DrawQuad gives them: lower-left, upper-left, upper-right,
-    // lower-right, on screen (y down).
-    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 ||
-        !std::equal(indices.begin(), indices.end(), std::begin(QuadIndices))) {
+    if (!OneColourQuad(v, indices)) {
         return false;
     }
     const Color c = v[0].color;
-    for (const Vertex& corner : v) {
-        if (!(corner.color == c)) {
-            return false;
-        }
-    }
     const float left = v[0].x;
     const float right = v[2].x;
     const float top = v[1].y;
@@ -603,19 +606,12 @@ SDL_Surface* SdlRenderer::WritableTarget(SDL_Rect& clip) {
 
 bool SdlRenderer::DrawTurnedQuad(const Bitmap& bitmap, std::span<const Vertex> v,
                                  std::span<const int> indices) {
-    // A picture turned and stretched by an affine map (a bone of the mascot): its corners
-    // as DrawContext::DrawQuad gives them, one colour, texture corners at the picture's.
-    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 ||
-        !std::equal(indices.begin(), indices.end(), std::begin(QuadIndices))) {
+    // A picture turned and stretched by an affine map (a bone of the mascot), in one colour,
+    // its texture corners at the picture's.
+    if (!OneColourQuad(v, indices)) {
         return false;
     }
     const Color c = v[0].color;
-    for (const Vertex& corner : v) {
-        if (!(corner.color == c)) {
-            return false;
-        }
-    }
     // The texture corners lower-left (0,1), upper-left (0,0), upper-right (1,0), lower-right
     // (1,1), and the corners a parallelogram.
     const auto near = [](float a, float b) { return std::abs(a - b) < 1e-4f; };
