@@ -415,25 +415,31 @@ void Display::Render(Engine&) {
     frame_.Begin(Background);
     DrawScene(frame_);
     // Where the frame differs from the one on screen; none: everywhere.
-    std::optional<render::PixelRect> area;
+    std::optional<std::vector<render::PixelRect>> areas;
     if (!redraw_) {
-        area = frame_.Damage(shown_);
-        if (area && area->empty()) {
+        areas = frame_.Damage(shown_);
+        if (areas && areas->empty()) {
             lastCost_.draw = SteadySeconds() - start;
             return;
         }
         if (!renderer_->keepsPixels()) {
-            area.reset();
+            areas.reset();
         }
     }
-    frame_.Replay(*renderer_, area);
+    if (areas) {
+        for (const render::PixelRect& area : *areas) {
+            frame_.Replay(*renderer_, area);
+        }
+    } else {
+        frame_.Replay(*renderer_);
+    }
     const double drawn = SteadySeconds();
     if (window_ != nullptr && !windowMapped_) {
         SDL_ShowWindow(window_);
         windowMapped_ = true;
     }
-    if (area) {
-        renderer_->PresentArea(*area);
+    if (areas) {
+        renderer_->PresentAreas(*areas);
     } else {
         renderer_->Present();
     }
