@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/AttributionStore.h"
+#include "server/GroupCommit.h"
 
 struct pg_conn;
 
@@ -54,6 +55,7 @@ private:
     template <class Use>
     auto With(Use use);
     void Migrate();
+    void CommitBatch(std::vector<GroupCommit<pg_conn*>::Entry*>& batch);
 
     std::string connection_;
     int maxConnections_;
@@ -61,4 +63,6 @@ private:
     std::condition_variable idleChanged_;
     std::vector<Connection> idle_;
     int open_ = 0;
+    // Registers and actions that come in together share one transaction.
+    GroupCommit<pg_conn*> writes_;
 };
