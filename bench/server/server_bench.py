@@ -17,10 +17,11 @@ What it measures:
   weekly     GET /brenmo?lang=tr with wrk at 1, 16, 64 and 256 connections, against nginx
              serving the same body as a static file (access log off)
   register   GET /attribution?action=register with wrk at 1 and 16 connections, against the
-             store's own rate: a loop of single-row inserts into the same SQLite file settings
+             store's own rate: a loop of single-row inserts into the server's own SQLite file
              (WAL, synchronous FULL) on as many threads, and pgbench with the same INSERT
   held       512 connections held open (256 idle, 256 sending a header byte a second) while
              wrk on one connection measures the weekly answer's latency
+  burst      1200 connections opened at once, one request each: how many are answered
   body       four requests that announce a 300 MiB body and send it as fast as the server
              takes it; the server's peak resident memory (VmHWM) after them
   kill -9    16 clients registering until the server is killed with SIGKILL; tokens answered
@@ -174,15 +175,9 @@ def wrk(url, connections, seconds=SECONDS):
         errors.group(1) if errors else ""
 
 
-def sqlite_loop(folder, threads, seconds=SECONDS):
-    """Inserts a second into a fresh SQLite file with the server's settings, `threads` at once,
-    each on its own connection, one row a transaction."""
-    path = os.path.join(folder, "loop-%d.sqlite3" % threads)
-    db = sqlite3.connect(path, isolation_level=None)
-    db.execute("PRAGMA journal_mode=WAL")
-    db.execute("CREATE TABLE tokens (token TEXT PRIMARY KEY, application TEXT NOT NULL,"
-               " created_ms INTEGER NOT NULL)")
-    db.close()
+def sqlite_loop(path, threads, seconds=SECONDS):
+    """Inserts a second into the server's own SQLite file (its schema, WAL, synchronous FULL),
+    `threads` at once, each on its own connection, one row a transaction."""
     counts = [0] * threads
     stop = time.monotonic() + seconds
 
@@ -247,7 +242,9 @@ class Postgres:
         return set(out.split())
 
     def stop(self):
-        self.process.send_signal(signal.SIGINT)
+        # The postmaster itself, not runuser in front of it: a fast shutdown.
+        with open(os.path.join(self.folder, "data", "postmaster.pid")) as f:
+            os.kill(int(f.readline()), signal.SIGINT)
         self.process.wait(timeout=60)
 
 
@@ -290,6 +287,43 @@ def hold_connections(port, idle, slow):
         return still
 
     return finish
+
+
+def burst(port, count=1200):
+    """`count` connections opened at once, each sending one request; returns how many got an
+    answer within ten seconds."""
+    import selectors
+    sockets = []
+    for _ in range(count):
+        s = socket.socket()
+        s.setblocking(False)
+        s.connect_ex(("127.0.0.1", port))
+        sockets.append(s)
+    chooser = selectors.DefaultSelector()
+    for s in sockets:
+        chooser.register(s, selectors.EVENT_WRITE)
+    answered = 0
+    deadline = time.monotonic() + 10
+    while answered < count and time.monotonic() < deadline:
+        for key, events in chooser.select(timeout=0.5):
+            s = key.fileobj
+            if events & selectors.EVENT_WRITE:
+                try:
+                    s.send(b"GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                except OSError:
+                    chooser.unregister(s)
+                    continue
+                chooser.modify(s, selectors.EVENT_READ)
+            else:
+                try:
+                    data = s.recv(100)
+                except OSError:
+                    data = b""
+                answered += data.startswith(b"HTTP/1.1 200")
+                chooser.unregister(s)
+    for s in sockets:
+        s.close()
+    return answered
 
 
 def big_bodies(port, count=4, size=300 << 20):
@@ -369,6 +403,28 @@ def median_pair(runs):
     return statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs)
 
 
+def register_only(folder, seasons):
+    server = Server(SERVER, os.path.join(folder, "server"), seasons)
+    database = os.path.join(folder, "server", "attribution.sqlite3")
+    for connections in (1, 16):
+        ours, theirs = [], []
+        for _ in range(ROUNDS):
+            ours.append(wrk(server.url + REGISTER, connections)[0])
+            theirs.append(sqlite_loop(database, connections))
+        print("SQLite %d: %.0f vs %.0f" % (connections, statistics.median(ours), statistics.median(theirs)))
+    server.stop()
+    pg = Postgres(os.path.join(folder, "pg"))
+    pgserver = Server(SERVER, os.path.join(folder, "pgserver"), seasons, pg.connection)
+    for connections in (1, 16):
+        ours, theirs = [], []
+        for _ in range(ROUNDS):
+            ours.append(wrk(pgserver.url + REGISTER, connections)[0])
+            theirs.append(pg.pgbench(connections))
+        print("PG %d: %.0f vs %.0f" % (connections, statistics.median(ours), statistics.median(theirs)))
+    pgserver.stop()
+    pg.stop()
+
+
 def main():
     for tool in ("wrk", "nginx"):
         if shutil.which(tool) is None and not os.path.exists("/usr/sbin/" + tool):
@@ -383,6 +439,8 @@ def main():
         seasons = os.path.join(folder, "seasons")
         os.makedirs(seasons)
         season_of_this_week(seasons)
+        if os.environ.get("BENCH_ONLY") == "register":
+            return register_only(folder, seasons)
         server = Server(SERVER, os.path.join(folder, "server"), seasons)
         body = http.client.HTTPConnection("127.0.0.1", server.port)
         body.request("GET", WEEKLY)
@@ -426,6 +484,9 @@ def main():
         print("target: p99 under 50 ms")
         print()
 
+        print("1200 connections at once, one request each: %d answered" % burst(server.port))
+        print()
+
         results = big_bodies(server.port)
         print("four 300 MiB bodies: %s; server peak resident memory %.1f MB" % (
             ", ".join("%s after %.1f MiB" % (answer, sent / (1 << 20)) for sent, answer in results),
@@ -433,12 +494,17 @@ def main():
         print("target: refused, server under 100 MB resident")
         print()
 
-        print("register  tokens/s  (store's own insert rate beside it)")
+        print("register  tokens/s  (store's own insert rate beside it, median of %d "
+              "interleaved rounds)" % ROUNDS)
         rows = []
+        database = os.path.join(folder, "server", "attribution.sqlite3")
         for connections in (1, 16):
-            rate = wrk(server.url + REGISTER, connections)[0]
-            rows.append(("SQLite", connections, rate,
-                         sqlite_loop(os.path.join(folder, "server"), connections)))
+            ours, theirs = [], []
+            for _ in range(ROUNDS):
+                ours.append(wrk(server.url + REGISTER, connections)[0])
+                theirs.append(sqlite_loop(database, connections))
+            rows.append(("SQLite", connections, statistics.median(ours),
+                         statistics.median(theirs)))
         server.stop()
         nginx.stop()
         if other:
@@ -448,8 +514,12 @@ def main():
             pg = Postgres(os.path.join(folder, "pg"))
             pgserver = Server(SERVER, os.path.join(folder, "pgserver"), seasons, pg.connection)
             for connections in (1, 16):
-                rate = wrk(pgserver.url + REGISTER, connections)[0]
-                rows.append(("PostgreSQL", connections, rate, pg.pgbench(connections)))
+                ours, theirs = [], []
+                for _ in range(ROUNDS):
+                    ours.append(wrk(pgserver.url + REGISTER, connections)[0])
+                    theirs.append(pg.pgbench(connections))
+                rows.append(("PostgreSQL", connections, statistics.median(ours),
+                             statistics.median(theirs)))
             pgserver.stop()
         for store, connections, rate, raw in rows:
             print("%-10s %2d connections: server %7.0f  store alone %7.0f  ratio %.2f" % (

@@ -73,9 +73,7 @@ int ReadVersion(PGconn* db) {
 }  // namespace
 
 PostgresAttributionStore::PostgresAttributionStore(std::string connection, int maxConnections)
-    : connection_(std::move(connection)),
-      maxConnections_(std::max(maxConnections, 1)),
-      writes_([this](auto& batch) { CommitBatch(batch); }) {
+    : connection_(std::move(connection)), maxConnections_(std::max(maxConnections, 1)) {
     Connection first = Connect();
     const auto text = [](const char* value) { return std::string(value ? value : ""); };
     Log::Info("attribution store: PostgreSQL host=" + text(PQhost(first.get())) +
@@ -231,49 +229,24 @@ void PostgresAttributionStore::Migrate() {
     });
 }
 
-void PostgresAttributionStore::CommitBatch(std::vector<GroupCommit<pg_conn*>::Entry*>& batch) {
-    With([&](PGconn* db) {
-        if (batch.size() > 1) {
-            try {
-                Run(db, "BEGIN");
-                for (auto* entry : batch) {
-                    (*entry->apply)(db);
-                }
-                Run(db, "COMMIT");
-                return 0;
-            } catch (const std::exception&) {
-                // One failed statement undoes the whole transaction here: each write is tried
-                // again on its own below, so that only the failing one fails.
-                PQclear(PQexec(db, "ROLLBACK"));
-            }
-        }
-        for (auto* entry : batch) {
-            try {
-                (*entry->apply)(db);
-            } catch (...) {
-                entry->error = std::current_exception();
-            }
-        }
-        return 0;
-    });
-}
-
+// Each write is a transaction of its own: PostgreSQL commits those that come together with
+// one sync of its log.
 void PostgresAttributionStore::AddToken(const std::string& token, const std::string& application,
                                         std::int64_t atMs) {
     const std::string at = std::to_string(atMs);
-    writes_.Write([&](PGconn* db) {
+    With([&](PGconn* db) {
         Run<3>(db,
                "INSERT INTO tokens (token, application, created_ms) "
                "VALUES ($1::text, $2::text, $3::bigint)",
                {&token, &application, &at});
+        return 0;
     });
 }
 
 bool PostgresAttributionStore::Record(const Action& action) {
     const std::string attr = std::to_string(action.attr);
     const std::string at = std::to_string(action.atMs);
-    bool recorded = false;
-    writes_.Write([&](PGconn* db) {
+    return With([&](PGconn* db) {
         // Written only when the token was handed out for this application, in one statement so
         // that no other request can come between the check and the write.
         const Result insert =
@@ -282,9 +255,8 @@ bool PostgresAttributionStore::Record(const Action& action) {
                    "SELECT token, application, $3::text, $4::integer, $5::bigint FROM tokens "
                    "WHERE token = $1::text AND application = $2::text",
                    {&action.token, &action.application, &action.action, &attr, &at});
-        recorded = std::string(PQcmdTuples(insert.get())) == "1";
+        return std::string(PQcmdTuples(insert.get())) == "1";
     });
-    return recorded;
 }
 
 std::int64_t PostgresAttributionStore::TokenCount() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "server/AttributionStore.h"
-#include "server/GroupCommit.h"
 
 struct pg_conn;
 
@@ -55,7 +54,6 @@ private:
     template <class Use>
     auto With(Use use);
     void Migrate();
-    void CommitBatch(std::vector<GroupCommit<pg_conn*>::Entry*>& batch);
 
     std::string connection_;
     int maxConnections_;
@@ -63,6 +61,4 @@ private:
     std::condition_variable idleChanged_;
     std::vector<Connection> idle_;
     int open_ = 0;
-    // Registers and actions that come in together share one transaction.
-    GroupCommit<pg_conn*> writes_;
 };

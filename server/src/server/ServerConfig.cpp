@@ -131,6 +131,7 @@ void ServerConfig::LoadFile(const std::filesystem::path& file) {
         trustForwardedFor = root["trustForwardedFor"].AsBool();
     }
     const std::pair<const char*, int*> numbers[] = {
+        {"databaseThreads", &databaseThreads},
         {"maxConnections", &maxConnections},
         {"maxConnectionsPerAddress", &maxConnectionsPerAddress},
         {"listenBacklog", &listenBacklog},
@@ -181,8 +182,8 @@ void ServerConfig::Check() const {
     };
     if (port < 0 || port > 65535)
         fail("port " + std::to_string(port) + " is outside 0 to 65535");
-    if (threads < 1 || threads > 256)
-        fail("threads must be 1 to 256");
+    if (threads < 1 || threads > 256 || databaseThreads < 1 || databaseThreads > 256)
+        fail("threads and databaseThreads must be 1 to 256");
     if (maxConnections < 1 || maxConnectionsPerAddress < 0 || listenBacklog < 1)
         fail(
             "maxConnections and listenBacklog must be positive, maxConnectionsPerAddress not "

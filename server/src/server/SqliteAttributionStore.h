@@ -11,6 +11,7 @@
 #include "server/GroupCommit.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The attribution records in a SQLite file. The server creates and migrates the schema
 // itself (table schema_version); every statement is prepared and takes outside values only
@@ -39,5 +40,8 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
+    // The two statements of every register and action, prepared once.
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    Statement insertToken_, insertAction_;
     GroupCommit<sqlite3*> writes_;
 };
