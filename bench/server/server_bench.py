@@ -403,28 +403,6 @@ def median_pair(runs):
     return statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs)
 
 
-def register_only(folder, seasons):
-    server = Server(SERVER, os.path.join(folder, "server"), seasons)
-    database = os.path.join(folder, "server", "attribution.sqlite3")
-    for connections in (1, 16):
-        ours, theirs = [], []
-        for _ in range(ROUNDS):
-            ours.append(wrk(server.url + REGISTER, connections)[0])
-            theirs.append(sqlite_loop(database, connections))
-        print("SQLite %d: %.0f vs %.0f" % (connections, statistics.median(ours), statistics.median(theirs)))
-    server.stop()
-    pg = Postgres(os.path.join(folder, "pg"))
-    pgserver = Server(SERVER, os.path.join(folder, "pgserver"), seasons, pg.connection)
-    for connections in (1, 16):
-        ours, theirs = [], []
-        for _ in range(ROUNDS):
-            ours.append(wrk(pgserver.url + REGISTER, connections)[0])
-            theirs.append(pg.pgbench(connections))
-        print("PG %d: %.0f vs %.0f" % (connections, statistics.median(ours), statistics.median(theirs)))
-    pgserver.stop()
-    pg.stop()
-
-
 def main():
     for tool in ("wrk", "nginx"):
         if shutil.which(tool) is None and not os.path.exists("/usr/sbin/" + tool):
@@ -439,8 +417,6 @@ def main():
         seasons = os.path.join(folder, "seasons")
         os.makedirs(seasons)
         season_of_this_week(seasons)
-        if os.environ.get("BENCH_ONLY") == "register":
-            return register_only(folder, seasons)
         server = Server(SERVER, os.path.join(folder, "server"), seasons)
         body = http.client.HTTPConnection("127.0.0.1", server.port)
         body.request("GET", WEEKLY)
