@@ -12,7 +12,7 @@
 #include "platform/JsonNode.h"
 
 namespace {
-// An address or IPv4 network ("10.0.0.0/8") that a peer's address is compared with.
+// An address or a network ("10.0.0.0/8", "fd00::/8") that a peer's address is compared with.
 struct Network {
     int family = 0;
     std::array<unsigned char, 16> bytes{};
@@ -195,7 +195,7 @@ void ServerConfig::Check() const {
             "tokenRetentionDays not negative");
     for (const std::string& proxy : trustedProxies) {
         if (!ParseNetwork(proxy)) {
-            fail("trusted proxy \"" + proxy + "\" is not an IP address or IPv4 network");
+            fail("trusted proxy \"" + proxy + "\" is not an IP address or network");
         }
     }
     if (maxCacheSeconds < 0)

@@ -39,7 +39,7 @@ struct ServerConfig {
     std::size_t maxRequestBytes = 8192;
     // Behind a reverse proxy every request comes from the proxy: the rate limit then counts
     // the address that the proxy appends to X-Forwarded-For. The header is believed only on
-    // a connection from one of `trustedProxies` (addresses, or IPv4 networks "10.0.0.0/8");
+    // a connection from one of `trustedProxies` (addresses, or networks as "10.0.0.0/8");
     // when trustForwardedFor is set without a list, the proxy is on this machine (loopback).
     bool trustForwardedFor = false;
     std::vector<std::string> trustedProxies;
