@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/RunningServer.h"
+#include "../support/ServerProcess.h"
 #include "ServerTestTimes.h"
 #include "platform/JsonNode.h"
 #include "server/WebRoot.h"
@@ -183,4 +184,19 @@ TEST(WebRootTest, AWebRootThatIsNoFolderStopsTheStart) {
     config.webRoot = bundle.root;
     config.attributionOrigins = {"https://play.example.org/game"};
     EXPECT_THROW(TilecrossServer server(config), std::runtime_error);
+}
+
+TEST(WebRootTest, TheProgramServesTheFolderItIsGiven) {
+    Bundle bundle;
+    ServerProcess server(bundle.folder, {"--web-root", bundle.root.string()});
+    ASSERT_GT(server.Port(), 0);
+    httplib::Client client("127.0.0.1", server.Port());
+    const auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_TRUE(page->body.ends_with("<html>"));
+    const auto health = client.Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
 }
