@@ -44,7 +44,7 @@ if [ "$packages" = 1 ]; then
     apt-get install -y --no-install-recommends build-essential cmake ninja-build pkg-config \
         libsqlite3-dev libpq-dev libcurl4-openssl-dev libpugixml-dev libspdlog-dev \
         libcli11-dev libcpp-httplib-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-        librsvg2-dev libfontconfig-dev curl
+        librsvg2-dev libfontconfig-dev curl libmicrohttpd-dev zlib1g-dev libbrotli-dev
 fi
 if [ -z "$binary" ]; then
     cmake -S . -B build/server -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
                    "PostgreSQL connection string: keep the records there instead of SQLite (a "
                    "password here is visible to every user of the machine: put it in the "
                    "configuration file, PGPASSWORD or a passfile)");
-    std::string seasonDir;
+    std::string seasonDir, webRoot;
     app.add_option("--season-dir", seasonDir, "folder of the season files <lang>.txt");
+    app.add_option("--web-root", webRoot,
+                   "serve the game's web bundle from this folder beside the endpoints");
     if (const std::optional<int> exit = CommandLine::Parse(app, argc, argv)) {
         return *exit;
     }
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
             config.postgres = postgres;
         if (!seasonDir.empty())
             config.seasonDir = seasonDir;
+        if (!webRoot.empty())
+            config.webRoot = webRoot;
 
         // Every connection is a descriptor: allow as many as the server may hold, up to the
         // hard limit.
