@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "platform/Durability.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
@@ -400,6 +401,7 @@ struct Settings::Impl {
             Check(sqlite3_step(put.get()), SQLITE_DONE);
             return true;
         });
+        NoteDataChanged();
     }
 
     // `which` names the member, not the statement: Run may prepare the statements anew.
@@ -413,6 +415,7 @@ struct Settings::Impl {
             Check(sqlite3_step(stmt), SQLITE_DONE);
             return true;
         });
+        NoteDataChanged();
     }
 };
 
