@@ -17,6 +17,10 @@ DEVELOPER_PACKAGES=(
     # tilecross-server keeps attribution in SQLite or PostgreSQL; its tests and benchmark
     # start a temporary PostgreSQL, and its install test asks the installed server with curl
     libpq-dev postgresql curl
+    # it serves the web bundle gzip- and brotli-compressed
+    zlib1g-dev libbrotli-dev
+    # its HTTP engine
+    libmicrohttpd-dev
 )
 
 PACKAGES=("${GAME_PACKAGES[@]}")

@@ -1,13 +1,16 @@
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
 #include "platform/Log.h"
 #include "server/ServerConfig.h"
+#include "server/ServiceManager.h"
 #include "server/TilecrossServer.h"
 
 int main(int argc, char** argv) {
@@ -54,6 +57,17 @@ int main(int argc, char** argv) {
         if (!seasonDir.empty())
             config.seasonDir = seasonDir;
 
+        // Every connection is a descriptor: allow as many as the server may hold, up to the
+        // hard limit.
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            const rlim_t wanted = static_cast<rlim_t>(config.maxConnections) + 256;
+            if (files.rlim_cur < wanted) {
+                files.rlim_cur = std::min(wanted, files.rlim_max);
+                setrlimit(RLIMIT_NOFILE, &files);
+            }
+        }
+
         TilecrossServer server(config);
         const int bound = server.Bind();
         std::printf("listening on %s:%d\n", config.listen.c_str(), bound);
@@ -63,9 +77,13 @@ int main(int argc, char** argv) {
             sigwait(&signals, &received);
             Log::Info(received == SIGTERM ? "SIGTERM: finishing the requests in flight"
                                           : "SIGINT: finishing the requests in flight");
+            ServiceManager::Notify("STOPPING=1");
             server.Stop();
         });
-        server.Run();
+        server.Run([&] {
+            ServiceManager::Notify("READY=1\nSTATUS=serving on " + config.listen + ":" +
+                                   std::to_string(bound));
+        });
         // Run can also end without a signal; wake the waiter so that it can be joined.
         if (waiter.joinable()) {
             kill(getpid(), SIGTERM);

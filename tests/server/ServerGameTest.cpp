@@ -18,12 +18,24 @@ std::string SaveAt(int lastWeekly) {
            std::to_string(lastWeekly) + ",\"weeklyLevel\":\"\"}";
 }
 
-SceneHarness::Options Against(const RunningServer& server, int lastWeekly) {
+// `servicesExtra`: more members of the services configuration.
+SceneHarness::Options Against(const RunningServer& server, int lastWeekly,
+                              const std::string& servicesExtra = "") {
     return SceneHarness::With([&](SceneHarness::Options& o) {
         o.shippedAssets = true;
         o.saveText = SaveAt(lastWeekly);
-        o.servicesJson = "{\"endpointBaseUrl\": \"" + server.BaseUrl() + "\"}";
+        o.servicesJson = "{\"endpointBaseUrl\": \"" + server.BaseUrl() + "\"" + servicesExtra + "}";
     });
+}
+
+// Runs frames until `done`, for at most ten seconds of the real clock (the server answers
+// on it).
+template <class Done>
+void RunUntil(SceneHarness& h, Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        h.RunFrames(1);
+    }
 }
 
 bool BadgeShown(SceneHarness& h) {
@@ -88,14 +100,18 @@ TEST_P(ServerGameTest, ANewWeekBringsANewPuzzle) {
 
 TEST_P(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) {
     RunningServer server(GetParam(), SeasonTime(12, 23));
-    SceneHarness h(Against(server, -1));
-    RunUntilAnswered(h);
+    // The sandbox's banner loads a second of real time after the start and the game reports
+    // it as an attribution of its own: with no banner, the attributions are the test's.
+    SceneHarness h(Against(server, -1, ", \"ads\": {\"bannerFails\": true}"));
+    // The first frame's "open" goes out as a register, whose answer the game keeps.
+    RunUntil(h, [&] { return !h.engine.settings().GetString("token_tr").empty(); });
     const std::string token = h.engine.settings().GetString("token_tr");
-    EXPECT_EQ(token.size(), 32u);
+    ASSERT_EQ(token.size(), 32u);
     EXPECT_EQ(server.server->Store().TokenCount(), 1);
 
     h.scene->analytics->LogAttribute(Analytics::ATTRIBUTION_BANNER, 0);
     h.scene->analytics->LogAttribute("level", 104);
+    RunUntil(h, [&] { return server.server->Store().Actions().size() >= 2; });
     RunUntilAnswered(h);
     // The two requests are in flight at once, so either may be recorded first.
     auto actions = server.server->Store().Actions();
@@ -109,6 +125,7 @@ TEST_P(ServerGameTest, TheGameRegistersAndItsActionsAreRecordedAgainstItsToken) 
     EXPECT_EQ(actions[0].action, "banner");
     EXPECT_EQ(actions[1].action, "level");
     EXPECT_EQ(actions[1].attr, 104);
+    EXPECT_EQ(server.server->Store().TokenCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerGameTest,

@@ -20,7 +20,7 @@ public:
     };
 
     // The schema this build writes; an older one is migrated at opening.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // The store that `config` names: PostgreSQL when it has a connection string, else the
     // SQLite file (its folder created when missing). Throws std::runtime_error when it cannot
@@ -38,6 +38,12 @@ public:
     // Records an action; false (and nothing written) when `token` was not handed out for
     // `application`.
     virtual bool Record(const Action& action) = 0;
+
+    // Removes the tokens handed out before `createdBeforeMs` that never recorded an action;
+    // returns how many.
+    virtual std::int64_t PruneUnusedTokens(std::int64_t createdBeforeMs) = 0;
+    // Whether the database answers a query now.
+    virtual bool Healthy() = 0;
 
     virtual std::int64_t TokenCount() = 0;
     // Every action recorded, oldest first.

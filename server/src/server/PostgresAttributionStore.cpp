@@ -22,6 +22,7 @@ constexpr const char* kMigrations[][3] = {
      "token TEXT NOT NULL REFERENCES tokens(token), application TEXT NOT NULL, "
      "action TEXT NOT NULL, attr INTEGER NOT NULL, at_ms BIGINT NOT NULL)",
      "CREATE INDEX actions_by_token ON actions(token)"},
+    {"CREATE INDEX tokens_by_created ON tokens(created_ms)", nullptr, nullptr},
 };
 static_assert(std::size(kMigrations) == AttributionStore::SchemaVersion);
 
@@ -283,4 +284,28 @@ std::vector<AttributionStore::Action> PostgresAttributionStore::Actions() {
 
 int PostgresAttributionStore::Version() {
     return With([](PGconn* db) { return ReadVersion(db); });
+}
+
+std::int64_t PostgresAttributionStore::PruneUnusedTokens(std::int64_t createdBeforeMs) {
+    const std::string before = std::to_string(createdBeforeMs);
+    return With([&](PGconn* db) {
+        const Result prune =
+            Run<1>(db,
+                   "DELETE FROM tokens WHERE created_ms < $1::bigint AND NOT EXISTS "
+                   "(SELECT 1 FROM actions WHERE actions.token = tokens.token)",
+                   {&before});
+        return std::stoll(PQcmdTuples(prune.get()));
+    });
+}
+
+bool PostgresAttributionStore::Healthy() {
+    try {
+        return With([](PGconn* db) {
+            Run(db, "SELECT 1");
+            return true;
+        });
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("health check: ") + Redacted(connection_, error.what()));
+        return false;
+    }
 }

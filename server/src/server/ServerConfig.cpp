@@ -1,12 +1,63 @@
 #include "server/ServerConfig.h"
 
+#include <arpa/inet.h>
+#include <sys/stat.h>
+
+#include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/JsonNode.h"
 
 namespace {
+// An address or IPv4 network ("10.0.0.0/8") that a peer's address is compared with.
+struct Network {
+    int family = 0;
+    std::array<unsigned char, 16> bytes{};
+    int prefix = 0;
+
+    bool Contains(const std::string& address) const {
+        std::array<unsigned char, 16> peer{};
+        if (inet_pton(family, address.c_str(), peer.data()) != 1) {
+            return false;
+        }
+        for (int bit = 0; bit < prefix; ++bit) {
+            const int mask = 0x80 >> (bit % 8);
+            if ((peer[bit / 8] & mask) != (bytes[bit / 8] & mask)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+std::optional<Network> ParseNetwork(const std::string& text) {
+    Network network;
+    const std::size_t slash = text.find('/');
+    const std::string address = text.substr(0, slash);
+    if (inet_pton(AF_INET, address.c_str(), network.bytes.data()) == 1) {
+        network.family = AF_INET;
+        network.prefix = 32;
+    } else if (inet_pton(AF_INET6, address.c_str(), network.bytes.data()) == 1) {
+        network.family = AF_INET6;
+        network.prefix = 128;
+    } else {
+        return std::nullopt;
+    }
+    if (slash != std::string::npos) {
+        const std::string bits = text.substr(slash + 1);
+        if (bits.empty() || bits.size() > 3 ||
+            bits.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(bits) > network.prefix) {
+            return std::nullopt;
+        }
+        network.prefix = std::stoi(bits);
+    }
+    return network;
+}
+
 int ReadInt(const JsonNode& node, const char* key) {
     if (!node.IsNumber()) {
         throw std::runtime_error(std::string("configuration: \"") + key + "\" must be a number");
@@ -20,11 +71,23 @@ std::string ReadString(const JsonNode& node, const char* key) {
     }
     return node.Value();
 }
+
+std::vector<std::string> ReadStrings(const JsonNode& list, const char* key) {
+    if (!list.IsArray()) {
+        throw std::runtime_error(std::string("configuration: \"") + key + "\" must be an array");
+    }
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        values.push_back(ReadString(list[i], key));
+    }
+    return values;
+}
 }  // namespace
 
 void ServerConfig::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    struct stat info {};
+    if (!in || stat(file.c_str(), &info) != 0) {
         throw std::runtime_error("configuration " + file.string() + " cannot be read");
     }
     std::ostringstream text;
@@ -67,15 +130,41 @@ void ServerConfig::LoadFile(const std::filesystem::path& file) {
         }
         trustForwardedFor = root["trustForwardedFor"].AsBool();
     }
-    if (root.HasKey("languages")) {
-        const JsonNode& list = root["languages"];
-        if (!list.IsArray()) {
-            throw std::runtime_error("configuration: \"languages\" must be an array");
+    const std::pair<const char*, int*> numbers[] = {
+        {"maxConnections", &maxConnections},
+        {"maxConnectionsPerAddress", &maxConnectionsPerAddress},
+        {"listenBacklog", &listenBacklog},
+        {"idleSeconds", &idleSeconds},
+        {"logLinesPerSecond", &logLinesPerSecond},
+        {"tokensPerAddressPerDay", &tokensPerAddressPerDay},
+        {"tokenRetentionDays", &tokenRetentionDays},
+    };
+    for (const auto& [key, value] : numbers) {
+        if (root.HasKey(key))
+            *value = ReadInt(root[key], key);
+    }
+    if (root.HasKey("trustedProxies"))
+        trustedProxies = ReadStrings(root["trustedProxies"], "trustedProxies");
+    if (root.HasKey("languages"))
+        languages = ReadStrings(root["languages"], "languages");
+    if (root.HasKey("webRoot"))
+        webRoot = ReadString(root["webRoot"], "webRoot");
+    if (root.HasKey("cors")) {
+        const JsonNode& cors = root["cors"];
+        if (!cors.IsObject()) {
+            throw std::runtime_error("configuration: \"cors\" must be an object");
         }
-        languages.clear();
-        for (std::size_t i = 0; i < list.Count(); ++i) {
-            languages.push_back(ReadString(list[i], "languages"));
-        }
+        if (cors.HasKey("weekly"))
+            weeklyOrigins = ReadStrings(cors["weekly"], "cors.weekly");
+        if (cors.HasKey("attribution"))
+            attributionOrigins = ReadStrings(cors["attribution"], "cors.attribution");
+    }
+    // A password in a file that anyone may rewrite is no secret: anyone could point the
+    // server at a database of their own, or read the password back through it.
+    if (HoldsSecret() && (info.st_mode & S_IWOTH) != 0) {
+        throw std::runtime_error("configuration " + file.string() +
+                                 " holds a database password and every user may write it: "
+                                 "chmod o-w it (and keep it from other users' reading)");
     }
     if (root.HasKey("rateLimit")) {
         const JsonNode& rate = root["rateLimit"];
@@ -94,6 +183,20 @@ void ServerConfig::Check() const {
         fail("port " + std::to_string(port) + " is outside 0 to 65535");
     if (threads < 1 || threads > 256)
         fail("threads must be 1 to 256");
+    if (maxConnections < 1 || maxConnectionsPerAddress < 0 || listenBacklog < 1)
+        fail(
+            "maxConnections and listenBacklog must be positive, maxConnectionsPerAddress not "
+            "negative");
+    if (idleSeconds < 1 || logLinesPerSecond < 0 || tokensPerAddressPerDay < 0 ||
+        tokenRetentionDays < 0)
+        fail(
+            "idleSeconds must be positive; logLinesPerSecond, tokensPerAddressPerDay and "
+            "tokenRetentionDays not negative");
+    for (const std::string& proxy : trustedProxies) {
+        if (!ParseNetwork(proxy)) {
+            fail("trusted proxy \"" + proxy + "\" is not an IP address or IPv4 network");
+        }
+    }
     if (maxCacheSeconds < 0)
         fail("maxCacheSeconds must not be negative");
     if (maxRequestBytes < 256)
@@ -109,12 +212,50 @@ void ServerConfig::Check() const {
             fail("language code \"" + code + "\" is not 1 to 8 small letters");
         }
     }
+    for (const auto* list : {&weeklyOrigins, &attributionOrigins}) {
+        for (const std::string& origin : *list) {
+            // An origin is a scheme and a host (and port), with no path: what browsers send.
+            const bool scheme = origin.starts_with("http://") || origin.starts_with("https://");
+            if (origin != "*" &&
+                (!scheme || origin.find('/', origin.find("//") + 2) != std::string::npos)) {
+                fail("cors origin \"" + origin + "\" is not \"*\" or scheme://host[:port]");
+            }
+        }
+    }
     if (database.starts_with("postgres://") || database.starts_with("postgresql://")) {
         fail("\"database\" is the SQLite file; give a PostgreSQL connection as \"postgres\"");
     }
     if (!database.empty() && !postgres.empty()) {
         fail("give either \"database\" (SQLite) or \"postgres\", not both");
     }
+}
+
+bool ServerConfig::IsTrustedProxy(const std::string& address) const {
+    if (!trustForwardedFor && trustedProxies.empty()) {
+        return false;
+    }
+    const std::vector<std::string> loopback = {"127.0.0.1", "::1"};
+    for (const std::string& proxy : trustedProxies.empty() ? loopback : trustedProxies) {
+        const auto network = ParseNetwork(proxy);
+        if (network && network->Contains(address)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ServerConfig::HoldsSecret() const {
+    if (postgres.empty()) {
+        return false;
+    }
+    // keyword=value form, or a URI with user:password@.
+    if (postgres.find("password") != std::string::npos) {
+        return true;
+    }
+    const std::size_t scheme = postgres.find("://");
+    const std::size_t at = postgres.find('@');
+    return scheme != std::string::npos && at != std::string::npos &&
+           postgres.substr(scheme + 3, at - scheme - 3).find(':') != std::string::npos;
 }
 
 std::filesystem::path ServerConfig::DatabasePath() const {

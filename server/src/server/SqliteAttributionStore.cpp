@@ -66,6 +66,7 @@ constexpr const char* kMigrations[][3] = {
      "token TEXT NOT NULL REFERENCES tokens(token), application TEXT NOT NULL, "
      "action TEXT NOT NULL, attr INTEGER NOT NULL, at_ms INTEGER NOT NULL)",
      "CREATE INDEX actions_by_token ON actions(token)"},
+    {"CREATE INDEX tokens_by_created ON tokens(created_ms)", nullptr, nullptr},
 };
 static_assert(std::size(kMigrations) == AttributionStore::SchemaVersion);
 }  // namespace
@@ -181,4 +182,26 @@ int SqliteAttributionStore::Version() {
     std::lock_guard<std::mutex> lock(mutex_);
     Statement read = Prepare(db_.get(), "SELECT MAX(version) FROM schema_version");
     return sqlite3_step(read.get()) == SQLITE_ROW ? sqlite3_column_int(read.get(), 0) : 0;
+}
+
+std::int64_t SqliteAttributionStore::PruneUnusedTokens(std::int64_t createdBeforeMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite3* db = db_.get();
+    Statement prune = Prepare(db,
+                              "DELETE FROM tokens WHERE created_ms < ?1 AND NOT EXISTS "
+                              "(SELECT 1 FROM actions WHERE actions.token = tokens.token)");
+    BindInt(db, prune.get(), 1, createdBeforeMs);
+    Run(db, prune.get());
+    return sqlite3_changes(db);
+}
+
+bool SqliteAttributionStore::Healthy() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), "SELECT COUNT(*) FROM schema_version", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    Statement read(raw, sqlite3_finalize);
+    return sqlite3_step(read.get()) == SQLITE_ROW;
 }

@@ -24,6 +24,8 @@ public:
     void AddToken(const std::string& token, const std::string& application,
                   std::int64_t atMs) override;
     bool Record(const Action& action) override;
+    std::int64_t PruneUnusedTokens(std::int64_t createdBeforeMs) override;
+    bool Healthy() override;
     std::int64_t TokenCount() override;
     std::vector<Action> Actions() override;
     int Version() override;
