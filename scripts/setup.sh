@@ -21,6 +21,9 @@ DEVELOPER_PACKAGES=(
     zlib1g-dev libbrotli-dev
     # its HTTP engine
     libmicrohttpd-dev
+    # the browser test plays the web bundle (scripts/web.sh) in Debian's chromium through
+    # playwright-core, from the npm registry (tests/web/package.json)
+    chromium nodejs
 )
 
 PACKAGES=("${GAME_PACKAGES[@]}")
@@ -43,4 +46,21 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" != "--game" ]; then
+    # npm comes with a node of another packager; Debian's own node has it apart.
+    if ! command -v npm >/dev/null; then
+        SUDO=""
+        if [ "$(id -u)" -ne 0 ]; then
+            SUDO="sudo"
+        fi
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+            --no-install-recommends npm
+    fi
+    web_tests="$(dirname "$0")/../tests/web"
+    if [ ! -f "$web_tests/node_modules/playwright-core/package.json" ] ||
+        [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+        (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
 fi

@@ -87,4 +87,21 @@ echo "The bundle is in $OUT"
 if [ "$BUILD_ONLY" -eq 1 ]; then
     exit 0
 fi
-exec node "$ROOT/tests/web/serve.js" "$OUT" "${WEB_HOST:-127.0.0.1}"
+
+# The game's own server serves the bundle beside the weekly and attribution endpoints when
+# one is built (TILECROSS_SERVER, else the newest under build/); otherwise a small static
+# server serves the bundle alone (the game then plays without the weekly puzzle).
+HOST="${WEB_HOST:-127.0.0.1}"
+SERVER="${TILECROSS_SERVER:-$(ls -t build/*/server/tilecross-server 2>/dev/null | head -n 1 || true)}"
+if [ -n "$SERVER" ] && [ -x "$SERVER" ]; then
+    STATE="$(mktemp -d)"
+    trap 'rm -rf "$STATE"' EXIT
+    printf '{"webRoot": "%s"}\n' "$OUT" >"$STATE/server.json"
+    echo "Serving with $SERVER (Ctrl-C stops it)"
+    # The server prints the port it took; the address to open follows.
+    "$SERVER" --config "$STATE/server.json" --listen "$HOST" --port "${WEB_PORT:-0}" \
+        --data-dir "$STATE" --season-dir "$ROOT/assets/weekly" |
+        sed -u -e 's|^listening on \(.*\)$|Tilecross is served at http://\1/|'
+else
+    exec node "$ROOT/tests/web/serve.js" "$OUT" "$HOST"
+fi

@@ -14,9 +14,14 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
-
 const SKIP = 77;
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (error) {
+  console.log('skipped: playwright-core is not installed (scripts/setup.sh installs it)');
+  process.exit(SKIP);
+}
 
 function options() {
   const args = process.argv.slice(2);
