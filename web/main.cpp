@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
@@ -33,6 +34,13 @@ std::unique_ptr<App>& Game() {
     return game;
 }
 
+// How long each of the latest frames took the game, in seconds, for the benchmark.
+constexpr std::size_t MaxFrameTimes = 20000;
+std::vector<double>& FrameTimes() {
+    static std::vector<double> times;
+    return times;
+}
+
 // The game keeps to its frame cap (30 a second) however fast the screen refreshes: a
 // callback that comes early is let pass.
 void OnAnimationFrame() {
@@ -46,7 +54,12 @@ void OnAnimationFrame() {
         return;
     }
     last = now;
-    if (!app.Step()) {
+    const bool going = app.Step();
+    FrameTimes().push_back(emscripten_get_now() / 1000.0 - now);
+    if (FrameTimes().size() > MaxFrameTimes) {
+        FrameTimes().erase(FrameTimes().begin(), FrameTimes().begin() + MaxFrameTimes / 2);
+    }
+    if (!going) {
         emscripten_cancel_main_loop();
     }
 }
@@ -83,6 +96,26 @@ EMSCRIPTEN_KEEPALIVE char* tilecross_state() {
     const std::string json = Game() ? Game()->StateJson() : std::string("{}");
     char* copy = static_cast<char*>(std::malloc(json.size() + 1));
     std::memcpy(copy, json.c_str(), json.size() + 1);
+    return copy;
+}
+
+// What the benchmark reads: the page's clock (ms from the start of the navigation) when the
+// first frame was handed to the browser to show, and the time each game frame took (ms)
+// since the last call, which forgets them.
+EMSCRIPTEN_KEEPALIVE char* tilecross_frame_report() {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("firstPresentMs").Double(Game() ? Game()->display().firstPresentTime() * 1000.0 : 0);
+    json.Key("frameMs").BeginArray();
+    for (const double seconds : FrameTimes()) {
+        json.Double(seconds * 1000.0);
+    }
+    json.EndArray();
+    json.EndObject();
+    FrameTimes().clear();
+    const std::string text = json.str();
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
 

@@ -196,6 +196,9 @@
     // Where the button that the script's "click NAME" presses is on the page; null when none.
     buttonCenter: (name) => onPage(
       Module.ccall('tilecross_button_center', 'string', ['string'], [name])),
+    // The first frame's time (ms from the navigation's start, on the page's clock) and the
+    // game's frame times since the last call.
+    frameReport: () => JSON.parse(takeString(Module._tilecross_frame_report())),
     // Resolves when every change so far is in IndexedDB.
     synced: () => new Promise((resolve) => {
       if (!syncing) {
