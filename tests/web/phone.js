@@ -91,7 +91,8 @@ class Phone {
   }
 
   // One finger down on the first point, through the others, up on the last: CSS pixels.
-  async drag(points) {
+  // `beforeLift`, when given, runs just before the finger lifts.
+  async drag(points, beforeLift) {
     const cdp = await this.page.context().newCDPSession(this.page);
     const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 0 }] : [] });
@@ -108,6 +109,9 @@ class Phone {
       }
     }
     await sleep(60);
+    if (beforeLift) {
+      await beforeLift();
+    }
     await touch('touchEnd', null);
     await cdp.detach();
     await sleep(150);
