@@ -18,7 +18,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const tests = path.join(__dirname, '..', '..', 'tests', 'web');
-const { launchPhone, Phone, sleep, solveByDrags, startServer, tracePath, which } =
+const { launchPhone, Phone, sleep, startServer, tracePath, which } =
   require(path.join(tests, 'phone'));
 
 function options() {
@@ -119,8 +119,10 @@ async function main() {
     lines.push(`first frame, first visit: median ${median(first).toFixed(0)} ms (${list(first)})`);
     lines.push(`first frame, later visit: median ${median(later).toFixed(0)} ms (${list(later)})`);
 
-    for (const lang of ['en', 'tr']) {
-      const context = await launchPhone(browser, path.join(folder, `profile-${lang}`));
+    // Each language from a first start: its first levels played by finger, the frames of
+    // every word's flight kept, the memory taken once the first level is done.
+    const play = async (lang, rate, levels) => {
+      const context = await launchPhone(browser, path.join(folder, `profile-${lang}-${rate}`));
       const page = context.pages()[0] || await context.newPage();
       const phone = new Phone(page, os.tmpdir());
       await page.goto(`${origin}/?lang=${lang}&seed=3`);
@@ -133,25 +135,44 @@ async function main() {
         await phone.tap('close');
         await sleep(400);
       }
-      const idle = [];
-      if (lang === 'en') {
-        for (const rate of [1, 4]) {
-          const cdp = await context.newCDPSession(page);
-          await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-          const frames = await flightFrames(phone);
-          await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-          await cdp.detach();
-          idle.push(`${rate}x: ${frames.length} frames, p50 ${percentile(frames, 50).toFixed(1)} ms, p99 ${percentile(frames, 99).toFixed(1)} ms, max ${Math.max(...frames).toFixed(1)} ms`);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const frames = [];
+      let used = null;
+      for (let level = 0; level < levels; ++level) {
+        for (;;) {
+          const state = await phone.until(`level ${level + 1}`, (s) => s.popups.length > 0 ||
+            (s.activeBoard && s.activeBoard.levelIndex === level && !s.letterBoard.locked));
+          if (state.popups.length > 0) {
+            break;
+          }
+          frames.push(...await flightFrames(phone));
+          await phone.until('the word found', (s) => s.popups.length > 0 ||
+            s.activeBoard.foundWords.filter(Boolean).length >
+              state.activeBoard.foundWords.filter(Boolean).length);
         }
-        lines.push('frame time while letters fly (the game\'s work a frame), CPU throttling ' + idle.join('; '));
+        await sleep(2000);
+        if (level === 0) {
+          used = await memory(page);
+        }
+        await phone.tap('continue');
+        await phone.until('the finish popup closed', (s) => s.popups.length === 0);
       }
-      await solveByDrags(phone);
-      await phone.until('the finish popup', (s) => s.popups.length > 0);
-      await sleep(2000);
-      const used = await memory(page);
-      lines.push(`memory after level 1 (${lang}): ${mb(used.total)} MB (WebAssembly ${mb(used.wasm)} MB + JavaScript heap ${mb(used.js)} MB)`);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       await context.close();
+      return { frames, used };
+    };
+    for (const rate of [1, 4]) {
+      const { frames, used } = await play('en', rate, 3);
+      lines.push(`frame time while letters fly, levels 1-3 (en), CPU throttling ${rate}x: ` +
+        `${frames.length} frames, p50 ${percentile(frames, 50).toFixed(1)} ms, ` +
+        `p99 ${percentile(frames, 99).toFixed(1)} ms, max ${Math.max(...frames).toFixed(1)} ms`);
+      if (rate === 1) {
+        lines.push(`memory after level 1 (en): ${mb(used.total)} MB (WebAssembly ${mb(used.wasm)} MB + JavaScript heap ${mb(used.js)} MB)`);
+      }
     }
+    const { used } = await play('tr', 1, 1);
+    lines.push(`memory after level 1 (tr): ${mb(used.total)} MB (WebAssembly ${mb(used.wasm)} MB + JavaScript heap ${mb(used.js)} MB)`);
   } finally {
     server.kill('SIGTERM');
     fs.rmSync(folder, { recursive: true, force: true });
