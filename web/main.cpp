@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/SvgCache.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -189,6 +190,9 @@ int main(int argc, char** argv) {
     options.windowSizeGiven = true;
     try {
         Game() = std::make_unique<App>(std::move(options));
+        // The cache folder is in the page's memory and gone with the page: rasters kept there
+        // would only take memory twice and time to write.
+        render::SvgCache::Shared().SetDiskCache({});
     } catch (const std::exception& e) {
         Log::Error(std::string("Tilecross could not start: ") + e.what());
         return 1;

@@ -5,7 +5,7 @@
 //     service worker's cache): the page's clock when the game handed its first frame to the
 //     browser, from the navigation's start (not when the compositor showed it);
 //   - memory after a level in each language: the WebAssembly memory plus the page's
-//     JavaScript heap (chromium's Runtime.getHeapUsage);
+//     JavaScript heap with the buffers it holds (chromium's Runtime.getHeapUsage);
 //   - the game's frame times while letters fly (a word found, the second after the finger
 //     lifts), p50 / p99 / max, without and with chromium's 4x CPU throttling.
 //
@@ -71,7 +71,9 @@ async function memory(page) {
   const heap = await cdp.send('Runtime.getHeapUsage');
   await cdp.detach();
   const wasm = await page.evaluate(() => window.Module.HEAP8.length);
-  return { wasm, js: heap.usedSize, total: wasm + heap.usedSize };
+  // The heap's objects and the buffers they hold outside it (the data folder's files).
+  const js = heap.usedSize + (heap.backingStorageSize || 0);
+  return { wasm, js, total: wasm + js };
 }
 
 // Letters fly for a word found: the frames from the finger's lift to a second after.
