@@ -13,9 +13,9 @@ JOBS="${JOBS:-6}"
 mkdir -p "$CACHE_ROOT"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Emscripten keeps its compiled system libraries in a cache of its own; the Debian package's
-# is not writable by a user, so each user gets one beside the libraries.
-if [ ! -w /usr/share/emscripten/cache ] || [ -n "${EM_CACHE:-}" ]; then
-    export EM_CACHE="${EM_CACHE:-$CACHE_ROOT/emscripten-cache}"
+# is not writable by a user, who gets one in the user's cache folder (as scripts/web.sh).
+if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
+    export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/tilecross/emscripten-cache"
 fi
 EMSCRIPTEN_VERSION="$(dpkg-query -W -f='${Version}' emscripten)"
 
@@ -97,8 +97,9 @@ build_sdl2_mixer() {
 
 build_sqlite3() {
     # The amalgamation is made from the full source tree with the host's compiler and tclsh,
-    # then compiled for the browser: one thread, no extensions loaded at run time, and no write-ahead log (it needs shared memory,
-    # which the browser has not: the store keeps a rollback journal there).
+    # then compiled for the browser: one thread, no extensions loaded at run time, and no
+    # write-ahead log (it needs shared memory, which the browser has not: the store keeps a
+    # rollback journal there).
     local src="$1" prefix="$2"
     (cd "$src" && ./configure --disable-tcl >/dev/null && make -j "$JOBS" sqlite3.c sqlite3.h)
     mkdir -p "$prefix/include" "$prefix/lib"

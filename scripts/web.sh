@@ -72,6 +72,11 @@ fi
 
 # Emscripten's tools look for acorn among node's modules; Debian puts them here.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# Emscripten builds its own system libraries into a cache folder; the Debian package's is
+# writable by root only, so another user gets one in the user's cache folder.
+if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
+    export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/tilecross/emscripten-cache"
+fi
 PREFIXES="$(bash scripts/web-deps.sh | paste -sd ';')"
 
 BUILD_DIR="$ROOT/build/web-build"

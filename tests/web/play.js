@@ -47,7 +47,10 @@ async function main() {
   }
   fs.mkdirSync(opts.out, { recursive: true });
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tilecross-web-'));
-  const { server, origin } = await startServer(opts, folder);
+  // A copy of the bundle is served, so that a new version of it can be put in its place.
+  const served = path.join(folder, 'bundle');
+  fs.cpSync(opts.bundle, served, { recursive: true });
+  const { server, origin } = await startServer({ ...opts, bundle: served }, folder);
   const context = await launchPhone(browser, path.join(folder, 'profile'));
   const logs = [];
   try {
@@ -153,6 +156,32 @@ async function main() {
       s.window.height === 2796);
     await sleep(800);
     await phone.shot('430x932');
+
+    // A new version on the server: the service worker fetches it at the next visit and the
+    // game takes it at the start after that, with the progress as it was.
+    const page2 = fs.readFileSync(path.join(served, 'index.html'), 'utf8')
+      .replace('<title>', '<meta name="tilecross-test" content="new version">\n<title>');
+    fs.writeFileSync(path.join(served, 'index.html'), page2);
+    const worker = fs.readFileSync(path.join(served, 'sw.js'), 'utf8')
+      .replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-new'");
+    fs.writeFileSync(path.join(served, 'sw.js'), worker);
+    const isNew = () => page.evaluate(() =>
+      document.querySelector('meta[name="tilecross-test"]') !== null);
+    await page.reload();
+    await phone.started();
+    assert(!await isNew(), 'the version in use stays until the next start');
+    // The worker now installs the new version beside the old; a start after that takes it.
+    let starts = 0;
+    while (!await isNew()) {
+      assert(++starts <= 5, 'the new version is not taken at a later start');
+      await sleep(1000);
+      await page.reload();
+      await page.waitForFunction(() => window.tilecross && window.Module &&
+        window.Module.calledRun, null, { timeout: 60000 });
+    }
+    await phone.started();
+    state = await phone.until('the main screen of the new version', (s) => s.screen === 'main');
+    assert.strictEqual(state.activeLevelIndex, 4, 'the new version keeps the progress');
     console.log(`passed: ${phone.shots} screenshots in ${opts.out}`);
   } catch (error) {
     console.error(error.stack || String(error));

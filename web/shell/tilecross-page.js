@@ -219,14 +219,18 @@
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.getRegistration().then((registration) => {
       if (registration && registration.waiting && navigator.serviceWorker.controller) {
+        console.log('Tilecross: starting the new version');
         navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
         registration.waiting.postMessage('take-over');
+        // A worker that does not take over in time leaves the old version to play.
+        setTimeout(loadGame, 5000);
         return;
       }
       loadGame();
-      navigator.serviceWorker.register('sw.js').catch((error) => {
-        console.warn('Tilecross: no offline play:', error);
-      });
+      // Each start also asks the server whether there is a new version.
+      navigator.serviceWorker.register('sw.js')
+        .then((current) => current.update().catch(() => { /* offline: next time */ }))
+        .catch((error) => console.warn('Tilecross: no offline play:', error));
     }, loadGame);
   } else {
     loadGame();
