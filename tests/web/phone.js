@@ -92,12 +92,22 @@ class Phone {
 
   // One finger down on the first point, through the others, up on the last: CSS pixels.
   // `beforeLift`, when given, runs just before the finger lifts.
-  async drag(points, beforeLift) {
+  // `secondFinger`, when given, is a point where another finger rests after the first is down.
+  async drag(points, beforeLift, secondFinger) {
     const cdp = await this.page.context().newCDPSession(this.page);
-    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
-      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 0 }] : [] });
+    let fingers = 1;
+    const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: !p ? [] : fingers === 1 ? [{ x: p.x, y: p.y, id: 0 }]
+        : [{ x: p.x, y: p.y, id: 0 }, { x: secondFinger.x, y: secondFinger.y, id: 1 }],
+    });
     await touch('touchStart', points[0]);
     await sleep(60);
+    if (secondFinger) {
+      fingers = 2;
+      await touch('touchStart', points[0]);
+      await sleep(60);
+    }
     for (let i = 1; i < points.length; ++i) {
       for (let step = 1; step <= 4; ++step) {
         const t = step / 4;
@@ -145,7 +155,10 @@ function tracePath(tiles, size, word) {
   return found && found.map((i) => byIndex.get(i));
 }
 
-async function solveByDrags(phone) {
+// Drags every word of the board in play not yet found; with `secondFinger`, another finger
+// rests on the board's last tile through the first word's drag.
+async function solveByDrags(phone, secondFinger = false) {
+  let first = true;
   for (;;) {
     const state = await phone.until('an unlocked board', (s) => !s.activeBoard ||
       s.popups.length > 0 || !s.letterBoard.locked);
@@ -165,7 +178,14 @@ async function solveByDrags(phone) {
       points.push(await phone.page.evaluate(([x, y]) => window.tilecross.designToPage(x, y),
         [tile.x, tile.y]));
     }
-    await phone.drag(points);
+    let rest;
+    if (secondFinger && first) {
+      const last = state.letterBoard.tiles[state.letterBoard.tiles.length - 1];
+      rest = await phone.page.evaluate(([x, y]) => window.tilecross.designToPage(x, y),
+        [last.x, last.y]);
+    }
+    first = false;
+    await phone.drag(points, null, rest);
     await phone.until(`'${word}' found`, (s) => !s.activeBoard ||
       s.activeBoard.foundWords[next] || s.popups.length > 0);
   }

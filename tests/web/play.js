@@ -112,7 +112,8 @@ async function main() {
     for (const level of [1, 2]) {
       await phone.until(`level ${level + 1}`, (s) => s.screen === 'game' && s.activeBoard &&
         s.activeBoard.levelIndex === level);
-      await solveByDrags(phone);
+      // On level 2 a second finger rests on the board through the first word: it is ignored.
+      await solveByDrags(phone, level === 1);
       await phone.until(`the finish popup of level ${level + 1}`, (s) => s.popups.length > 0);
       await sleep(1500);
       await phone.tap('continue');
