@@ -37,16 +37,19 @@ fetch_source() {
     find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-# The prefix of package $1 (its cache folder); built by function build_$2 when missing.
-# The function gets the unpacked source and the prefix.
+# The prefix of package $1 (its cache folder); built by function $2 when missing. The
+# function gets the unpacked source and the prefix. The folder is named by the source
+# package's version, emscripten's and the build function's text, so that a change to any
+# of them builds it again.
 dep() {
-    local pkg="$1" builder="$2" version prefix src
+    local pkg="$1" builder="$2" version prefix src recipe
     version="$(source_version "$pkg")"
     if [ -z "$version" ]; then
         log "no source package $pkg (is there a deb-src entry?)"
         exit 1
     fi
-    prefix="$CACHE_ROOT/${pkg}_${version//:/-}_emscripten-${EMSCRIPTEN_VERSION//:/-}"
+    recipe="$(declare -f "$builder" | sha256sum | cut -c1-8)"
+    prefix="$CACHE_ROOT/${pkg}_${version//:/-}_emscripten-${EMSCRIPTEN_VERSION//:/-}_$recipe"
     if [ ! -f "$prefix/.built" ]; then
         log "building $pkg $version from its Debian source package"
         rm -rf "$prefix"
@@ -79,7 +82,8 @@ build_sdl2() {
 }
 
 build_freetype() {
-    em_cmake "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    # With the zlib built here, rather than the copy of its own that would clash with it.
+    em_cmake "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -110,6 +114,13 @@ build_sqlite3() {
     cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$prefix/include/"
 }
 
+build_zlib() {
+    # Its own configure, with emscripten's compiler: the static library and its headers.
+    local src="$1" prefix="$2"
+    (cd "$src" && emconfigure ./configure --static --prefix="$prefix" &&
+        emmake make -j "$JOBS" libz.a && emmake make install)
+}
+
 build_pugixml() {
     em_cmake "$1" "$2" -DPUGIXML_BUILD_TESTS=OFF
 }
@@ -138,6 +149,7 @@ add() {
     PREFIXES="${PREFIXES:+$PREFIXES;}$p"
 }
 add libsdl2 build_sdl2
+add zlib build_zlib
 add freetype build_freetype
 add libsdl2-ttf build_sdl2_ttf
 add libsdl2-mixer build_sdl2_mixer

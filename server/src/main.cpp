@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <thread>
 
+#include "platform/CommandLine.h"
 #include "platform/Log.h"
 #include "server/ServerConfig.h"
 #include "server/ServiceManager.h"
@@ -15,6 +17,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app("tilecross-server: the weekly puzzle and attribution endpoints of Tilecross");
+    CommandLine::AddVersion(app, "tilecross-server");
     std::string configFile, listen, dataDir, database, postgres;
     int port = -1;
     app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
@@ -29,7 +32,9 @@ int main(int argc, char** argv) {
                    "configuration file, PGPASSWORD or a passfile)");
     std::string seasonDir;
     app.add_option("--season-dir", seasonDir, "folder of the season files <lang>.txt");
-    CLI11_PARSE(app, argc, argv);
+    if (const std::optional<int> exit = CommandLine::Parse(app, argc, argv)) {
+        return *exit;
+    }
 
     // Only the signal thread takes SIGTERM and SIGINT: every thread started from here on
     // inherits the mask.

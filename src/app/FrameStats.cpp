@@ -85,5 +85,5 @@ void FrameStats::Write(const std::filesystem::path& file, const std::string& ren
     }
     json.EndArray();
     json.EndObject();
-    FileIO::WriteAtomic(file, json.str() + "\n", false);
+    FileIO::WriteOutput(file, json.str() + "\n");
 }

@@ -15,6 +15,7 @@
 #include "app/scene/CategoriesScreenBuilder.h"
 #include "app/scene/DictionaryPopupBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
+#include "app/scene/ExtraWordsPopupBuilder.h"
 #include "app/scene/FinishPopupBuilder.h"
 #include "app/scene/GameScreenBuilder.h"
 #include "app/scene/GiftPopupBuilder.h"
@@ -27,6 +28,7 @@
 #include "app/scene/PopupOverlayBuilder.h"
 #include "app/scene/PurchasePopupBuilder.h"
 #include "app/scene/PushPopupBuilder.h"
+#include "app/scene/QuitPopupBuilder.h"
 #include "app/scene/RewardPopupBuilder.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenControllerBuilder.h"
@@ -152,7 +154,8 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     self->eventLog = std::make_shared<EventLog>(dataDir.empty() ? std::filesystem::path()
                                                                 : dataDir / EventLog::FileName);
     const scene::StoreSettings storeSettings = scene::StoreSettings::Read(services);
-    const scene::StoreParts store = scene::BuildStore(engine, storeSettings, self->eventLog);
+    const scene::StoreParts store =
+        scene::BuildStore(engine, storeSettings, self->eventLog, dataDir);
     const scene::AnalyticsParts analytics = scene::BuildAnalytics(
         engine, services, addresses, dataDir, self->eventLog, main.screen->giftButton.get());
     links.analytics = analytics.analytics;
@@ -163,13 +166,16 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
         PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
         PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
         PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
-        PopupInfo{"Message", scene::BuildMessagePopupPrefab(addresses), nullptr},
+        PopupInfo{"Message",
+                  scene::BuildMessagePopupPrefab(addresses, storeSettings.PromotionIds()), nullptr},
         PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
         PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
         PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
         PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
         PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr},
-        PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr}};
+        PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr},
+        PopupInfo{"Quit", scene::BuildQuitPopupPrefab(), nullptr},
+        PopupInfo{"ExtraWords", scene::BuildExtraWordsPopupPrefab(), nullptr}};
     const scene::AdsParts ads = scene::BuildAds(engine, scene::AdSettings::Read(services),
                                                 values.gameConfig, self->eventLog);
     links.ads = ads.ads;

@@ -179,6 +179,38 @@ void LetterBoard::UpdateSelectedTiles(Vector2 position) {
     }
 }
 
+void LetterBoard::PressAt(Vector2 position) {
+    if (locked_) {
+        return;
+    }
+    LetterTile* tile = TouchedTile(position);
+    if (tile != nullptr && !tile->Selected() && !tile->Found() &&
+        !CheckCanSelectTile(tile->TileIndex())) {
+        // Out of reach of the selection: the player has begun another word.
+        ClearTiles();
+        AddSelectedLetter(*tile);
+        return;
+    }
+    UpdateSelectedTiles(position);
+}
+
+bool LetterBoard::BeginsOpenAnswer() const {
+    GameManager* session = Session::Current();
+    const std::shared_ptr<BoardState> state =
+        session != nullptr ? session->ActiveBoardState() : nullptr;
+    if (!state || selectedWord_.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < currentWords_.size() && i < state->foundWords.size(); ++i) {
+        const std::u16string& word = currentWords_[i];
+        if (!state->foundWords[i] && word.size() > selectedWord_.size() &&
+            word.starts_with(selectedWord_)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool LetterBoard::CheckCanSelectTile(int tileIndex) const {
     if (selectedLetterTiles_.empty()) {
         return true;
@@ -251,14 +283,14 @@ void LetterBoard::TrySelectWord() {
     RaiseSelectedWordChanged(false);
 }
 
-bool LetterBoard::TryExtraWord() {
+LetterBoard::ExtraResult LetterBoard::TryExtraWord() {
     GameManager* session = Session::Current();
     if (session == nullptr || selectedLetterTiles_.empty()) {
-        return false;
+        return ExtraResult::None;
     }
     const GameManager::ExtraWord kind = session->CheckExtraWord(selectedWord_);
     if (kind == GameManager::ExtraWord::None) {
-        return false;
+        return ExtraResult::None;
     }
     const std::u16string word = selectedWord_;
     const std::vector<Ref<LetterTile>> tiles = selectedLetterTiles_;
@@ -269,9 +301,7 @@ bool LetterBoard::TryExtraWord() {
         }
     }
     if (!isNew) {
-        // Already in the jar: the selection stays, as any other word that is no answer, so
-        // that it can still grow into one.
-        return false;
+        return ExtraResult::AlreadyInJar;
     }
     // A new one goes as an answer does.
     Session::PlayEffect("ExtraWord");
@@ -279,6 +309,52 @@ bool LetterBoard::TryExtraWord() {
     selectedLetterTiles_.clear();
     selectedWord_.clear();
     RaiseSelectedWordChanged(false);
+    return ExtraResult::Taken;
+}
+
+void LetterBoard::JudgeRelease(bool alreadyInJar) {
+    if (selectedLetterTiles_.empty()) {
+        return;
+    }
+    // An open answer was taken before this; an equal entry here is one found already.
+    const bool answerFound = SelectedWordIndex() >= 0;
+    if (answerFound) {
+        const std::u16string word = selectedWord_;
+        for (const auto& handler :
+             std::vector<std::function<void(const std::u16string&)>>(OnAlreadyFound)) {
+            if (handler) {
+                handler(word);
+            }
+        }
+    }
+    // It can still grow into an answer: kept for the next press.
+    if (BeginsOpenAnswer()) {
+        return;
+    }
+    if (!answerFound && !alreadyInJar) {
+        Session::PlayEffect("Wrong");
+        for (const Ref<LetterTile>& ref : selectedLetterTiles_) {
+            if (LetterTile* tile = ref.get()) {
+                tile->Shake();
+            }
+        }
+    }
+    ClearTiles();
+}
+
+bool LetterBoard::CutAtRelease() {
+    LetterTile* tile = TouchedTile(InputUtilities::MousePosition());
+    if (tile == nullptr || !tile->Selected()) {
+        return false;
+    }
+    // Only a tile selected before this press is cut: a tap on it drops it and all after it.
+    const bool selectedBefore =
+        std::find(prevSelectedLetterTiles_.begin(), prevSelectedLetterTiles_.end(), tile) !=
+        prevSelectedLetterTiles_.end();
+    if (!selectedBefore) {
+        return false;
+    }
+    CutSelectionAt(*tile);
     return true;
 }
 
@@ -412,7 +488,7 @@ void LetterBoard::CutSelectionAt(const LetterTile& tile) {
 void LetterBoard::Update() {
     if (InputUtilities::MouseDown()) {
         prevSelectedLetterTiles_ = selectedLetterTiles_;
-        UpdateSelectedTiles(InputUtilities::MousePosition());
+        PressAt(InputUtilities::MousePosition());
         return;
     }
     if (!InputUtilities::MouseUp()) {
@@ -426,18 +502,13 @@ void LetterBoard::Update() {
     if (locked_) {
         return;
     }
-    if (TryExtraWord()) {
+    // A tap that cuts the selection back leaves the rest standing for the next press.
+    if (CutAtRelease()) {
         return;
     }
-    LetterTile* tile = TouchedTile(InputUtilities::MousePosition());
-    if (tile == nullptr || !tile->Selected()) {
+    const ExtraResult extra = TryExtraWord();
+    if (extra == ExtraResult::Taken) {
         return;
     }
-    // Only a tile selected before this press is cut: a tap on it drops it and all after it.
-    const bool selectedBefore =
-        std::find(prevSelectedLetterTiles_.begin(), prevSelectedLetterTiles_.end(), tile) !=
-        prevSelectedLetterTiles_.end();
-    if (selectedBefore) {
-        CutSelectionAt(*tile);
-    }
+    JudgeRelease(extra == ExtraResult::AlreadyInJar);
 }

@@ -25,7 +25,9 @@ class GridLayoutGroup;
 // The square of letter tiles on which the player spells words. Presses, drags and releases
 // of the pointer grow, shorten or cut a selection of neighbouring tiles; a release over a
 // selection that spells an answer not yet found reports the word and clears the selection.
-// The selection survives lifting the finger, so a word can be built over several presses.
+// The selection survives lifting the finger while it is the beginning of an answer still
+// to find, so a word can be built over several presses; any other released selection goes at
+// once, and a press on a free tile that cannot extend the selection starts a new one there.
 // The component sits on an ancestor of the tiles, so that drags that begin on a tile reach
 // it.
 class LetterBoard : public Component,
@@ -60,6 +62,8 @@ public:
     // answer): the word, the selection (still selected; cleared right after the call when
     // new) and whether the board had not had it yet.
     std::vector<ExtraWordHandler> OnExtraWord;
+    // Raised when a released selection spells an answer the player has found already.
+    std::vector<std::function<void(const std::u16string& word)>> OnAlreadyFound;
     // Raised when a drag over the board begins.
     std::vector<BoardHandler> OnDragStarted;
     // Raised when a released selection was accepted as an answer, after OnWordFound and
@@ -82,6 +86,11 @@ public:
     void Reset();
     // Applies a pointer position (screen pixels) to the selection.
     void UpdateSelectedTiles(Vector2 position);
+    // A press at a pointer position: as UpdateSelectedTiles, except that a free tile which
+    // cannot extend the selection starts a new selection from that tile.
+    void PressAt(Vector2 position);
+    // Some answer not yet found starts with the selected letters and is longer.
+    bool BeginsOpenAnswer() const;
     // The adjacency rule: any tile for an empty selection, else one of the eight neighbours
     // of the last selected tile (no wrapping between rows).
     bool CheckCanSelectTile(int tileIndex) const;
@@ -139,9 +148,15 @@ private:
     // The first index of currentWords equal to the selection, or -1.
     int SelectedWordIndex() const;
     bool IsWordOpen(int index) const;
+    enum class ExtraResult { None, Taken, AlreadyInJar };
     // Hands an extra-word selection to OnExtraWord and, when the board had not had it yet,
-    // clears it; false when the selection stays.
-    bool TryExtraWord();
+    // clears it.
+    ExtraResult TryExtraWord();
+    // A release over a selection that is no answer to take: a word found before says so, the
+    // beginning of an open answer stays, anything else is refused with a shake.
+    void JudgeRelease(bool alreadyInJar);
+    // Cuts the selection at the released tile when it was selected before this press.
+    bool CutAtRelease();
     void RefreshReminder() const;
     void DeselectAll();
     void CutSelectionAt(const LetterTile& tile);

@@ -1,5 +1,6 @@
 #include "board/LetterTile.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/Engine.h"
@@ -32,6 +33,37 @@ void LetterTile::SetPuzzle() {
     if (ui::Text* label = letterText.get()) {
         label->SetColor(letterPuzzleColor);
     }
+}
+
+void LetterTile::Shake() {
+    shakeLeft_ = ShakeSeconds;
+}
+
+void LetterTile::StopShake() {
+    if (shakeLeft_ > 0) {
+        shakeLeft_ = 0;
+        // The tile sits at the centre of its holder.
+        transform().SetLocalPosition({0, 0, 0});
+    }
+}
+
+void LetterTile::Update() {
+    if (shakeLeft_ <= 0) {
+        return;
+    }
+    const float left = shakeLeft_ - engine().time().deltaTime;
+    if (left <= 0) {
+        StopShake();
+        return;
+    }
+    shakeLeft_ = left;
+    const float t = 1.0f - shakeLeft_ / ShakeSeconds;
+    const float x = ShakeAmplitude * std::sin(t * 6 * 3.14159265f) * (1.0f - t);
+    transform().SetLocalPosition({x, 0, 0});
+}
+
+void LetterTile::OnDisable() {
+    StopShake();
 }
 
 void LetterTile::SetLetter(char16_t letter) {

@@ -31,6 +31,13 @@ public:
     void SetSelected(bool selected);
     // The puzzle look: puzzle background and letter colour.
     void SetPuzzle();
+    // A short shake from side to side: the letters spelled nothing.
+    void Shake();
+    bool Shaking() const { return shakeLeft_ > 0; }
+
+    static constexpr float ShakeSeconds = 0.35f;
+    // How far the tile swings, canvas units.
+    static constexpr float ShakeAmplitude = 16;
     // A duplicate of this tile in the puzzle look, beside it under the same parent, for the
     // flight into the word grid; the tile itself is not changed. Throws std::runtime_error
     // when there is no session to take the tile template from.
@@ -47,7 +54,14 @@ public:
     void SetLetter(char16_t letter);
     ui::Text* LetterText() const { return letterText.get(); }
 
+protected:
+    void Update() override;
+    void OnDisable() override;
+
 private:
+    void StopShake();
+
+    float shakeLeft_ = 0;
     int tileIndex_ = 0;
     bool selected_ = false;
     bool found_ = false;

@@ -47,6 +47,12 @@ void UIScreenGame::Initialize() {
         // word.
         board->OnDragStarted.push_back([this] { StopAnimate(); });
         board->OnWordAccepted.push_back([this] { CheckTutorialHint(); });
+        board->OnAlreadyFound.push_back([this](const std::u16string& word) {
+            if (WordGrid* grid = wordGrid.get()) {
+                grid->FlashWord(word);
+            }
+            ShowNotice("gameAlreadyFound");
+        });
         board->OnExtraWord.push_back([this](const std::u16string& word,
                                             const std::vector<Ref<LetterTile>>&,
                                             bool isNew) { OnExtraWord(word, isNew); });
@@ -59,6 +65,7 @@ void UIScreenGame::OnExtraWord(const std::u16string& word, bool isNew) {
         if (jar != nullptr) {
             jar->Shake();
         }
+        ShowNotice("gameAlreadyFound");
         return;
     }
     GameManager* session = Session::Current();
@@ -76,7 +83,22 @@ void UIScreenGame::OnExtraWord(const std::u16string& word, bool isNew) {
     }
 }
 
+void UIScreenGame::ShowNotice(const std::string& key) {
+    ui::Text* label = noticeText.get();
+    if (label == nullptr) {
+        return;
+    }
+    label->SetText(Language::getText(key));
+    SceneRefs::SetShown(notice, true);
+    noticeTimer = NoticeSeconds;
+}
+
 void UIScreenGame::OnSelectedWordChanged(const std::u16string& word, bool isCorrect) {
+    // The next word the player spells takes the notice's place.
+    if (!word.empty() && noticeTimer >= 0) {
+        noticeTimer = -1;
+        SceneRefs::SetShown(notice, false);
+    }
     if (ui::Text* label = selectedWordText.get()) {
         label->SetText(Utf::ToUtf8(word));
     }
@@ -180,6 +202,12 @@ void UIScreenGame::Update() {
     }
     if (animating) {
         MoveHand();
+    }
+    if (noticeTimer >= 0) {
+        noticeTimer -= dt;
+        if (noticeTimer < 0) {
+            SceneRefs::SetShown(notice, false);
+        }
     }
     if (messageTimer >= 0) {
         messageTimer -= dt;
@@ -478,6 +506,11 @@ void UIScreenGame::OnVideoClicked() {
 
 void UIScreenGame::OnShareClicked() {
     StartRoutine(TakeSSAndShare());
+}
+
+void UIScreenGame::OnExtraWordsClicked() {
+    Session::PlayEffect("Click");
+    Session::OpenPopup("ExtraWords");
 }
 
 void UIScreenGame::OnGiftClicked() {

@@ -48,6 +48,10 @@ public:
     Ref<WordGrid> wordGrid;
     // Brings a level's new gold eggs; without it the board is unlocked at once.
     Ref<GoldPanel> goldPanel;
+    // A short word to the player where the selected word stands ("already found"): its box,
+    // hidden while it has nothing to say, and its label.
+    Ref<SceneObject> notice;
+    Ref<ui::Text> noticeText;
     // Collects the extra words the player finds.
     Ref<ExtraWordJar> extraWordJar;
     // The temporary cache folder, where the screenshot to share is written; empty when the
@@ -77,6 +81,9 @@ public:
     std::vector<Vector3> positions;
     // Seconds until the message button shows; negative: off.
     float messageTimer = -1.0f;
+    // Seconds the notice stays up; negative: hidden.
+    float noticeTimer = -1.0f;
+    static constexpr float NoticeSeconds = 1.5f;
 
     // The name of the screenshot file in the cache folder.
     static constexpr const char* SharedImageName = "shared img.png";
@@ -109,6 +116,9 @@ public:
     // Run by the tutorial popup when the player closes it.
     void tutorialCallback();
 
+    // Shows the text of `key` where the selected word stands, for NoticeSeconds.
+    void ShowNotice(const std::string& key);
+
     // Button handlers.
     void OnMessageClicked();
     void OnDictionaryClicked();
@@ -117,6 +127,8 @@ public:
     void OnVideoClicked();
     void OnShareClicked();
     void OnGiftClicked();
+    // The jar: what it holds and how far the next reward is.
+    void OnExtraWordsClicked();
 
     // The screenshot to share: cacheDir / SharedImageName.
     std::filesystem::path SharedImagePath() const { return cacheDir / SharedImageName; }

@@ -396,7 +396,63 @@ bool WordGrid::DisplayNextHint(int& nextHintIndex, int& wordIndex, int& letterIn
     return false;
 }
 
+void WordGrid::FlashWord(const std::u16string& word) {
+    const GridTileList* cells = CellsOf(word);
+    if (cells == nullptr) {
+        return;
+    }
+    EndFlash();
+    for (const std::shared_ptr<GridTile>& cell : *cells) {
+        if (!cell || !cell->gridTileObject) {
+            continue;
+        }
+        Transform& t = cell->gridTileObject->transform();
+        flashing_.emplace_back(Ref<Transform>(t), t.localScale());
+        // A found word's letters are the copies that flew in and stay over the cells.
+        const Vector3 at = t.position();
+        for (const Ref<SceneObject>& copy : letterTilesCopy_) {
+            if (copy) {
+                Transform& c = copy->transform();
+                const Vector3 p = c.position();
+                if (std::abs(p.x - at.x) < 1 && std::abs(p.y - at.y) < 1) {
+                    flashing_.emplace_back(Ref<Transform>(c), c.localScale());
+                }
+            }
+        }
+    }
+    flashLeft_ = FlashSeconds;
+}
+
+void WordGrid::EndFlash() {
+    for (const auto& [ref, scale] : flashing_) {
+        if (Transform* t = ref.get()) {
+            t->SetLocalScale(scale);
+        }
+    }
+    flashing_.clear();
+    flashLeft_ = 0;
+}
+
+void WordGrid::Update() {
+    if (flashLeft_ <= 0) {
+        return;
+    }
+    flashLeft_ -= engine().time().deltaTime;
+    if (flashLeft_ <= 0) {
+        EndFlash();
+        return;
+    }
+    const float t = 1.0f - flashLeft_ / FlashSeconds;
+    const float swell = 1.0f + 0.22f * std::sin(t * 2 * 3.14159265f) * (1.0f - t * 0.5f);
+    for (const auto& [ref, scale] : flashing_) {
+        if (Transform* tr = ref.get()) {
+            tr->SetLocalScale({scale.x * std::abs(swell), scale.y * std::abs(swell), scale.z});
+        }
+    }
+}
+
 void WordGrid::Reset() {
+    EndFlash();
     for (const auto& [word, list] : allGridTiles_) {
         for (const auto& cell : list) {
             if (SceneObject* object = cell->gridTileObject.get()) {

@@ -16,12 +16,14 @@
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
 #include "platform/Vector2.h"
+#include "platform/Vector3.h"
 #include "session/IWordGrid.h"
 
 class LetterBoard;
 class LetterTile;
 class RectTransform;
 class SceneObject;
+class Transform;
 
 namespace ui {
 class GridLayoutGroup;
@@ -85,6 +87,11 @@ public:
     // Returns every cell to the pool and removes copies and spacers; clears the letter
     // board's selection.
     void Reset();
+    // The cells of `word`, with the letters that cover them, swell for a moment: the player
+    // spelled a word found before. Nothing for a word not in the grid.
+    void FlashWord(const std::u16string& word);
+    bool Flashing() const { return flashLeft_ > 0; }
+    static constexpr float FlashSeconds = 0.5f;
     // Up to `count` hidden cells of words not yet found, for new eggs, in the order picked.
     std::vector<EggPick> GetRandomWordLetterTile(int count);
 
@@ -107,8 +114,12 @@ public:
     const std::vector<Ref<SceneObject>>& letterTilesCopy() const { return letterTilesCopy_; }
     const std::shared_ptr<BoardState>& boardState() const { return boardState_; }
 
+protected:
+    void Update() override;
+
 private:
     using Entry = PuzzleEntry;
+    void EndFlash();
     static void Show(GridTile& cell, WordLetterTile::Look look);
     // The cell and its WordLetterTile know that the letter is shown.
     static void MarkDisplayed(GridTile& cell);
@@ -130,4 +141,7 @@ private:
     int rows_ = 0;
     std::vector<Ref<SceneObject>> letterTilesCopy_;
     std::shared_ptr<BoardState> boardState_;
+    // What FlashWord swells, with the scale each returns to.
+    std::vector<std::pair<Ref<Transform>, Vector3>> flashing_;
+    float flashLeft_ = 0;
 };

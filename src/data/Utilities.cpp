@@ -176,42 +176,14 @@ std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view
         }
         leaveOut(fault);
     };
-    std::optional<std::string> categoryText;
-    try {
-        categoryText = load(folder + "0");
-    } catch (const LevelFormatError& e) {
-        // It exists, so the categories after it are still there: it stays, without levels.
-        refuse("category file " + folder + "0: " + e.what());
-        return category;
-    }
-    if (!categoryText) {
-        return std::nullopt;
-    }
-    const auto fields = Split(*categoryText, ',');
-    category.name = std::string(fields[0]);
-    if (fields.size() < 2) {
-        refuse("category file " + folder + "0 has fewer than two fields");
-        return category;
-    }
-    int count = 0;
-    try {
-        count = ParseInt(fields[1]);
-    } catch (const std::invalid_argument& e) {
-        refuse("category file " + folder + "0: the level count " + e.what());
-        return category;
-    }
-    if (count > MaxCategoryLevels) {
-        throw LevelFormatError("category file " + folder + "0 counts " + std::to_string(count) +
-                               " levels, more than " + std::to_string(MaxCategoryLevels));
-    }
-    // 64 bits: a count of INT32_MAX must not overflow the counter.
-    for (std::int64_t n = 1; n <= count; ++n) {
+    // Reads level file n into the list; false when it does not exist.
+    auto readLevel = [&](std::int64_t n) {
         const std::string path = folder + std::to_string(n);
         const int index = static_cast<int>(n - 1);
         try {
             const std::optional<std::string> levelText = load(path);
             if (!levelText) {
-                continue;
+                return false;
             }
             category.levelInfos.push_back(CreateLevelInfo(index, *levelText));
         } catch (const LevelFormatError& e) {
@@ -224,6 +196,49 @@ std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view
             placeholder.playable = false;
             category.levelInfos.push_back(std::move(placeholder));
         }
+        return true;
+    };
+    // A category file that exists but cannot be read or parsed: the category stays, and so
+    // do its levels, read up to the first level file that does not exist, so that a player
+    // inside it keeps their place. It is named by its number.
+    auto withoutHeader = [&](const std::string& fault) {
+        refuse(fault + "; its levels are read up to the first missing level file");
+        if (category.name.empty()) {
+            category.name = std::to_string(id);
+        }
+        for (std::int64_t n = 1; n <= MaxCategoryLevels && readLevel(n); ++n) {
+        }
+        return category;
+    };
+    std::optional<std::string> categoryText;
+    try {
+        categoryText = load(folder + "0");
+    } catch (const LevelFormatError& e) {
+        // It exists, so the categories after it are still there.
+        return withoutHeader("category file " + folder + "0: " + e.what());
+    }
+    if (!categoryText) {
+        return std::nullopt;
+    }
+    const auto fields = Split(*categoryText, ',');
+    category.name = std::string(fields[0]);
+    if (fields.size() < 2) {
+        return withoutHeader("category file " + folder + "0 has fewer than two fields");
+    }
+    int count = 0;
+    try {
+        count = ParseInt(fields[1]);
+    } catch (const std::invalid_argument& e) {
+        return withoutHeader("category file " + folder + "0: the level count " +
+                             std::string(e.what()));
+    }
+    if (count > MaxCategoryLevels) {
+        return withoutHeader("category file " + folder + "0 counts " + std::to_string(count) +
+                             " levels, more than " + std::to_string(MaxCategoryLevels));
+    }
+    // 64 bits: a count of INT32_MAX must not overflow the counter.
+    for (std::int64_t n = 1; n <= count; ++n) {
+        readLevel(n);  // a missing level file is left out
     }
     return category;
 }
@@ -309,6 +324,10 @@ std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int c
         }
     }
 
+    return PrepareWordBoard(level, categoryId, levelIndex);
+}
+
+WordBoard Utilities::PrepareWordBoard(const LevelInfo& level, int categoryId, int levelIndex) {
     const auto pieces = Split(std::u16string_view(level.letters), u',');
     WordBoard board;
     board.name = level.name;
@@ -463,6 +482,30 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         }
     }
 
+    // Words that cross share their cell: one cell cannot show two letters.
+    struct CellLetter {
+        int cell;
+        char16_t letter;
+        std::size_t word;
+    };
+    std::vector<CellLetter> letters;
+    for (const BoardRules::GridWord& g : gridWords) {
+        for (std::size_t k = 0; k < g.cells.size(); ++k) {
+            letters.push_back({g.cells[k], state.words[g.word][k], g.word});
+        }
+    }
+    std::stable_sort(letters.begin(), letters.end(),
+                     [](const CellLetter& a, const CellLetter& b) { return a.cell < b.cell; });
+    for (std::size_t i = 1; i < letters.size(); ++i) {
+        const CellLetter& a = letters[i - 1];
+        const CellLetter& b = letters[i];
+        if (a.cell == b.cell && a.letter != b.letter) {
+            return "words \"" + Utf::ToUtf8(state.words[a.word]) + "\" and \"" +
+                   Utf::ToUtf8(state.words[b.word]) + "\" cross at cell " + to_string(a.cell) +
+                   " with different letters";
+        }
+    }
+
     auto cellCount = [&](int wordPosition) {
         const PuzzleEntry& e = entries[wordPosition];
         if (e.direction != 1 && e.direction != 2) {
@@ -501,4 +544,45 @@ std::string Utilities::FindBoardStateFault(const BoardState& state) {
         }
     }
     return {};
+}
+
+std::vector<std::string> Utilities::MendBoardState(BoardState& state) {
+    using std::to_string;
+    std::vector<std::string> mended;
+    // The cells of each word in grid word order, as FindBoardStateFault counts them.
+    std::vector<int> cells;
+    for (const std::string& text : state.puzzles) {
+        PuzzleEntry entry;
+        try {
+            entry = BoardRules::ParsePuzzleEntry(text);
+        } catch (const std::invalid_argument&) {
+            return mended;
+        }
+        if (entry.word < 1 || static_cast<std::size_t>(entry.word) > state.words.size()) {
+            return mended;
+        }
+        const bool placed = entry.direction == 1 || entry.direction == 2;
+        cells.push_back(placed ? static_cast<int>(state.words[entry.word - 1].size()) : 0);
+    }
+    const int words = static_cast<int>(cells.size());
+    auto drop = [&](std::vector<std::pair<int, int>>& pairs, const char* what) {
+        std::erase_if(pairs, [&](const std::pair<int, int>& pair) {
+            const auto [word, letter] = pair;
+            if (word >= 0 && word < words && letter >= 0 && letter < cells[word]) {
+                return false;
+            }
+            mended.push_back(std::string(what) + " " + to_string(word) + "," + to_string(letter) +
+                             " names no cell of the grid; dropped");
+            return true;
+        });
+    };
+    drop(state.hintLettersShown, "hint letter");
+    drop(state.eggIndexes, "egg");
+    if (words > 0 && (state.nextHintIndex < 0 || state.nextHintIndex >= words)) {
+        const int wrapped = ((state.nextHintIndex % words) + words) % words;
+        mended.push_back("nextHintIndex " + to_string(state.nextHintIndex) + " is outside the " +
+                         to_string(words) + " grid words; taken as " + to_string(wrapped));
+        state.nextHintIndex = wrapped;
+    }
+    return mended;
 }

@@ -61,6 +61,9 @@ public:
     // outside the category.
     static std::optional<WordBoard> LoadWordBoard(WordBoardSource& source, int categoryId,
                                                   int levelIndex);
+    // The board of one parsed level, filed as (categoryId, levelIndex). Throws
+    // LevelFormatError on an empty letter entry.
+    static WordBoard PrepareWordBoard(const LevelInfo& level, int categoryId, int levelIndex);
 
     // Milliseconds since 1970-01-01 00:00 UTC on the engine's wall clock (the clock of the
     // tweens).
@@ -78,6 +81,12 @@ public:
     // grid (counts that disagree, an entry outside the words or the grid, a board too
     // large, a tile holding half a character), or "" when it can be played.
     static std::string FindBoardStateFault(const BoardState& state);
+    // Mends what a saved board may hold wrong without the board being lost: drops the hint
+    // and egg pairs that name no cell of the grid, and brings a nextHintIndex outside the
+    // grid words back among them (the word grid counts it round the words). Returns a line
+    // for each thing mended. A board whose puzzle entries cannot be read is left as it is
+    // (FindBoardStateFault refuses it).
+    static std::vector<std::string> MendBoardState(BoardState& state);
 
     // A decimal 32-bit integer with optional white space around it and a leading sign.
     // Throws std::invalid_argument when the text is not one or does not fit.

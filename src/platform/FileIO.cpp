@@ -288,6 +288,33 @@ bool FileIO::Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, error)) && !error;
 }
 
+void FileIO::WriteOutput(const fs::path& file, std::string_view content) {
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            Fail("cannot check", file, errno);
+        }
+        WriteAtomic(file, content, false);
+        return;
+    }
+    if (S_ISREG(link.st_mode)) {
+        WriteAtomic(file, content, false);
+        return;
+    }
+    struct stat target {};
+    if (!S_ISLNK(link.st_mode) || ::stat(file.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+        throw std::runtime_error("FileIO: " + file.string() +
+                                 " is not a regular file and is left as it is; name a new or "
+                                 "regular file for this output");
+    }
+    std::error_code error;
+    const fs::path resolved = fs::canonical(file, error);
+    if (error) {
+        Fail("cannot follow the link", file, error.value());
+    }
+    WriteAtomic(resolved, content, false);
+}
+
 void FileIO::WriteAtomic(const fs::path& file, std::string_view content, bool keepBackup) {
     const fs::path temp = TempPathOf(file);
     struct stat old {};
@@ -320,14 +347,19 @@ void FileIO::WriteAtomic(const fs::path& file, std::string_view content, bool ke
     NoteDataChanged();
 }
 
-fs::path FileIO::KeepAside(const fs::path& file) {
+namespace {
+
+// Puts `file` (or a copy of it) under the first free name of the kept-aside form: 0, or the
+// errno of the last try.
+template <typename Place>
+fs::path PlaceAside(const fs::path& file, Place place) {
     const fs::path base = WithSuffix(file, ".broken-" + UtcStamp());
     static constexpr int kMaxTries = 1000;
     for (int attempt = 0; attempt < kMaxTries; ++attempt) {
         std::string suffix = "-";
         suffix += std::to_string(attempt);
         const fs::path target = attempt == 0 ? base : WithSuffix(base, suffix);
-        const int error = RenameNoReplace(file, target);
+        const int error = place(target);
         if (error == 0) {
             try {
                 SyncFolderOf(target);
@@ -342,4 +374,44 @@ fs::path FileIO::KeepAside(const fs::path& file) {
     }
     throw std::runtime_error("FileIO: cannot keep aside " + file.string() + ": " +
                              std::to_string(kMaxTries) + " names beside it are taken");
+}
+
+}  // namespace
+
+fs::path FileIO::KeepAside(const fs::path& file) {
+    return PlaceAside(file, [&](const fs::path& target) { return RenameNoReplace(file, target); });
+}
+
+fs::path FileIO::KeepCopyAside(const fs::path& file) {
+    return PlaceAside(file, [&](const fs::path& target) {
+        if (::link(file.c_str(), target.c_str()) == 0) {
+            return 0;
+        }
+        const int linkError = errno;
+        if (linkError != EPERM && linkError != EXDEV && linkError != EMLINK &&
+            linkError != ENOTSUP && linkError != EOPNOTSUPP) {
+            return linkError;
+        }
+        const std::optional<std::string> content =
+            FileIO::ReadAll(file, std::numeric_limits<std::size_t>::max());
+        if (!content) {
+            return EIO;
+        }
+        const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            return errno;
+        }
+        Fd out(fd);
+        int error = WriteFully(out.get(), *content);
+        if (error == 0 && ::fsync(out.get()) != 0) {
+            error = errno;
+        }
+        if (const int closeError = out.Close(); error == 0) {
+            error = closeError;
+        }
+        if (error != 0) {
+            ::unlink(target.c_str());
+        }
+        return error;
+    });
 }

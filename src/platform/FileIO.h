@@ -34,10 +34,20 @@ public:
     static void WriteAtomic(const std::filesystem::path& file, std::string_view content,
                             bool keepBackup);
 
+    // Writes an output that the user named (on the command line, in a script): a new name
+    // or a regular file gets WriteAtomic, through a link to one the file it points at (the
+    // link stays). Anything else there (a device, a fifo, a socket, a folder, a link to one
+    // or to nothing) is never replaced nor written: throws std::runtime_error naming it.
+    static void WriteOutput(const std::filesystem::path& file, std::string_view content);
+
     // Renames an unreadable file to file + ".broken-<UTC yyyymmddThhmmss>" (adding "-1",
     // "-2", … when that name is taken; an existing file is never replaced) and returns the
     // new path. Throws std::runtime_error when the file cannot be renamed.
     static std::filesystem::path KeepAside(const std::filesystem::path& file);
+    // Keeps a copy of `file` under the name KeepAside would give it, leaving `file` where it
+    // is: a hard link where the file system has them, else a synced copy. Returns the new
+    // path; throws std::runtime_error when no copy can be made.
+    static std::filesystem::path KeepCopyAside(const std::filesystem::path& file);
 
     // The names WriteAtomic uses beside `file`.
     static std::filesystem::path TempPathOf(const std::filesystem::path& file);

@@ -104,6 +104,7 @@ struct Settings::Impl {
     fs::path file;
     bool persistent = false;
     bool restoredFromBackup = false;
+    bool unreadable = false;
     mutable std::mutex mutex;
     DbPtr db;
     StmtPtr get, put, has, erase, eraseAll;
@@ -425,8 +426,10 @@ Settings::Settings(fs::path file) : impl_(std::make_unique<Impl>()) {
     if (impl_->file.has_parent_path()) {
         fs::create_directories(impl_->file.parent_path(), ignored);
     }
+    const bool existed = FileIO::Exists(impl_->file);
     if (auto error = impl_->Open(impl_->file.string())) {
         impl_->Replace(*error);
+        impl_->unreadable = existed && !impl_->restoredFromBackup;
     } else {
         impl_->persistent = true;
     }
@@ -529,4 +532,8 @@ bool Settings::IsPersistent() const {
 
 bool Settings::RestoredFromBackup() const {
     return impl_->restoredFromBackup;
+}
+
+bool Settings::Unreadable() const {
+    return impl_->unreadable;
 }

@@ -53,6 +53,10 @@ public:
     bool IsPersistent() const;
     // True when the file was damaged and the store is a copy of its backup.
     bool RestoredFromBackup() const;
+    // True when what the file holds could not be read at opening (a full disk, a missing
+    // permission, damage without a usable backup): the store is empty though the player may
+    // have made choices before.
+    bool Unreadable() const;
 
 private:
     struct Impl;

@@ -31,7 +31,8 @@ void DictionaryPopup::Prepare(const PopupData* data) {
     head = 0;
     const std::string* wanted = data != nullptr ? data->Get<std::string>("word") : nullptr;
     const std::map<std::string, std::string>* dict = Descriptions();
-    const std::string found = engine().settings().GetString("FoundWords");
+    GameManager* session = Session::Current();
+    const std::string found = session != nullptr ? session->FoundWords() : std::string();
     for (std::string_view piece : Utilities::Split(found, ',')) {
         if (piece.empty() || dict == nullptr || !dict->contains(std::string(piece))) {
             continue;

@@ -8,7 +8,10 @@
 #include "components/TweenStyle.h"
 #include "data/CategoryInfo.h"
 #include "data/Utilities.h"
+#include "localization/Language.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Skeleton.h"
@@ -75,15 +78,35 @@ void GlideRing(const Ref<ProgressRing>& ring, float fill) {
 
 void FinishPopup::Prepare(const PopupData* data) {
     Popup::Prepare(data);
+    pending_ = false;
     const int activeCategoryId = Required(data, "ActiveCategoryId");
     const int activeLevelIndex = Required(data, "ActiveLevelIndex");
     const int startCategoryId = Required(data, "startCategoryId");
     const int startLevelIndex = Required(data, "startLevelIndex");
+    const std::string* words = data->Get<std::string>("words");
+    words_ = words != nullptr ? *words : std::string();
+    SceneRefs::SetText(wordsText, words_);
+    const int pick = engine().random().Range(1, PraiseCount + 1);
+    Praise("finishPraise_" + std::to_string(pick));
     if (startCategoryId == -1) {
         PrepareWeekly();
     } else {
         PrepareLevel(activeCategoryId, activeLevelIndex, startCategoryId, startLevelIndex);
     }
+    pending_ = true;
+}
+
+void FinishPopup::Praise(const std::string& key) {
+    SceneRefs::SetText(praise, Language::getText(key));
+}
+
+void FinishPopup::ShowRing(bool shown) {
+    // With no words to list the ring stays, empty, rather than a blank space.
+    const bool list = !shown && !words_.empty();
+    if (ProgressRing* r = ring.get()) {
+        r->gameObject().SetActive(!list);
+    }
+    SceneRefs::SetShown(wordsBox, list);
 }
 
 void FinishPopup::PrepareWeekly() {
@@ -108,6 +131,8 @@ void FinishPopup::PrepareWeekly() {
     SceneRefs::SetShown(character, false);
     SceneRefs::SetShown(upgradeIcon, false);
     SceneRefs::SetShown(gift, true);
+    ShowRing(false);
+    Praise("finishWeeklyTitle");
     session.ClearWeekly();
 }
 
@@ -144,6 +169,10 @@ void FinishPopup::PrepareLevel(int activeCategoryId, int activeLevelIndex, int s
     gold_ = std::min(GoldPerCategory * activeCategoryId, MaxLevelGold);
     SceneRefs::SetText(goldValue, std::to_string(gold_));
     changeCategory_ = i + 1 >= n;
+    ShowRing(true);
+    if (changeCategory_) {
+        Praise("finishCategoryDone");
+    }
     SceneRefs::SetShown(goldTitle, true);
     SceneRefs::SetShown(goldBar, true);
     SceneRefs::SetShown(upgradeIcon, true);
@@ -164,6 +193,7 @@ void FinishPopup::PrepareReplay(int startCategoryId) {
     PoseCharacter(character, startCategoryId);
     SceneRefs::SetShown(gift, false);
     SceneRefs::SetShown(upgradeIcon, false);
+    ShowRing(false);
 }
 
 void FinishPopup::OnEnable() {
@@ -174,12 +204,21 @@ void FinishPopup::OnEnable() {
 }
 
 void FinishPopup::OnClick(const std::string& action) {
+    // "close" is closed by the base step; either way OnClosed goes on.
     Popup::OnClick(action);
     if (action != "continue") {
         return;
     }
-    GameManager& session = RunningSession();
-    session.ClosePopup();
+    RunningSession().ClosePopup();
+}
+
+void FinishPopup::OnClosed() {
+    // The progress moved on when the popup opened: the reward and the way on belong to the
+    // player however the popup is closed, and only once.
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
     if (toBack_) {
         ShowScreen(UIScreenController::CategoriesScreenId);
         return;

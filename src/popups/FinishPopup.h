@@ -11,11 +11,12 @@ namespace ui {
 class Text;
 }
 
-// The popup "Finish", opened when a board is complete. It names the board, fills the
-// category's ring by one level and shows the reward, in one of three cases: the player's
-// current level (gold by category, the progress moves on), a replay of an earlier level
-// (nothing paid, back to the categories) or the weekly puzzle (a fixed reward and a gift,
-// back to the main screen).
+// The popup "Finish", opened when a board is complete. It names the board, praises the player
+// and shows what fits the case: the player's current level fills the category's ring by one
+// level and pays gold by category (the progress moves on; the last level says that the
+// category is complete), a replay of an earlier level lists the board's words (nothing paid,
+// back to the categories), the weekly puzzle lists its words with a fixed reward and a gift
+// (back to the main screen).
 class FinishPopup : public Popup {
 public:
     // The reward for the weekly puzzle.
@@ -25,6 +26,8 @@ public:
     static constexpr int MaxLevelGold = 15;
     // `nextPogress` when there is no glide to start.
     static constexpr float NoProgress = -1;
+    // The praise lines, "finishPraise_1" ... of the text tables, one picked at random.
+    static constexpr int PraiseCount = 5;
 
     // --- set by the scene ---
     // The category's name, or the weekly puzzle's.
@@ -41,16 +44,23 @@ public:
     Ref<SceneObject> character;
     Ref<SceneObject> gift;
     Ref<SceneObject> upgradeIcon;
+    // A word of praise, or that the category is complete.
+    Ref<ui::Text> praise;
+    // Shown in the ring's place for a replay and the weekly puzzle: the board's words.
+    Ref<SceneObject> wordsBox;
+    Ref<ui::Text> wordsText;
 
     // Reads the completion data ("ActiveCategoryId", "ActiveLevelIndex", "startCategoryId",
-    // "startLevelIndex") and sets the popup up for its case; throws std::invalid_argument when
-    // one is missing. A level the session does not know is logged and shown as a replay. In
-    // the current level's case the progress moves on at once; the weekly puzzle is used up at
-    // once.
+    // "startLevelIndex"; "words", the board's words, may be left out) and sets the popup up for its
+    // case; throws std::invalid_argument when one is missing. A level the session does not know is
+    // logged and shown as a replay. In the current level's case the progress moves on at once; the
+    // weekly puzzle is used up at once.
     void Prepare(const PopupData* data) override;
-    // "close" closes the popup; "continue" pays the reward and goes on to the next level, the
-    // categories or the main screen. Every action clicks.
+    // "close" and "continue" close the popup. Every action clicks.
     void OnClick(const std::string& action) override;
+    // However it closed (a button, the back key), pays the reward once and goes on to the
+    // next level, the categories or the main screen.
+    void OnClosed() override;
 
     // --- state, for tests ---
     // The ring fill to glide to when the popup is next enabled, or NoProgress.
@@ -65,11 +75,14 @@ protected:
 
 private:
     void PrepareWeekly();
+    // The ring for the current level, or the board's words in its place.
+    void ShowRing(bool shown);
+    void Praise(const std::string& key);
     void PrepareLevel(int activeCategoryId, int activeLevelIndex, int startCategoryId,
                       int startLevelIndex);
     // An earlier level again: nothing paid, back to the categories.
     void PrepareReplay(int startCategoryId);
-    // Goes on after "continue": the next level, or the main screen when there is none.
+    // Pays and goes on: the next level, or the main screen when there is none.
     void GoOn();
 
     float nextPogress_ = NoProgress;
@@ -77,4 +90,7 @@ private:
     bool toBack_ = false;
     bool isWeekly_ = false;
     int gold_ = 0;
+    // Prepared and not yet closed: the reward and the way on are still to come.
+    bool pending_ = false;
+    std::string words_;
 };

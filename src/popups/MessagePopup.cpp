@@ -56,6 +56,15 @@ const MessagePopup::Texts& MessagePopup::TextsOf(int kind) {
     return texts.at(static_cast<std::size_t>(kind));
 }
 
+bool MessagePopup::PromotionForSale(const std::string& purchases) const {
+    // The purchases are ids each followed by ","; a whole entry counts, not part of one.
+    const auto bought = [&](const std::string& id) {
+        return purchases.starts_with(id + ",") ||
+               purchases.find("," + id + ",") != std::string::npos;
+    };
+    return !promotionIds.empty() && std::none_of(promotionIds.begin(), promotionIds.end(), bought);
+}
+
 std::vector<int> MessagePopup::FittingKinds() const {
     std::vector<int> kinds;
     GameManager* session = Session::Current();
@@ -84,7 +93,7 @@ std::vector<int> MessagePopup::FittingKinds() const {
             std::any_of(session->popups.begin(), session->popups.end(),
                         [](const PopupInfo& info) { return info.name == "Market"; });
         if (category != nullptr && category->id >= 2 && golds <= LowGolds && hasMarket &&
-            e.settings().GetString("PURCHASES", "").find("promotion") == std::string::npos) {
+            PromotionForSale(e.settings().GetString("PURCHASES", ""))) {
             kinds.push_back(PROMOTION);
         }
         if (golds >= HintGolds) {

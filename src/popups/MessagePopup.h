@@ -42,6 +42,9 @@ public:
     // The game's social profile and its rating page (settings of the scene).
     std::string socialProfileUrl;
     std::string ratingUrl;
+    // The store's one-time packs that the promotion offers; once one is among the purchases
+    // (or the store has none) the promotion is not offered.
+    std::vector<std::string> promotionIds;
 
     // --- state ---
     // The kind shown.
@@ -65,5 +68,7 @@ public:
 
 private:
     std::vector<int> FittingKinds() const;
+    // A one-time pack is sold and none of them is among `purchases`.
+    bool PromotionForSale(const std::string& purchases) const;
     void Act();
 };

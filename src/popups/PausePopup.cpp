@@ -1,6 +1,9 @@
 #include "popups/PausePopup.h"
 
 #include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "components/TweenStyle.h"
 #include "platform/Log.h"
@@ -38,9 +41,22 @@ void PausePopup::OnClick(const std::string& action) {
     } else if (action == "reset") {
         const int categoryId = session.StartCategoryId();
         const int levelIndex = session.StartLevelIndex();
+        // The letters that hints revealed were paid for: the fresh board shows them again.
+        std::vector<std::pair<int, int>> hints;
+        int nextHintIndex = 0;
+        if (const std::shared_ptr<BoardState>& old = session.ActiveBoardState();
+            old && old->categoryId == categoryId && old->levelIndex == levelIndex) {
+            hints = old->hintLettersShown;
+            nextHintIndex = old->nextHintIndex;
+        }
         session.RemoveBoard(categoryId, levelIndex);
         try {
-            session.StartLevel(categoryId, levelIndex, false);
+            if (session.StartLevel(categoryId, levelIndex, false) && !hints.empty()) {
+                const std::shared_ptr<BoardState>& fresh = session.ActiveBoardState();
+                fresh->hintLettersShown = std::move(hints);
+                fresh->nextHintIndex = nextHintIndex;
+                session.RestartBoard();
+            }
         } catch (const std::exception& e) {
             Log::Error("PausePopup.OnClick: the level cannot be started again: " +
                        std::string(e.what()));

@@ -6,6 +6,8 @@
 #include "platform/Transform.h"
 #include "session/Popup.h"
 
+class GameManager;
+
 // Shown after a rewarded video paid ("Reward"): its button collects the video's gold.
 class RewardPopup : public Popup {
 public:
@@ -20,4 +22,11 @@ public:
     void Prepare(const PopupData* data) override;
     // "OK" adds the gold and closes the popup.
     void OnClick(const std::string& action) override;
+    // However it closed, the watched video's gold is paid once.
+    void OnClosed() override;
+
+private:
+    void Pay(GameManager& session);
+
+    bool unpaid_ = false;
 };

@@ -17,8 +17,10 @@ class TutorialLetters : public Component {
 public:
     // --- set by the scene ---
     std::string key;
-    // Label k shows letter k of the text; labels past its end show nothing.
+    // Label k shows letter k of the text (letter indices[k] when indices are given); labels
+    // past its end show nothing.
     std::vector<Ref<ui::Text>> labels;
+    std::vector<std::size_t> indices;
 
     // Fills the labels from the current language's text.
     void Refresh();

@@ -71,7 +71,8 @@ void CategoryListItem::Setup(const CategoryInfo& categoryInfo, RectTransform& co
         d = n;
     } else if (active) {
         const LevelInfo* level = session != nullptr ? ActiveLevelOf(*session) : nullptr;
-        d = level != nullptr ? level->index : n;
+        // Positions in the list: a level's own index runs ahead after a missing file.
+        d = level != nullptr ? session->ActiveLevelIndex() : n;
     }
 
     if (ui::Text* label = title.get()) {
@@ -92,8 +93,12 @@ void CategoryListItem::Setup(const CategoryInfo& categoryInfo, RectTransform& co
         }
         SceneObject& copy = *engine().Instantiate(linePrefab, content).get();
         if (LevelListItem* level = copy.GetComponent<LevelListItem>()) {
+            // The level the player is at is theirs to play, as the continue button plays it.
+            const LevelListItem::Type type = i < d              ? LevelListItem::Type::Normal
+                                             : active && i == d ? LevelListItem::Type::Current
+                                                                : LevelListItem::Type::Locked;
             level->Setup(categoryInfo, categoryInfo.levelInfos.at(static_cast<std::size_t>(i)), i,
-                         i >= d ? LevelListItem::Type::Locked : LevelListItem::Type::Normal);
+                         type);
         }
         if (lineObject != nullptr && lineObject->parent() == &content->gameObject()) {
             copy.transform().SetSiblingIndex(lineObject->transform().GetSiblingIndex());
@@ -175,7 +180,8 @@ void CategoryListItem::OnClick() {
     }
     bool started = false;
     try {
-        started = session->StartLevel(session->ActiveCategoryId(), level->index, true);
+        started =
+            session->StartLevel(session->ActiveCategoryId(), session->ActiveLevelIndex(), true);
     } catch (const std::exception& e) {
         // A level that cannot be loaded stays unplayed; the player stays on the list.
         Log::Error(std::string("CategoryListItem.OnClick Exception : ") + e.what());

@@ -75,6 +75,17 @@ void Character::AnimationState_Complete(const ui::Skeleton::TrackEntry& trackEnt
     }
 }
 
+void Character::Follow() {
+    const int id = ActiveCategoryId();
+    if (!isSet || id == characterId) {
+        return;
+    }
+    characterId = id;
+    if (characterId != 0) {
+        Play(StartAnimation(characterId), false);
+    }
+}
+
 void Character::CategoryChanged() {
     const int id = ActiveCategoryId();
     if (id == characterId) {

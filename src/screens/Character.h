@@ -27,6 +27,9 @@ public:
     void AnimationState_Complete(const ui::Skeleton::TrackEntry& trackEntry);
     // The session's level-changed event: a new category brings its figure's entrance.
     void CategoryChanged();
+    // After the session read other progress (the player chose another language): the figure
+    // of the active category enters, as at a first start, without the upgrade's sound.
+    void Follow();
 
     static std::string StartAnimation(int categoryId);
     static std::string IdleAnimation(int categoryId);

@@ -34,7 +34,10 @@ void LevelListItem::Setup(const CategoryInfo& categoryInfo, const LevelInfo& lev
         lock->SetActive(type == Type::Locked);
     }
     if (SceneObject* done = doneIcon.get()) {
-        done->SetActive(type != Type::Locked);
+        done->SetActive(type == Type::Normal || type == Type::Completed);
+    }
+    if (SceneObject* play = playIcon.get()) {
+        play->SetActive(type == Type::Current);
     }
 }
 
@@ -48,11 +51,10 @@ void LevelListItem::OnClick() {
     }
     bool createEgg = false;
     if (categoryId == session->ActiveCategoryId()) {
-        const LevelInfo* active = CategoryListItem::ActiveLevelOf(*session);
-        if (active == nullptr) {
+        if (CategoryListItem::ActiveLevelOf(*session) == nullptr) {
             return;
         }
-        createEgg = active->index == levelIndex;
+        createEgg = session->ActiveLevelIndex() == levelIndex;
     }
     bool started = false;
     try {

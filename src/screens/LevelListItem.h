@@ -13,10 +13,12 @@ class Text;
 }  // namespace ui
 
 // One level line of a category entry on the categories screen: the level's number and
-// name, a lock on levels not yet reached, and a press that replays a level already done.
+// name, a lock on levels not yet reached, a play mark on the level the player is at, and a
+// press that plays the current level or replays one already done.
 class LevelListItem : public Component {
 public:
-    enum class Type { Normal = 0, Locked = 1, Completed = 2 };
+    // Current: the level the player is at, played as the continue button plays it.
+    enum class Type { Normal = 0, Locked = 1, Completed = 2, Current = 3 };
 
     // --- set by the template ---
     Ref<ui::Text> levelText;
@@ -26,6 +28,8 @@ public:
     // Shown on locked levels, and the other on those that can be played.
     Ref<SceneObject> lockIcon;
     Ref<SceneObject> doneIcon;
+    // Shown on the current level instead of either.
+    Ref<SceneObject> playIcon;
 
     // --- state ---
     int levelIndex = 0;
@@ -42,6 +46,7 @@ public:
     // "Level_<levelIndex>" so that scripts can reach it.
     void Setup(const CategoryInfo& categoryInfo, const LevelInfo& levelInfo, int levelIndex,
                Type type);
-    // The line's button: starts the level unless it is locked (a replay gets no new eggs).
+    // The line's button: starts the level unless it is locked (a replay gets no new eggs, the
+    // current level gets them as from the continue button).
     void OnClick();
 };

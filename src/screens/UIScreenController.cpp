@@ -157,6 +157,18 @@ void UIScreenController::Start() {
     }
 
     GameManager* session = Session::Current();
+    Settings& settings = engine().settings();
+    if (!languageChosen && session != nullptr && settings.Unreadable() &&
+        settings.GetString("LANG").empty()) {
+        // A settings store that could not be read lost the choice, not the player: the
+        // newest save file tells their language. Only without one is this a first start.
+        if (const std::string lang = session->NewestSaveLanguage(); !lang.empty()) {
+            Log::Warning("UIScreenController: the settings store cannot be read; playing " + lang +
+                         ", the language of the newest save file");
+            Language::SetLanguage(lang);
+            Language::SaveLanguage();
+        }
+    }
     if (!languageChosen && session != nullptr && session->IsNew()) {
         if (TopBarController* bar = topBar.get()) {
             bar->Set(LanguageScreenId);
@@ -214,7 +226,12 @@ void UIScreenController::HandleBackKey() {
             continue;
         }
         if (i == 0) {
-            engine().Quit();
+            if (askBeforeQuit && session != nullptr) {
+                session->PlayEffect("Click");
+                session->OpenPopup("Quit");
+            } else {
+                engine().Quit();
+            }
         } else {
             screen->OnBackClicked();
         }

@@ -31,7 +31,7 @@ public:
     // --- set by the scene ---
     // Length of every slide, milliseconds.
     float animationSpeed = 300;
-    // The main screen first: the back key quits the game there.
+    // The main screen first: the back key quits the game there (see askBeforeQuit).
     std::vector<Ref<UIScreen>> uiScreens;
     Ref<TopBarController> topBar;
     // The word grid's area, shortened on tall screens.
@@ -42,6 +42,10 @@ public:
     // The language was chosen before start-up (the command line's --lang), as it would have
     // been on the language screen: even a first start goes straight to the main screen.
     bool languageChosen = false;
+    // The back key on the main screen asks first (the "Quit" popup) instead of quitting at
+    // once: on the desktop it is the Escape key, which also closes popups, so one press too
+    // many would end the game.
+    bool askBeforeQuit = false;
 
     // Shows screen `id`: it slides in from the left or the right while the current one
     // slides out the other way. With overlay the current screen stays where it is. Dropped

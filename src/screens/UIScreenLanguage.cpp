@@ -1,6 +1,11 @@
 #include "screens/UIScreenLanguage.h"
 
+#include "components/SceneRefs.h"
 #include "localization/Language.h"
+#include "localization/LanguageButton.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
 #include "screens/UIScreenCategories.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenMain.h"
@@ -8,7 +13,33 @@
 #include "session/IAnalytics.h"
 #include "session/Session.h"
 
+void UIScreenLanguage::OnShowing(const std::any&) {
+    // A choice stored before means a language is in play: the screen came from the settings.
+    languageBefore_ = engine().settings().GetString("LANG", "");
+    SceneRefs::SetShown(backButton, !languageBefore_.empty());
+}
+
+void UIScreenLanguage::OnBackClicked() {
+    if (languageBefore_.empty()) {
+        return;
+    }
+    Session::PlayEffect("Click");
+    const std::string before = languageBefore_;
+    languageBefore_.clear();
+    if (Language::GetLanguage() != before) {
+        Language::SetLanguage(before);
+        for (LanguageButton* button : gameObject().GetComponentsInChildren<LanguageButton>()) {
+            button->Change(before);
+        }
+    }
+    if (UIScreenController::Exists()) {
+        UIScreenController::Instance()->Show(UIScreenController::MainScreenId, false, true, false,
+                                             TweenStyle::EaseOut);
+    }
+}
+
 void UIScreenLanguage::SelectLanguage() {
+    languageBefore_.clear();
     GameManager* session = Session::Current();
     if (session != nullptr) {
         session->LanguageSet();

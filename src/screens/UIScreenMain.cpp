@@ -85,11 +85,17 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
     }
     Subscribe(*session);
     RefreshButtons(*session);
+    if (Character* c = character.get()) {
+        c->Follow();
+    }
 
     const CategoryInfo* category = session->ActiveCategory();
     const LevelInfo* level = category != nullptr ? session->ActiveLevel() : nullptr;
     totalNumberOfLevels = category != nullptr ? static_cast<int>(category->levelInfos.size()) : 0;
-    totalNumberOfCompletedLevels = level != nullptr ? level->index : totalNumberOfLevels;
+    // Progress counts positions in the level list: after a level file that could not be
+    // found, a level's own index runs ahead of its position.
+    totalNumberOfCompletedLevels =
+        level != nullptr ? session->ActiveLevelIndex() : totalNumberOfLevels;
     if (ProgressRing* ring = progressRing.get()) {
         // A category without levels counts as not begun rather than dividing by zero.
         ring->SetProgress(totalNumberOfLevels > 0
@@ -98,8 +104,8 @@ void UIScreenMain::OnShowing(const std::any& /*data*/) {
                               : 0.0f);
     }
     if (LanguageController* caption = continueBtnTopText.get()) {
-        const bool first =
-            category != nullptr && category->id == 1 && level != nullptr && level->index == 0;
+        const bool first = category != nullptr && category->id == 1 && level != nullptr &&
+                           session->ActiveLevelIndex() == 0;
         caption->ChangeTag(first ? "start" : "continue", false);
     }
     SceneRefs::SetShown(playButton, true);
@@ -191,7 +197,8 @@ void UIScreenMain::OnContinueButtonClicked() {
     }
     bool started = false;
     try {
-        started = session->StartLevel(category->id, level->index, true);
+        // StartLevel finds a level by its position in the list, not by its own index.
+        started = session->StartLevel(category->id, session->ActiveLevelIndex(), true);
     } catch (const std::exception& e) {
         // A level that cannot be loaded stays unplayed; the player stays here.
         Log::Error(std::string("UIScreenMain.OnContinueButtonClicked Exception : ") + e.what());
@@ -215,8 +222,15 @@ void UIScreenMain::OnWeeklyClicked() {
     try {
         started = session->StartLevel(-1, session->LastWeeklyIndex(), true);
     } catch (const std::exception& e) {
-        // No puzzle, or one whose level cannot be loaded: it is given up.
-        Log::Error(std::string("UIScreenMain.OnWeeklyClicked Exception : ") + e.what());
+        // No puzzle, or one whose level cannot be loaded: it is given up. Having none is the
+        // ordinary case between puzzles; only a puzzle that cannot be played is a fault.
+        const std::string line =
+            std::string("UIScreenMain.OnWeeklyClicked Exception : ") + e.what();
+        if (session->WeeklyLevel().empty()) {
+            Log::Info(line);
+        } else {
+            Log::Error(line);
+        }
         session->ClearWeekly();
         OpenWarning("newPuzzles");
         return;

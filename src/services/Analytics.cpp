@@ -490,8 +490,13 @@ void Analytics::CallbackWithReferralObject(
                     return;
                 }
                 if (IReferralService* service = a->referral.get()) {
-                    a->giftCredit = std::max(0, service->GetCredits());
+                    // Credits already paid in gold stay the service's until it spends them.
+                    const int owed = a->OwedCredits();
+                    a->giftCredit = std::max(0, service->GetCredits() - owed);
                     a->RaiseGiftCredit();
+                    if (owed > 0) {
+                        a->Redeem(owed, true);
+                    }
                 }
             });
     }
@@ -504,9 +509,42 @@ void Analytics::RedeemGift(int value) {
     if (!referralInit || r == nullptr) {
         return;
     }
-    r->RedeemRewards(value);
     giftCredit = ClampToInt(std::max<std::int64_t>(0, std::int64_t{giftCredit} - value));
     RaiseGiftCredit();
+    Redeem(value, false);
+}
+
+void Analytics::Redeem(int value, bool owed) {
+    IReferralService* r = referral.get();
+    if (r == nullptr || value <= 0) {
+        return;
+    }
+    r->RedeemRewards(value, [self = Ref<Analytics>(*this), value, owed](const std::string& error) {
+        Analytics* a = self.get();
+        if (a == nullptr) {
+            return;
+        }
+        if (!error.empty()) {
+            ::Log::Error("Analytics.RedeemGift Error : " + error + "; " + std::to_string(value) +
+                         " credits stay owed until the next session");
+            if (!owed) {
+                a->AddOwedCredits(value);
+            }
+        } else if (owed) {
+            a->AddOwedCredits(-value);
+        }
+    });
+}
+
+int Analytics::OwedCredits() const {
+    return engine().HasSettings() ? std::max(0, engine().settings().GetInt(OwedCreditsKey, 0)) : 0;
+}
+
+void Analytics::AddOwedCredits(int value) {
+    if (engine().HasSettings()) {
+        const std::int64_t owed = std::int64_t{OwedCredits()} + value;
+        engine().settings().SetInt(OwedCreditsKey, ClampToInt(std::max<std::int64_t>(0, owed)));
+    }
 }
 
 void Analytics::Share() {

@@ -107,8 +107,12 @@ public:
 
     // The player's level: category id x 100 + level index + 1; 0 without an active level.
     int GetUserLevel();
-    // Spends `value` gift credits.
+    // Spends `value` gift credits. Credits the player was paid for and the service refused to
+    // spend stay owed (in the settings store): they are not shown again and are redeemed at
+    // the next session start, so that a failed redeem never lets them be collected twice.
     void RedeemGift(int value);
+    // The settings-store key of the credits paid for and not yet redeemed.
+    static constexpr const char* OwedCreditsKey = "GIFTS_OWED";
 
     // The referral events; the returned id unsubscribes.
     int AddGiftCreditListener(GiftCredit listener);
@@ -152,6 +156,10 @@ private:
     void StartPush();
     void InitializeRemoteConfig();
     void RaiseGiftCredit();
+    // Asks the service to spend `value` credits; `owed`: ones owed from an earlier session.
+    void Redeem(int value, bool owed);
+    int OwedCredits() const;
+    void AddOwedCredits(int value);
     void RaiseReferralInit();
     bool OfferwallConnected();
     void Track(const std::string& category, const std::string& action, const std::string& text);

@@ -42,8 +42,11 @@ void GiftPopup::OnClick(const std::string& action) {
         if (collectCount <= 0 || session == nullptr || analytics == nullptr) {
             return;
         }
+        // The gold is on disk before the credits are spent: a crash in between keeps both,
+        // and the credits are owed until the service has spent them.
         const Transform* from = button.get();
         session->AddGold(collectCount, from != nullptr ? from->position() : Vector3{});
+        session->FlushSaves();
         analytics->RedeemGift(collectCount);
     } else if (action == "Share") {
         if (analytics != nullptr) {

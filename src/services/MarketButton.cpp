@@ -24,9 +24,8 @@ void MarketButton::OnEnable() {
     if (Purchaser* purchaser = Purchaser::Instance(); purchaser != nullptr && subscription_ == 0) {
         const Ref<MarketButton> self(this);
         subscription_ = purchaser->AddOnPurchase([self](const std::string& productId) {
-            if (MarketButton* button = self.get()) {
-                button->OnPurchased(productId);
-            }
+            MarketButton* button = self.get();
+            return button != nullptr && button->OnPurchased(productId);
         });
     }
 }
@@ -69,16 +68,19 @@ void MarketButton::CheckPrice() {
     priceSet = true;
 }
 
-void MarketButton::OnPurchased(const std::string& productId) {
+bool MarketButton::OnPurchased(const std::string& productId) {
     if (productId != id) {
-        return;
+        return false;
     }
     if (isPromotion) {
         HidePackage();
     }
-    if (GameManager* session = Session::Current()) {
-        session->AddGold(gold, transform().position());
+    GameManager* session = Session::Current();
+    if (session == nullptr) {
+        return false;
     }
+    session->AddGold(gold, transform().position());
+    return true;
 }
 
 void MarketButton::OnClick() {

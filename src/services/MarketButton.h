@@ -38,8 +38,9 @@ public:
 
     // Shows the store's price when it has one.
     void CheckPrice();
-    // A purchase of `productId` was granted.
-    void OnPurchased(const std::string& productId);
+    // A purchase of `productId` was granted; true when it was this button's product and its
+    // gold was added (the coins then fly from the button).
+    bool OnPurchased(const std::string& productId);
     // Bound to the button: shows the loading overlay and buys the product.
     void OnClick();
 

@@ -51,6 +51,12 @@ void Purchaser::Start() {
 Routine Purchaser::InitializePurchasing() {
     initializing_ = true;
     co_await WaitRealSeconds(InitializeDelay);
+    // A store delivers the purchases it still holds as soon as it is up; their gold belongs
+    // in the save of the language played, which is read once the player has one.
+    co_await WaitUntil{[] {
+        const GameManager* session = Session::Current();
+        return session == nullptr || !session->CategoryInfos().empty();
+    }};
     IStoreService* service = store.get();
     if (service == nullptr) {
         Log::Warning("Purchaser: there is no store service; purchases stay unavailable");
@@ -115,6 +121,29 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const StoreProduct& product)
         HideLoading();
         return PurchaseProcessingResult::Complete;
     }
+    // The gold is granted whether or not the market is open (the player may have closed it
+    // while the store was busy, or the store delivers at start-up) and is on disk before the
+    // receipt is recorded and the store told to forget the purchase: a crash in between
+    // delivers it again rather than losing it.
+    bool paid = false;
+    // A handler may remove itself (its button hides with a promotion package).
+    const std::map<int, OnPurchase> handlers = onPurchase_;
+    for (const auto& [id, handler] : handlers) {
+        if (onPurchase_.contains(id) && handler && handler(product.id)) {
+            paid = true;
+        }
+    }
+    if (GameManager* session = Session::Current()) {
+        if (!paid) {
+            const auto gold = golds.find(product.id);
+            if (gold != golds.end()) {
+                session->AddGold(gold->second, Vector3{});
+            } else {
+                Log::Warning("Purchaser: product \"" + product.id + "\" adds no gold");
+            }
+        }
+        session->FlushSaves();
+    }
     settings.SetString(TransactionsKey, transaction + "," + transactions);
     settings.SetString(PurchasesKey, product.id + "," + settings.GetString(PurchasesKey, ""));
     if (IAnalytics* analytics = Analytics()) {
@@ -122,13 +151,6 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const StoreProduct& product)
                                  product.isoCurrencyCode);
     }
     ShowToast("storeDone");
-    // A handler may remove itself (its button hides with a promotion package).
-    const std::map<int, OnPurchase> handlers = onPurchase_;
-    for (const auto& [id, handler] : handlers) {
-        if (onPurchase_.contains(id) && handler) {
-            handler(product.id);
-        }
-    }
     HideLoading();
     return PurchaseProcessingResult::Complete;
 }

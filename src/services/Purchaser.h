@@ -13,11 +13,13 @@
 #include "session/ComponentLink.h"
 
 // The glue to the store: registers the game's products, starts purchases, turns a paid
-// purchase into a grant (recorded in the settings store, announced by a toast and by
-// onPurchase) and reports failures. One in the scene, reached through Instance().
+// purchase into a grant (its gold saved, recorded in the settings store, announced by a
+// toast and by onPurchase) and reports failures. One in the scene, reached through
+// Instance().
 class Purchaser : public Component, public IStoreListener {
 public:
-    using OnPurchase = std::function<void(const std::string& productId)>;
+    // True when the handler added the product's gold itself (the market's button of it).
+    using OnPurchase = std::function<bool(const std::string& productId)>;
 
     // Transaction ids of granted purchases, newest first, each followed by ",".
     static constexpr const char* TransactionsKey = "TRANSACTIONS";
@@ -31,6 +33,8 @@ public:
     // --- set by the scene ---
     // Every id is registered with the store as a consumable product.
     std::vector<std::string> items;
+    // The gold each product adds to the balance when it is granted.
+    std::map<std::string, int> golds;
     ComponentLink<IStoreService> store;
     // The store's RSA public key, one line of base64; handed to the store and never logged.
     std::string publicKey;

@@ -26,6 +26,7 @@
 #include "platform/Transform.h"
 #include "platform/Utf.h"
 #include "session/Popup.h"
+#include "session/SaveSeal.h"
 
 namespace {
 
@@ -50,11 +51,17 @@ std::pair<int, int> ParsePair(const std::string& text) {
     return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1])};
 }
 
-std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list) {
+// The pairs of a hint or egg list; one that cannot be read names no cell and is left out, so
+// that the board keeps its found words.
+std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list, const char* what) {
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(list.Count());
     for (const JsonNode& element : list) {
-        pairs.push_back(ParsePair(element.Value()));
+        try {
+            pairs.push_back(ParsePair(element.Value()));
+        } catch (const std::invalid_argument& e) {
+            Log::Warning(std::string("GameManager.LoadSave dropped ") + what + " " + e.what());
+        }
     }
     return pairs;
 }
@@ -177,9 +184,8 @@ void GameManager::LanguageSet() {
         }
         CategoryInfo category;
         category.id = id;
-        if (header) {
-            category.name = std::string(Utilities::Split(*header, ',').front());
-        }
+        category.name =
+            header ? std::string(Utilities::Split(*header, ',').front()) : std::to_string(id);
         categoryInfos_.push_back(std::move(category));
         levelsRead_.push_back(false);
     }
@@ -374,9 +380,17 @@ const LevelInfo* GameManager::ActiveLevel() {
     }
     if (activeLevelIndex_ < 0 ||
         static_cast<std::size_t>(activeLevelIndex_) >= category->levelInfos.size()) {
-        Log::Error("ActiveLevel Exception : level " + std::to_string(activeLevelIndex_) +
-                   " is outside the " + std::to_string(category->levelInfos.size()) +
-                   " levels of category " + std::to_string(category->id));
+        const std::string line = "ActiveLevel Exception : level " +
+                                 std::to_string(activeLevelIndex_) + " is outside the " +
+                                 std::to_string(category->levelInfos.size()) +
+                                 " levels of category " + std::to_string(category->id);
+        // Just past the last level is every finished category's place until the next one
+        // begins: nothing went wrong. Anywhere else is progress that should not be.
+        if (static_cast<std::size_t>(activeLevelIndex_) == category->levelInfos.size()) {
+            Log::Info(line);
+        } else {
+            Log::Warning(line);
+        }
         return nullptr;
     }
     return &category->levelInfos[activeLevelIndex_];
@@ -418,7 +432,31 @@ GameManager::BoardState GameManager::CreateNewBoardState(const WordBoard& wordBo
 
 std::string GameManager::RemoteLevelData(int categoryId, int levelIndex) {
     IAnalytics* a = analytics.get();
-    return a != nullptr ? a->GetLevelData(categoryId, levelIndex) : std::string();
+    std::string line = a != nullptr ? a->GetLevelData(categoryId, levelIndex) : std::string();
+    if (line.empty()) {
+        return line;
+    }
+    // An override takes the shipped level's place only when it makes a board that can be
+    // played; else the shipped level is played, and the refusal logged once for each text.
+    std::string fault;
+    try {
+        const WordBoard board = Utilities::PrepareWordBoard(
+            Utilities::CreateLevelInfo(levelIndex, line), categoryId, levelIndex);
+        fault = Utilities::FindBoardStateFault(CreateNewBoardState(board, false));
+    } catch (const LevelFormatError& e) {
+        fault = e.what();
+    }
+    if (fault.empty()) {
+        return line;
+    }
+    const std::string refusal = Utilities::FormatBoardId(categoryId, levelIndex) + "\n" +
+                                std::to_string(std::hash<std::string>{}(line));
+    if (refusedOverrides_.insert(refusal).second) {
+        Log::Warning("GameManager: refused the remote level of category " +
+                     std::to_string(categoryId) + ", level " + std::to_string(levelIndex) + " (" +
+                     fault + "); the shipped level is played");
+    }
+    return {};
 }
 
 void GameManager::PlayEffect(const std::string& type) {
@@ -464,6 +502,9 @@ void GameManager::OnWordFound(const std::u16string& word,
             a->Log("WordFoundTime", 0, "");
         }
     }
+    // A word lying wholly under the words crossing it is shown whole once they are: it
+    // counts as found now, as it does when the board is resumed.
+    MarkShownWords();
     Save();
     animatingWord_ = true;
     // The last word: the board is done, and takes no drag while the word flies and lands.
@@ -477,11 +518,14 @@ void GameManager::OnWordFound(const std::u16string& word,
     Settings& settings = engine().settings();
     const std::string text = Utf::ToUtf8(word);
     const std::string entry = "," + text + ",";
-    const std::string stored = settings.GetString("FoundWords");
+    const std::string stored = FoundWords();
+    const std::string key = FoundWordsKey(Language::GetLanguage());
     if (stored.empty()) {
-        settings.SetString("FoundWords", entry);
+        settings.SetString(key, entry);
     } else if (stored.find(entry) == std::string::npos) {
-        settings.SetString("FoundWords", stored + text + ",");
+        settings.SetString(key, stored + text + ",");
+    } else if (!settings.HasKey(key)) {
+        settings.SetString(key, stored);
     }
 
     auto landed = [this] {
@@ -543,6 +587,18 @@ void GameManager::AddGold(int number, Vector3 position) {
     if (ITopBar* bar = topBar.get()) {
         bar->AddGoldAnimation(number, position);
     }
+}
+
+std::string GameManager::FoundWordsKey(const std::string& languageCode) {
+    return std::string(FoundWordsLegacyKey) + "_" + languageCode;
+}
+
+std::string GameManager::FoundWords() const {
+    const Settings& settings = engine().settings();
+    const std::string key = FoundWordsKey(Language::GetLanguage());
+    // A store written before the lists were kept apart has one list for both languages: it
+    // stands for each language until that language has a list of its own.
+    return settings.HasKey(key) ? settings.GetString(key) : settings.GetString(FoundWordsLegacyKey);
 }
 
 GameManager::ExtraWord GameManager::CheckExtraWord(const std::u16string& word) {
@@ -647,6 +703,13 @@ Routine GameManager::CompleteAfterBeat(std::shared_ptr<BoardState> board) {
 
 void GameManager::BoardComplete() {
     const std::string id = Utilities::FormatBoardId(startCategoryId_, startLevelIndex_);
+    // The finish popup names the board's words once the board itself is gone.
+    std::string words;
+    if (activeBoardState_) {
+        for (const std::u16string& word : activeBoardState_->words) {
+            words += (words.empty() ? "" : ", ") + Utf::ToUtf8(word);
+        }
+    }
     activeBoardState_.reset();
     savedBoardStates_.erase(id);
     Save();
@@ -663,6 +726,7 @@ void GameManager::BoardComplete() {
     data.Set("ActiveLevelIndex", activeLevelIndex_);
     data.Set("startCategoryId", startCategoryId_);
     data.Set("startLevelIndex", startLevelIndex_);
+    data.Set("words", words);
     OpenPopup("Finish", &data);
 
     Settings& settings = engine().settings();
@@ -672,7 +736,8 @@ void GameManager::BoardComplete() {
             a->ShowInterstitial(false);
         }
     } else {
-        if (completions >= 4) {
+        // The player's own notifications switch wins: switched off, nothing registers.
+        if (completions >= 4 && settings.GetInt(NotificationKey, 1) != 0) {
             if (IAnalytics* a = analytics.get()) {
                 a->RegisterPush();
             }
@@ -724,8 +789,27 @@ std::filesystem::path GameManager::SaveDataPath() const {
     return SaveDataPath(dataDir, Language::GetLanguage());
 }
 
+std::string GameManager::NewestSaveLanguage() const {
+    std::string newest;
+    std::filesystem::file_time_type newestTime{};
+    for (const std::string_view code : Language::LANGUAGES) {
+        const std::filesystem::path path = SaveDataPath(dataDir, std::string(code));
+        for (const std::filesystem::path& file : {path, FileIO::BackupPathOf(path)}) {
+            std::error_code error;
+            const auto time = std::filesystem::last_write_time(file, error);
+            if (!error && (newest.empty() || time > newestTime)) {
+                newest = code;
+                newestTime = time;
+            }
+        }
+    }
+    return newest;
+}
+
 bool GameManager::IsNew() const {
-    return !FileIO::Exists(SaveDataPath());
+    // A save file gone beside its backup is restored from it (LoadSave), not a first start.
+    const std::filesystem::path path = SaveDataPath();
+    return !FileIO::Exists(path) && !FileIO::Exists(FileIO::BackupPathOf(path));
 }
 
 JsonValue GameManager::ConvertBoardStateToJson(const BoardState& boardState) {
@@ -806,9 +890,9 @@ GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& js
         }
         state.tileLetters.push_back(text[0]);
     }
-    state.hintLettersShown = ReadPairs(json["hintLetters"]);
+    state.hintLettersShown = ReadPairs(json["hintLetters"], "hint letter");
     if (json.HasKey("eggIndexes")) {
-        state.eggIndexes = ReadPairs(json["eggIndexes"]);
+        state.eggIndexes = ReadPairs(json["eggIndexes"], "egg");
     }
     for (const JsonNode& word : json["extraWords"]) {
         std::u16string extra = Utf::ToUtf16(word.Value());
@@ -970,7 +1054,8 @@ std::string GameManager::SaveText() const {
 }
 
 void GameManager::Save() {
-    auto save = std::make_shared<PendingSave>(PendingSave{SaveDataPath(), SaveText()});
+    auto save =
+        std::make_shared<PendingSave>(PendingSave{SaveDataPath(), SaveSeal::Seal(SaveText())});
     pendingSaves_.push_back(save);
     if (isActiveAndEnabled()) {
         StartRoutine(SaveData(save));
@@ -1044,58 +1129,149 @@ void GameManager::TellPlayer(const std::string& key) {
     }
 }
 
-bool GameManager::LoadSave() {
-    const std::filesystem::path path = SaveDataPath();
-    if (!FileIO::Exists(path)) {
+namespace {
+
+// Keys every save document has had, at its top and in each board: the player's gold and
+// place, and what makes a board. Read with their defaults, a damaged one would reset the
+// gold or the place or lose the board. The other keys came later or only add to a board,
+// and keep their defaults for older files.
+constexpr std::string_view kDocumentKeys[] = {"currentGolds", "activeCategory", "activeLevelIndex",
+                                              "savedBoardStates"};
+constexpr std::string_view kBoardKeys[] = {"categoryId",      "levelIndex", "wordBoardSize",
+                                           "puzzleDimension", "words",      "puzzles",
+                                           "foundWords",      "tileLetters"};
+
+// The parsed document of a save file, or nullopt with `fault` saying what is wrong with it.
+// A file whose checksum fails, or that lacks a key every save has, is as damaged as one that
+// does not parse: reading on would take a damaged key for a missing one and its default.
+std::optional<JsonNode> ReadSaveDocument(const std::filesystem::path& file, std::string& text,
+                                         std::string& fault) {
+    const std::optional<std::string> read = FileIO::ReadAll(file);
+    if (!read) {
+        fault = FileIO::Exists(file) ? "it cannot be read" : "it is missing";
+        return std::nullopt;
+    }
+    text = *read;
+    const SaveSeal::State seal = SaveSeal::Check(text);
+    if (seal == SaveSeal::State::Broken) {
+        fault = "its checksum does not match its text";
+        return std::nullopt;
+    }
+    JsonNode root;
+    try {
+        root = JsonNode::Parse(text);
+    } catch (const JsonError& e) {
+        fault = e.what();
+        return std::nullopt;
+    }
+    if (!root.IsObject()) {
+        fault = "it is not a JSON object";
+        return std::nullopt;
+    }
+    if (seal == SaveSeal::State::Unsealed && root.HasKey(std::string(SaveSeal::Key))) {
+        fault = "its checksum is not at its end";
+        return std::nullopt;
+    }
+    for (const std::string_view key : kDocumentKeys) {
+        if (!root.HasKey(std::string(key))) {
+            fault = "it has no \"" + std::string(key) + "\"";
+            return std::nullopt;
+        }
+    }
+    std::size_t position = 0;
+    for (const JsonNode& board : root["savedBoardStates"]) {
+        ++position;
+        for (const std::string_view key : kBoardKeys) {
+            if (!board.HasKey(std::string(key))) {
+                fault =
+                    "board " + std::to_string(position) + " has no \"" + std::string(key) + "\"";
+                return std::nullopt;
+            }
+        }
+    }
+    return root;
+}
+
+// Puts `text`, a backup found whole, at `file` in one rename: `file` (when it is there) and
+// the backup stay in place until then, so that a kill at any moment leaves one of them.
+bool RestoreFrom(const std::filesystem::path& file, const std::string& text) {
+    try {
+        FileIO::WriteAtomic(file, text, false);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("GameManager.LoadSave: cannot put the backup back: ") + e.what());
         return false;
     }
-    auto readDocument = [](const std::filesystem::path& file, std::string& fault) {
-        std::optional<JsonNode> root;
-        const std::optional<std::string> text = FileIO::ReadAll(file);
-        if (!text) {
-            fault = "it cannot be read";
-            return root;
-        }
-        try {
-            JsonNode parsed = JsonNode::Parse(*text);
-            if (parsed.IsObject()) {
-                root = std::move(parsed);
-            } else {
-                fault = "it is not a JSON object";
-            }
-        } catch (const JsonError& e) {
-            fault = e.what();
-        }
-        return root;
-    };
+}
 
-    std::string fault;
-    if (std::optional<JsonNode> root = readDocument(path, fault)) {
-        ApplySave(*root);
-        return true;
-    }
-    std::string keptAs;
+// Where `file` (or, with `copy`, a copy of it) was kept aside, or why it could not be.
+std::string KeptAside(const std::filesystem::path& file, bool copy, bool* kept = nullptr) {
     try {
-        keptAs = FileIO::KeepAside(path).string();
+        std::string aside = (copy ? FileIO::KeepCopyAside(file) : FileIO::KeepAside(file)).string();
+        if (kept != nullptr) {
+            *kept = true;
+        }
+        return aside;
     } catch (const std::exception& e) {
-        keptAs = std::string("(could not be kept aside: ") + e.what() + ")";
+        return std::string("(could not be kept aside: ") + e.what() + ")";
     }
+}
+
+}  // namespace
+
+bool GameManager::LoadSave() {
+    const std::filesystem::path path = SaveDataPath();
     const std::filesystem::path backup = FileIO::BackupPathOf(path);
-    std::string backupFault = "there is none";
-    if (FileIO::Exists(backup)) {
-        if (std::optional<JsonNode> root = readDocument(backup, backupFault)) {
-            Log::Error("GameManager.LoadSave: " + path.string() + " is unreadable (" + fault +
-                       "), kept as " + keptAs + "; loaded the backup " + backup.string());
-            TellPlayer("saveRestored");
+    const bool hasFile = FileIO::Exists(path);
+    if (!hasFile && !FileIO::Exists(backup)) {
+        return false;  // a language never played here
+    }
+    std::string text;
+    std::string fault;
+    if (hasFile) {
+        if (std::optional<JsonNode> root = ReadSaveDocument(path, text, fault)) {
             ApplySave(*root);
-            Save();
-            FlushSaves();  // the save file exists again at once
             return true;
         }
+    } else {
+        fault = "it is missing";
     }
-    Log::Error("GameManager.LoadSave: " + path.string() + " is unreadable (" + fault +
-               "), kept as " + keptAs + "; the backup is unusable (" + backupFault +
-               "); starting the language afresh");
+
+    // The save file is damaged or gone; its backup is the file of the save before.
+    std::string backupText;
+    std::string backupFault = "there is none";
+    std::optional<JsonNode> backupRoot;
+    if (FileIO::Exists(backup)) {
+        backupRoot = ReadSaveDocument(backup, backupText, backupFault);
+    }
+    if (backupRoot) {
+        // A copy of the damaged file is kept; the file itself is replaced by the backup's
+        // text in one rename.
+        bool copied = false;
+        const std::string keptAs = hasFile ? KeptAside(path, true, &copied) : std::string();
+        if (!RestoreFrom(path, backupText) && copied) {
+            // The next save would make the damaged file the backup: its copy is kept, so it
+            // goes, and the backup stays the last good file.
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+        Log::Error("GameManager.LoadSave: " + path.string() + " is unusable (" + fault + ")" +
+                   (hasFile ? ", kept as " + keptAs : std::string()) + "; loaded the backup " +
+                   backup.string());
+        TellPlayer(hasFile ? "saveRestored" : "saveRecovered");
+        ApplySave(*backupRoot);
+        return true;
+    }
+    // Nothing usable: both files are kept aside, never overwritten by the fresh start.
+    const std::string keptAs = hasFile ? KeptAside(path, false) : std::string("(none)");
+    std::string backupKeptAs;
+    if (FileIO::Exists(backup)) {
+        backupKeptAs = ", kept as " + KeptAside(backup, false);
+    }
+    Log::Error("GameManager.LoadSave: " + path.string() + " is unusable (" + fault + "), kept as " +
+               keptAs + "; the backup is unusable (" + backupFault + ")" + backupKeptAs +
+               "; starting the language afresh");
+    TellPlayer("saveUnusable");
     return false;
 }
 
@@ -1112,6 +1288,9 @@ void GameManager::ApplySave(const JsonNode& root) {
             continue;
         }
         const std::string id = Utilities::FormatBoardId(state.categoryId, state.levelIndex);
+        for (const std::string& mended : Utilities::MendBoardState(state)) {
+            Log::Warning("GameManager.LoadSave board " + id + ": " + mended);
+        }
         if (std::string fault = Utilities::FindBoardStateFault(state); !fault.empty()) {
             Log::Error("GameManager.LoadSave refused board " + id + ": " + fault);
             continue;
@@ -1128,6 +1307,13 @@ void GameManager::ApplySave(const JsonNode& root) {
     savedBoardStates_ = std::move(boards);
     activeCategoryId_ = root["activeCategory"].AsInt();
     activeLevelIndex_ = root["activeLevelIndex"].AsInt();
+    if (activeLevelIndex_ < 0) {
+        // No level lies before the first: read as it stands, the category would count as
+        // done and be skipped.
+        Log::Warning("GameManager.LoadSave: activeLevelIndex " + std::to_string(activeLevelIndex_) +
+                     " is before the first level; taken as 0");
+        activeLevelIndex_ = 0;
+    }
     if (root.HasKey("lastWeeklyIndex")) {
         lastWeeklyIndex_ = root["lastWeeklyIndex"].AsInt();
     }
@@ -1190,35 +1376,42 @@ void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
 }
 
 void GameManager::ClosePopup(const std::string& popupId) {
+    Ref<SceneObject> closed;
     for (auto it = activePopups_.begin(); it != activePopups_.end(); ++it) {
         if ((*it)->name().find(popupId) != std::string::npos) {
-            (*it)->SetActive(false);
+            closed = *it;
+            closed->SetActive(false);
             activePopups_.erase(it);
             break;
         }
     }
-    if (activePopups_.empty()) {
-        if (ILetterBoard* board = letterBoard.get()) {
-            board->Unlock();
-        }
-        if (SceneObject* background = popupBackground.get()) {
-            background->SetActive(false);
-        }
-    }
+    AfterPopupClosed(closed);
 }
 
 void GameManager::ClosePopup() {
     if (activePopups_.empty()) {
         return;
     }
-    activePopups_.back()->SetActive(false);
+    const Ref<SceneObject> closed = activePopups_.back();
+    closed->SetActive(false);
     activePopups_.pop_back();
+    AfterPopupClosed(closed);
+}
+
+void GameManager::AfterPopupClosed(const Ref<SceneObject>& closed) {
     if (activePopups_.empty()) {
         if (ILetterBoard* board = letterBoard.get()) {
             board->Unlock();
         }
         if (SceneObject* background = popupBackground.get()) {
             background->SetActive(false);
+        }
+    }
+    // Last, so that a popup going on from here (a level started, another popup opened)
+    // finds the session as after any other close.
+    if (SceneObject* object = closed.get()) {
+        if (Popup* popup = object->GetComponent<Popup>()) {
+            popup->OnClosed();
         }
     }
 }
@@ -1308,7 +1501,22 @@ Routine GameManager::CheckWeekly() {
                    request->Describe() + ")");
         co_return;
     }
-    WeeklyPuzzle puzzle{body["id"].AsInt(), body["level"].Value(), body["prize"].AsInt()};
+    // The id decides which puzzle is new for good: anything but a whole number of the
+    // weeks' range is refused, rather than read as 0 or kept as the greatest id there is.
+    const JsonNode& idNode = body["id"];
+    int weeklyId = -1;
+    try {
+        weeklyId = idNode.IsNumber() ? Utilities::ParseInt(idNode.Value()) : -1;
+    } catch (const std::invalid_argument&) {
+        weeklyId = -1;
+    }
+    if (weeklyId < 0 || weeklyId > WeeklyPuzzle::MaxId) {
+        Log::Error("GameManager.CheckWeekly refused the puzzle: its id \"" +
+                   Log::Escaped(idNode.Value()) + "\" is not a whole number from 0 to " +
+                   std::to_string(WeeklyPuzzle::MaxId) + " (" + request->Describe() + ")");
+        co_return;
+    }
+    WeeklyPuzzle puzzle{weeklyId, body["level"].Value(), body["prize"].AsInt()};
     if (puzzle.id <= lastWeeklyIndex_) {
         co_return;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,14 @@ public:
 
     // --- found words, hints, gold and completion ---
 
+    // Every word found in the current language, each once, in the order first found: ","
+    // then each word followed by ",".
+    std::string FoundWords() const;
+    // The settings-store key of that list for one language; the list of a store from before
+    // the languages were kept apart is under FoundWordsLegacyKey.
+    static std::string FoundWordsKey(const std::string& languageCode);
+    static constexpr const char* FoundWordsLegacyKey = "FoundWords";
+
     // The letter board accepted `word`.
     void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
                      bool foundAllWords);
@@ -136,6 +145,8 @@ public:
     static constexpr float FinishBeatSeconds = 0.5f;
     // Moves the progress on by one level.
     void OnCompleteScreenShown();
+    // The settings-store key of the player's notifications switch (1 on, absent: on).
+    static constexpr const char* NotificationKey = "NOTIFICATION";
     // --- extra words: common words a board spells beside its answers ---
 
     // Every ExtraWordsPerReward extra words found pay ExtraWordReward gold.
@@ -167,17 +178,21 @@ public:
     void Save();
     // Writes the newest snapshot of each file not yet written, at once (when the game stops).
     void FlushSaves();
-    // True when the current language has no save file.
+    // True when the current language has neither a save file nor its backup.
     bool IsNew() const;
     // The save file of the current language.
     std::filesystem::path SaveDataPath() const;
     static std::filesystem::path SaveDataPath(const std::filesystem::path& dataDir,
                                               const std::string& languageCode);
+    // The language whose save file (or its backup) was written last, "" when no language
+    // has one: the player's language when the settings store that holds the choice cannot
+    // be read.
+    std::string NewestSaveLanguage() const;
     // The board object of the save file.
     static JsonValue ConvertBoardStateToJson(const BoardState& boardState);
-    // The save document of the session as it is now: the text of Save's snapshot, the
-    // form ConvertToJsonString gives the document of ConvertBoardStateToJson's boards,
-    // written straight into one string.
+    // The save document of the session as it is now, the form ConvertToJsonString gives the
+    // document of ConvertBoardStateToJson's boards, written straight into one string. Save
+    // writes it sealed with its checksum (SaveSeal).
     std::string SaveText() const;
     // A board state from its object in the save file; throws std::invalid_argument when an
     // entry cannot be read.
@@ -250,7 +265,8 @@ public:
     // an answer of the board in play not yet found. False when it is not.
     bool ScriptFind(const std::string& wordUtf8);
 
-    // WordBoardSource: the remote override of a level line.
+    // WordBoardSource: the remote override of a level line, "" when there is none or it
+    // cannot make a board that plays.
     std::string RemoteLevelData(int categoryId, int levelIndex) override;
 
 protected:
@@ -294,6 +310,8 @@ private:
     // way they were revealed; true when it marked one.
     bool MarkShownWords();
     std::string PopupIdOf(const SceneObject& popup) const;
+    // The last steps of closing `closed` (none when nothing matched).
+    void AfterPopupClosed(const Ref<SceneObject>& closed);
 
     // The categories of the language in id order. Start-up reads only their headers and the
     // levels of the category in play; the levels of any other are read when something first
@@ -330,4 +348,7 @@ private:
     bool saveFailureShown_ = false;
     std::string endpointBaseUrl_;
     Web web_;
+    // The remote level overrides refused so far (board id and a hash of the text), each
+    // logged once.
+    std::set<std::string> refusedOverrides_;
 };

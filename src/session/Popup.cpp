@@ -5,6 +5,8 @@
 
 void Popup::Prepare(const PopupData* /*data*/) {}
 
+void Popup::OnClosed() {}
+
 void Popup::OnClick(const std::string& action) {
     CloseOnClick(action, "");
 }

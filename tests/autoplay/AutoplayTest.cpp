@@ -168,7 +168,7 @@ void PlayEveryLevel(const std::string& lang) {
     // The settings store knows every word found, and the language chosen.
     const Settings settings(data / Settings::FileName);
     EXPECT_EQ(settings.GetString("LANG"), lang);
-    const std::string found = settings.GetString("FoundWords");
+    const std::string found = settings.GetString("FoundWords_" + lang);
     int missing = 0;
     for (const Level& level : levels) {
         for (const std::string& word : level.words) {

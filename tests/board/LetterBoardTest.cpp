@@ -9,6 +9,9 @@ namespace {
 //  R T U N      8  9 10 11
 //  S O Ç Z     12 13 14 15
 const std::u16string kLetters = u"KEDİAŞLMRTUNSOÇZ";
+// The answers of the default board; RTUN is there so that R, RT and RTU begin an answer and
+// stand after a release.
+const std::vector<std::u16string> kWords = {u"KEDİ", u"AŞK", u"KAR", u"RTUN"};
 
 struct Change {
     std::u16string word;
@@ -18,8 +21,7 @@ struct Change {
 
 class LetterBoardTest : public BoardTest {
 protected:
-    std::shared_ptr<BoardState> PlayDefault(std::vector<std::u16string> words = {u"KEDİ", u"AŞK",
-                                                                                 u"KAR"}) {
+    std::shared_ptr<BoardState> PlayDefault(std::vector<std::u16string> words = kWords) {
         auto state = Play(Square(4, kLetters, std::move(words)));
         board->OnSelectedWordChanged.push_back([this](const std::u16string& w, bool c) {
             changes.push_back({w, c});
@@ -31,9 +33,19 @@ protected:
                     selectedLookDuringEvent = selectedLookDuringEvent && t->Selected();
                 }
             });
+        board->OnAlreadyFound.push_back(
+            [this](const std::u16string& w) { alreadyFound.push_back(w); });
         return state;
     }
+    int Shaking() const {
+        int count = 0;
+        for (const auto& t : board->letterTiles()) {
+            count += t->Shaking() ? 1 : 0;
+        }
+        return count;
+    }
     std::vector<Change> changes;
+    std::vector<std::u16string> alreadyFound;
     std::vector<std::u16string> found;
     bool selectedLookDuringEvent = true;
 };
@@ -125,7 +137,7 @@ TEST_F(LetterBoardTest, DraggingAWordAcceptsItOnReleaseAndFliesItIntoTheGrid) {
     for (const auto& t : board->letterTiles()) {
         EXPECT_FALSE(t->Selected());
     }
-    EXPECT_EQ(state->foundWords, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(state->foundWords, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(grid->letterTilesCopy().size(), 3u);
 }
 
@@ -174,24 +186,82 @@ TEST_F(LetterBoardTest, TappingAnEarlierTileCutsTheSelection) {
     EXPECT_EQ(Selection(), (std::vector<int>{8}));
 }
 
-TEST_F(LetterBoardTest, ASelectionIsBuiltOverSeveralPressesAndFarTilesAreIgnored) {
-    PlayDefault();
-    Tap(8);
-    sounds->played.clear();
-    Tap(15);  // not a neighbour of R
-    EXPECT_EQ(Selection(), (std::vector<int>{8}));
-    EXPECT_TRUE(sounds->played.empty());
-    Tap(4);
-    EXPECT_EQ(Selection(), (std::vector<int>{8, 4}));
+TEST_F(LetterBoardTest, ASelectionIsBuiltOverSeveralPresses) {
+    auto state = PlayDefault();
+    for (int tile : {8, 9, 10}) {
+        Tap(tile);
+    }
+    EXPECT_EQ(Selection(), (std::vector<int>{8, 9, 10}));
+    Tap(11);
+    EXPECT_EQ(found, std::vector<std::u16string>{u"RTUN"});
+    EXPECT_TRUE(Selection().empty());
 }
 
-TEST_F(LetterBoardTest, AWordAlreadyFoundIsRejectedAndLockingJudgesIt) {
+// On release, what can still grow into an answer stays; anything else goes at once, with
+// the "Wrong" sound and a shake of its tiles unless it is a word found before.
+TEST_F(LetterBoardTest, AReleaseKeepsOnlyTheBeginningOfAnOpenAnswer) {
+    struct Case {
+        std::vector<int> path;
+        bool stays;
+        bool wrong;
+    };
+    const std::vector<Case> cases = {
+        {{8, 9}, true, false},  // RT begins RTUN
+        {{0, 1}, true, false},  // KE begins KEDİ
+        {{4, 8}, false, true},  // AR begins nothing
+        {{15}, false, true},    // Z neither
+        {{0, 4}, true, false},  // KA begins KAR
+    };
+    PlayDefault();
+    for (const Case& c : cases) {
+        board->ClearTiles();
+        Seconds(1);  // the last shake is over
+        sounds->played.clear();
+        DragTiles(c.path);
+        EXPECT_EQ(Selection(), c.stays ? c.path : std::vector<int>{}) << c.path.front();
+        EXPECT_EQ(sounds->Count("Wrong"), c.wrong ? 1 : 0) << c.path.front();
+        EXPECT_EQ(Shaking(), c.wrong ? static_cast<int>(c.path.size()) : 0) << c.path.front();
+    }
+    // A shaken tile swings about its place and comes back to it.
+    board->ClearTiles();
+    DragTiles({4, 8});
+    Frame(2);
+    EXPECT_NE(board->letterTiles()[4]->transform().localPosition().x, 0.0f);
+    Seconds(1);
+    EXPECT_EQ(Shaking(), 0);
+    EXPECT_EQ(board->letterTiles()[4]->transform().localPosition().x, 0.0f);
+}
+
+// The beginning of an answer stands; a press out of its reach begins a new word there rather
+// than being ignored, so that the next drag finds its word.
+TEST_F(LetterBoardTest, APressOutOfReachStartsANewSelection) {
+    PlayDefault();
+    DragTiles({8, 9});  // R T stays
+    sounds->played.clear();
+    DragTiles({0, 4, 8});  // K A R from far away
+    EXPECT_EQ(found, std::vector<std::u16string>{u"KAR"});
+    EXPECT_EQ(sounds->Count("Wrong"), 0);
+    EXPECT_TRUE(Selection().empty());
+    // A press next to the last tile still extends, and one on a selected tile still cuts.
+    DragTiles({8, 9});
+    Tap(10);
+    EXPECT_EQ(Selection(), (std::vector<int>{8, 9, 10}));
+    Tap(9);
+    EXPECT_EQ(Selection(), (std::vector<int>{8}));
+}
+
+TEST_F(LetterBoardTest, AWordAlreadyFoundSaysSoAndLockingJudgesAStandingSelection) {
     auto state = PlayDefault();
     state->foundWords[1] = true;  // AŞK
+    sounds->played.clear();
     DragTiles({4, 5, 0});
     EXPECT_TRUE(found.empty());
-    EXPECT_EQ(changes.back(), (Change{u"AŞK", false}));
-    EXPECT_EQ(Selection(), (std::vector<int>{4, 5, 0}));
+    EXPECT_EQ(alreadyFound, std::vector<std::u16string>{u"AŞK"});
+    EXPECT_TRUE(Selection().empty()) << "AŞK begins no other answer";
+    EXPECT_EQ(sounds->Count("Wrong"), 0) << "a word found before is no mistake";
+    EXPECT_EQ(Shaking(), 0);
+
+    DragTiles({8, 9});  // R T stands
     sounds->played.clear();
     board->Lock(true);
     EXPECT_EQ(sounds->played, std::vector<std::string>{"Wrong"});
@@ -203,6 +273,17 @@ TEST_F(LetterBoardTest, AWordAlreadyFoundIsRejectedAndLockingJudgesIt) {
     sounds->played.clear();
     board->Lock(true);  // empty selection: only the lock
     EXPECT_TRUE(sounds->played.empty());
+}
+
+// A word found before that begins another answer says so and stays, to be built on.
+TEST_F(LetterBoardTest, AFoundWordThatBeginsAnOpenAnswerStays) {
+    auto state = PlayDefault({u"KAR", u"KARS"});  // K A R S down the first column
+    state->foundWords[0] = true;
+    DragTiles({0, 4, 8});
+    EXPECT_EQ(alreadyFound, std::vector<std::u16string>{u"KAR"});
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 4, 8}));
+    Tap(12);
+    EXPECT_EQ(found, std::vector<std::u16string>{u"KARS"});
 }
 
 TEST_F(LetterBoardTest, OnlyTheFirstOfTwoEqualWordsCounts) {

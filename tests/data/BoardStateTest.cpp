@@ -74,8 +74,11 @@ TEST(BoardState, FaultsThatWouldBreakTheBoardOrTheGrid) {
         // Boards that could never be completed.
         {"word 2 is empty", [](BoardState& s) { s.words[1].clear(); }},
         {"word \"AC\" has no cells in the grid", [](BoardState& s) { s.puzzles.pop_back(); }},
-        {"word \"BB\" cannot be traced on the letter board",
-         [](BoardState& s) { s.words[1] = u"BB"; }},
+        {"word \"AA\" cannot be traced on the letter board",
+         [](BoardState& s) { s.words[1] = u"AA"; }},
+        // AB across and CA down both start at cell 0.
+        {"words \"AB\" and \"CA\" cross at cell 0 with different letters",
+         [](BoardState& s) { s.words[1] = u"CA"; }},
     };
     for (const Case& c : cases) {
         BoardState state = Playable();

@@ -2,7 +2,7 @@
 // written to the data folder's remote configuration file as the game's sandbox reads it,
 // fetched and activated by the game's own Analytics, and so arriving through the session's
 // level loader, either replaces that level and starts a board that passes the board checks
-// on the real letter board and word grid, or is refused and the level is not started.
+// on the real letter board and word grid, or is refused and the shipped level starts.
 // Nothing else.
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "data/LevelFormatError.h"
 #include "data/Utilities.h"
 #include "platform/JsonWriter.h"
 #include "platform/Utf.h"
@@ -85,29 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool started = setup.scene.scene().PlayLevel(1, 2);
     const LevelInfo& level = session.CategoryInfos()[0].levelInfos[2];
-    if (line.empty()) {
-        // No override: the shipped level plays.
-        fuzz::Check(started && level == setup.categories[0].levelInfos[2]);
-    }
-    if (started) {
-        const auto& state = session.ActiveBoardState();
-        fuzz::Check(state != nullptr && Utilities::FindBoardStateFault(*state).empty());
-        fuzz::Check(state->categoryId == 1 && state->levelIndex == 2);
-        fuzz::Check(state->words == level.words && level.index == 2);
-        if (!line.empty()) {
-            fuzz::Check(level == Utilities::CreateLevelInfo(2, line));
-        }
-    } else {
-        fuzz::Check(!session.SavedBoardStates().contains("1_2"));
-        bool malformed = false;
-        try {
-            (void)Utilities::CreateLevelInfo(2, line);
-        } catch (const LevelFormatError&) {
-            malformed = true;
-        }
-        // A line that does not parse leaves the shipped level in place.
-        fuzz::Check(!malformed || level == setup.categories[0].levelInfos[2]);
-    }
+    // A level always plays: the override when its board passes the checks, else the
+    // shipped level.
+    fuzz::Check(started);
+    const auto& state = session.ActiveBoardState();
+    fuzz::Check(state != nullptr && Utilities::FindBoardStateFault(*state).empty());
+    fuzz::Check(state->categoryId == 1 && state->levelIndex == 2);
+    fuzz::Check(state->words == level.words && level.index == 2);
+    const bool shipped = level == setup.categories[0].levelInfos[2];
+    fuzz::Check(shipped || (!line.empty() && level == Utilities::CreateLevelInfo(2, line)));
     setup.scene.Frames(1);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,37 @@ TEST(FileIOTest, WriteAtomicCreatesAndReplaces) {
     EXPECT_EQ(Slurp(file), "second");
     EXPECT_FALSE(FileIO::Exists(FileIO::BackupPathOf(file)));
     EXPECT_FALSE(FileIO::Exists(FileIO::TempPathOf(file)));
+}
+
+// An output named by the user may be anything; run as root, replacing a device (by a
+// rename over it) would break the machine. Only regular files are written, through links.
+TEST(FileIOTest, WriteOutputRefusesWhatIsNotARegularFileAndFollowsLinksToOne) {
+    TempFolder temp;
+    const fs::path fifo = temp / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(temp / "folder");
+    fs::create_symlink(fifo, temp / "to_fifo");
+    fs::create_symlink(temp / "nothing", temp / "to_nothing");
+    for (const char* name : {"fifo", "to_fifo", "to_nothing", "folder"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = temp / name;
+        const fs::file_type before = fs::symlink_status(target).type();
+        EXPECT_THROW(FileIO::WriteOutput(target, "state"), std::runtime_error);
+        EXPECT_EQ(fs::symlink_status(target).type(), before);
+        EXPECT_FALSE(FileIO::Exists(FileIO::TempPathOf(target)));
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_FALSE(FileIO::Exists(temp / "nothing"));
+
+    std::ofstream(temp / "old.json") << "old";
+    fs::create_symlink(temp / "old.json", temp / "link.json");
+    FileIO::WriteOutput(temp / "link.json", "new");
+    EXPECT_TRUE(fs::is_symlink(temp / "link.json"));
+    EXPECT_EQ(Slurp(temp / "old.json"), "new");
+    FileIO::WriteOutput(temp / "fresh.json", "fresh");
+    EXPECT_EQ(Slurp(temp / "fresh.json"), "fresh");
+    FileIO::WriteOutput(temp / "old.json", "again");
+    EXPECT_EQ(Slurp(temp / "old.json"), "again");
 }
 
 TEST(FileIOTest, WriteAtomicKeepsThePreviousFileAsBackup) {

@@ -115,11 +115,12 @@ TEST_F(DictionaryTest, NoFoundWordWithADescriptionShowsTheNoWordsViewThenOneWord
 }
 
 TEST_F(DictionaryTest, PagesGoInTheOrderFoundAndOpenOnTheLastOne) {
-    // ARA and ORA were found on an earlier level.
-    h.engine.settings().SetString("FoundWords", ",ARA,ORA,");
+    // ARA and ORA were found on an earlier level (in a store of an earlier version).
+    h.engine.settings().SetString(GameManager::FoundWordsLegacyKey, ",ARA,ORA,");
     StartBoard();
     h.Run("find SAL\nwait 1\nfind KEL\nwait 1\nfind MASA\nwait 1");
-    EXPECT_EQ(h.engine.settings().GetString("FoundWords"), ",ARA,ORA,SAL,KEL,MASA,");
+    EXPECT_EQ(h.engine.settings().GetString(GameManager::FoundWordsKey("tr")),
+              ",ARA,ORA,SAL,KEL,MASA,");
 
     h.Run("click Dictionary");
     EXPECT_EQ(Popup()->words, (std::vector<std::string>{"ARA", "SAL", "MASA"}));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../screens/SceneHarness.h"
 #include "../support/WeeklyServer.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
@@ -64,6 +66,22 @@ FinishPopup& Finish(SceneHarness& h, int category, int level) {
     return *popup;
 }
 
+// One of the lines that praise the player, in the language in play.
+bool Praised(const FinishPopup& popup) {
+    for (int i = 1; i <= FinishPopup::PraiseCount; ++i) {
+        const std::string line = Language::getText("finishPraise_" + std::to_string(i));
+        if (popup.praise->text() == line && line.find("finishPraise") == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ring, or in its place the board's words.
+bool RingShown(const FinishPopup& popup) {
+    return popup.ring->gameObject().activeSelf() && !Shown(popup.wordsBox);
+}
+
 const ProgressRing& RingOf(const FinishPopup& popup) {
     if (popup.ring.get() == nullptr) {
         throw std::runtime_error("the finish popup has no ring");
@@ -93,6 +111,8 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
         EXPECT_TRUE(Shown(popup.character) && Shown(popup.upgradeIcon));
         EXPECT_FALSE(Shown(popup.gift));
         EXPECT_FALSE(popup.toBack() || popup.isWeekly() || popup.changeCategory());
+        EXPECT_TRUE(Praised(popup)) << popup.praise->text();
+        EXPECT_TRUE(RingShown(popup));
         // The progress moved on as the popup opened.
         EXPECT_EQ(h.session().ActiveLevelIndex(), 5);
         const ProgressRing& ring = RingOf(popup);
@@ -129,9 +149,14 @@ TEST(FinishPopupTest, CurrentLevelPaysByCategoryAndPlaysTheNext) {
 }
 
 TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
+    // The end of a category is ordinary play: it writes no error line.
+    Log::Capture log;
     SceneHarness h(Shipped(SaveAt(1, LevelsPerCategory - 1)));
     FinishPopup& popup = Finish(h, 1, LevelsPerCategory - 1);
     EXPECT_TRUE(popup.changeCategory());
+    EXPECT_EQ(popup.praise->text(), Language::getText("finishCategoryDone"));
+    EXPECT_EQ(popup.praise->text(), "Kategori tamamlandı!");
+    EXPECT_TRUE(RingShown(popup));
     EXPECT_EQ(popup.gold(), 5);
     EXPECT_EQ(h.session().ActiveLevelIndex(), LevelsPerCategory);
     const ProgressRing& ring = RingOf(popup);
@@ -158,6 +183,8 @@ TEST(FinishPopupTest, LastLevelFillsTheRingAndGoesHome) {
     state = h.State();
     EXPECT_TRUE(OpenPopups(state).empty());
     EXPECT_EQ(state["screen"].Value(), "main");
+    EXPECT_EQ(log.Count(Log::Level::Error), 0);
+    EXPECT_GE(log.Count(Log::Level::Info, "ActiveLevel Exception : level 25 is outside"), 1);
 }
 
 TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
@@ -169,6 +196,18 @@ TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
     EXPECT_FALSE(Shown(popup.upgradeIcon) || Shown(popup.gift));
     EXPECT_TRUE(Shown(popup.character));
     EXPECT_EQ(popup.categoryTitle->text(), h.session().GetCategoryInfo(2)->levelInfos[2].name);
+    // No progress to count: the board's words stand in the ring's place.
+    EXPECT_TRUE(Praised(popup)) << popup.praise->text();
+    EXPECT_FALSE(RingShown(popup));
+    EXPECT_TRUE(Shown(popup.wordsBox));
+    const std::string found = h.session().FoundWords();
+    const std::string listed = popup.wordsText->text();
+    ASSERT_FALSE(listed.empty());
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t end = std::min(listed.find(", ", at), listed.size());
+        EXPECT_NE(found.find("," + listed.substr(at, end - at) + ","), std::string::npos) << listed;
+        at = end + 2;
+    }
     h.Seconds(0.5f);
     EXPECT_EQ(RingOf(popup).percent, 0);
     EXPECT_EQ(RingOf(popup).target, 0);
@@ -181,53 +220,74 @@ TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
     EXPECT_EQ(state["activeLevelIndex"].AsInt(), 6);
 }
 
+// The puzzle is used up as the popup opens, so its back key pays as "continue" does.
 TEST(FinishPopupTest, WeeklyPuzzlePaysFiftyWithAGiftAndIsUsedUpAtOnce) {
-    WeeklyServer server([](const httplib::Request&, httplib::Response& res) {
-        res.set_content(
-            "{\"id\":5,\"level\":\"Haftalık A,B,C,D AB,AC 2 0;1;2,0;2;1\",\"prize\":50}",
-            "application/json");
-    });
-    SceneHarness h(Shipped(SaveAt(1, 3)));
-    // The session read its address as it woke; the first frame asks it.
-    h.session().SetEndpointBaseUrl(server.BaseUrl());
-    for (int frame = 0; frame < 150 && h.session().WeeklyLevel().empty(); ++frame) {
-        h.RunFrames(1);
-    }
-    ASSERT_EQ(h.session().LastWeeklyIndex(), 5);
+    for (const char* closing : {"click continue", "key back"}) {
+        SCOPED_TRACE(closing);
+        WeeklyServer server([](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "{\"id\":5,\"level\":\"Haftalık A,B,C,D AB,AC 2 0;1;2,0;2;1\",\"prize\":50}",
+                "application/json");
+        });
+        SceneHarness h(Shipped(SaveAt(1, 3)));
+        // The session read its address as it woke; the first frame asks it.
+        h.session().SetEndpointBaseUrl(server.BaseUrl());
+        for (int frame = 0; frame < 150 && h.session().WeeklyLevel().empty(); ++frame) {
+            h.RunFrames(1);
+        }
+        ASSERT_EQ(h.session().LastWeeklyIndex(), 5);
 
-    FinishPopup& popup = Finish(h, -1, 5);
-    EXPECT_TRUE(popup.isWeekly());
-    EXPECT_EQ(popup.sectionTitle->text(), "Haftalık");
-    EXPECT_FALSE(Shown(popup.categoryTitle->gameObject()));
-    EXPECT_EQ(popup.gold(), FinishPopup::WeeklyGold);
-    EXPECT_EQ(popup.goldValue->text(), "50");
-    EXPECT_TRUE(Shown(popup.gift) && Shown(popup.goldBar) && Shown(popup.goldTitle));
-    EXPECT_FALSE(Shown(popup.character) || Shown(popup.upgradeIcon));
-    // Used up as soon as it is shown; the player's progress stays where it was.
-    EXPECT_EQ(h.session().WeeklyLevel(), "");
-    EXPECT_EQ(h.session().ActiveLevelIndex(), 3);
-    EXPECT_EQ(RingOf(popup).percent, 0);
-    const int golds = h.session().CurrentGolds();
-    h.Run("click continue\nwait 1");
-    const JsonNode state = h.State();
-    EXPECT_EQ(state["currentGolds"].AsInt(), golds + FinishPopup::WeeklyGold);
-    EXPECT_EQ(state["screen"].Value(), "main");
-    EXPECT_TRUE(OpenPopups(state).empty());
+        FinishPopup& popup = Finish(h, -1, 5);
+        EXPECT_TRUE(popup.isWeekly());
+        EXPECT_EQ(popup.sectionTitle->text(), "Haftalık");
+        EXPECT_FALSE(Shown(popup.categoryTitle->gameObject()));
+        EXPECT_EQ(popup.gold(), FinishPopup::WeeklyGold);
+        EXPECT_EQ(popup.goldValue->text(), "50");
+        EXPECT_TRUE(Shown(popup.gift) && Shown(popup.goldBar) && Shown(popup.goldTitle));
+        EXPECT_FALSE(Shown(popup.character) || Shown(popup.upgradeIcon));
+        EXPECT_EQ(popup.praise->text(), Language::getText("finishWeeklyTitle"));
+        EXPECT_FALSE(RingShown(popup));
+        EXPECT_EQ(popup.wordsText->text(), "AB, AC");
+        // Used up as soon as it is shown; the player's progress stays where it was.
+        EXPECT_EQ(h.session().WeeklyLevel(), "");
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 3);
+        EXPECT_EQ(RingOf(popup).percent, 0);
+        const int golds = h.session().CurrentGolds();
+        h.Run(std::string(closing) + "\nwait 1");
+        const JsonNode state = h.State();
+        EXPECT_EQ(state["currentGolds"].AsInt(), golds + FinishPopup::WeeklyGold);
+        EXPECT_EQ(state["screen"].Value(), "main");
+        EXPECT_TRUE(OpenPopups(state).empty());
+    }
 }
 
-TEST(FinishPopupTest, CloseStaysWithoutPaying) {
-    SceneHarness h(Shipped(SaveAt(1, 4)));
-    Finish(h, 1, 4);
+// The progress moved on as the popup opened, so the cross and the back key must not forfeit
+// the reward: each pays it once and goes on as "continue" does.
+TEST(FinishPopupTest, CrossOrBackKeyPaysOnceAndGoesOnAsContinue) {
+    for (const char* closing : {"click close", "key back"}) {
+        SCOPED_TRACE(closing);
+        SceneHarness h(Shipped(SaveAt(1, 4)));
+        Finish(h, 1, 4);
+        const int golds = h.session().CurrentGolds();
+        h.Run(std::string(closing) + "\nwait 1\nkey back\nwait 1");
+        const JsonNode state = h.State();
+        // The second back key opened the pause popup over the next level.
+        EXPECT_EQ(OpenPopups(state), std::vector<std::string>{"Pause"});
+        EXPECT_EQ(state["screen"].Value(), "game");
+        EXPECT_EQ(state["currentGolds"].AsInt(), golds + 5);
+        EXPECT_EQ(h.sounds->Count("Purchased"), 1);
+        EXPECT_EQ(state["activeLevelIndex"].AsInt(), 5);
+        EXPECT_EQ(state["activeBoard"]["levelIndex"].AsInt(), 5);
+    }
+    // A replay pays nothing, and its back key leads to the list as "continue" does.
+    SceneHarness h(Shipped(SaveAt(2, 6)));
+    Finish(h, 2, 2);
     const int golds = h.session().CurrentGolds();
-    const int clicks = h.sounds->Count("Click");
-    h.Run("click close\nwait 1");
+    h.Run("key back\nwait 1");
     const JsonNode state = h.State();
     EXPECT_TRUE(OpenPopups(state).empty());
-    EXPECT_EQ(state["screen"].Value(), "game");
+    EXPECT_EQ(state["screen"].Value(), "categories");
     EXPECT_EQ(state["currentGolds"].AsInt(), golds);
-    EXPECT_EQ(state["activeLevelIndex"].AsInt(), 5);
-    EXPECT_EQ(h.sounds->Count("Click"), clicks + 1);
-    EXPECT_EQ(h.sounds->Count("Purchased"), 0);
 }
 
 // A next level that cannot be loaded must not leave the player on an empty game screen.

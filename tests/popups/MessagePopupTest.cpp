@@ -30,6 +30,14 @@ constexpr const char* RatingUrl = "https://rate.test/tilecross";
 
 using M = MessagePopup;
 
+// A product of the store's settings.
+std::string Pack(const std::string& id, bool promotion) {
+    return "{\"id\":\"" + id +
+           "\",\"gold\":100,\"priceText\":\"1\",\"price\":1,"
+           "\"currency\":\"TRY\",\"promotion\":" +
+           (promotion ? "true" : "false") + "}";
+}
+
 // What decides the kinds of message on offer.
 struct Situation {
     int golds = 50;
@@ -82,8 +90,10 @@ public:
               o.assets = {{"Levels/en/2/0.txt", "Shapes,2"},
                           {"Levels/en/2/1.txt", "Box_Top C,T,A,B CAT,BAT 3 2;1;1,6;2;2"},
                           {"Levels/en/2/2.txt", "Log_Book D,O,G,L DOG,LOG 3 2;1;1,6;2;2"}};
+              // The store sells a pack and the one-time pack, as the shipped one does.
               o.servicesJson = std::string("{\"socialProfileUrl\":\"") + SocialUrl +
-                               "\",\"ratingUrl\":\"" + RatingUrl + "\"}";
+                               "\",\"ratingUrl\":\"" + RatingUrl + "\",\"store\":{\"products\":[" +
+                               Pack("gold_offer", true) + "," + Pack("gold_100", false) + "]}}";
           })) {
         SceneObject& services = *h.engine.CreateObject("Services").get();
         ads = &services.AddComponent<FakeAds>();
@@ -226,12 +236,18 @@ TEST(MessagePopupTest, OffersTheKindsThatFitThePlayer) {
         {"category 1: no promotion",
          with([](Situation& s) { s.video = true; }),
          {M::VIDEO, M::INSTAGRAM, M::SHARE, M::RATE, M::HINT}},
-        {"the promotion bought",
+        {"the one-time pack bought",
          with([](Situation& s) {
              s.category = 2;
-             s.purchases = "gold_pack_1,gold_promotion_90,";
+             s.purchases = "gold_100,gold_offer,";
          }),
          {M::INSTAGRAM, M::SHARE, M::RATE, M::HINT}},
+        {"only packs whose ids merely look like it bought",
+         with([](Situation& s) {
+             s.category = 2;
+             s.purchases = "gold_promotion_90,gold_offer_old,";
+         }),
+         {M::INSTAGRAM, M::SHARE, M::RATE, M::PROMOTION, M::HINT}},
         {"no market to lead to",
          with([](Situation& s) {
              s.category = 2;

@@ -96,6 +96,48 @@ TEST(PausePopupTest, ResetRestartsAHalfSolvedLevelWithoutEggs) {
     EXPECT_TRUE(found);
 }
 
+// Gold was spent on the hinted letters: the restarted board shows them again, and a word
+// the hints completed stays found.
+TEST(PausePopupTest, ResetKeepsTheLettersThatHintsPaidFor) {
+    PopupScene s;
+    SceneHarness& h = s.h;
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    const int golds = h.session().CurrentGolds();
+    ASSERT_GE(golds, 3 * GameManager::HintPrice);
+    h.Run("click Hint\nwait 0.5\nclick Hint\nwait 0.5\nclick Hint\nwait 1");
+    const BoardState before = *h.session().ActiveBoardState();
+    ASSERT_EQ(before.hintLettersShown.size(), 3u);
+    const auto shownCells = [&h] {
+        int shown = 0;
+        const JsonNode state = h.State();
+        for (const JsonNode& cell : state["wordGrid"]["cells"]) {
+            shown += cell["displayed"].AsBool() ? 1 : 0;
+        }
+        return shown;
+    };
+    const int shown = shownCells();
+    ASSERT_EQ(shown, 3);
+
+    h.Run("click Pause\nclick reset\nwait 3");
+    const BoardState& after = *h.session().ActiveBoardState();
+    EXPECT_EQ(after.hintLettersShown, before.hintLettersShown);
+    EXPECT_EQ(after.nextHintIndex, before.nextHintIndex);
+    EXPECT_EQ(after.foundWords, before.foundWords);
+    EXPECT_EQ(shownCells(), shown);
+    EXPECT_EQ(h.session().CurrentGolds(), golds - 3 * GameManager::HintPrice);
+    // The next hint goes on from there rather than paying for a shown letter again.
+    h.Run("click Hint\nwait 1");
+    EXPECT_EQ(shownCells(), shown + 1);
+    h.session().FlushSaves();
+    const JsonNode saved =
+        JsonNode::Parse(FileIO::ReadAll(GameManager::SaveDataPath(h.dataDir(), "tr")).value_or(""));
+    for (const JsonNode& entry : saved["savedBoardStates"]) {
+        if (entry["categoryId"].AsInt() == 1 && entry["levelIndex"].AsInt() == 2) {
+            EXPECT_EQ(entry["hintLetters"].Count(), 4u);
+        }
+    }
+}
+
 // The pause popup over the game screen and the settings popup over the main screen.
 TEST(PausePopupTest, ShareAndHelpLeaveThePopupOpen) {
     struct Case {

@@ -181,14 +181,20 @@ TEST(SmallPopupsTest, RewardOkAddsExactlyTenGoldFromItsButton) {
     }
 }
 
-TEST(SmallPopupsTest, RewardClosedWithoutOkPaysNothing) {
+// The video was watched before the popup opened: closing it any way pays, and only once.
+TEST(SmallPopupsTest, RewardClosedByBackKeyStillPaysTheWatchedVideoOnce) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     const int golds = h.session().CurrentGolds();
     h.session().OpenPopup("Reward");
     h.Run("key back\nwait 1");
     EXPECT_TRUE(OpenPopups(h).empty());
-    EXPECT_EQ(h.session().CurrentGolds(), golds);
+    EXPECT_EQ(h.session().CurrentGolds(), golds + RewardPopup::RewardGolds);
+    // Reopened by the next video, it pays that one too.
+    h.session().OpenPopup("Reward");
+    h.Run("click OK\nwait 1");
+    EXPECT_EQ(h.session().CurrentGolds(), golds + 2 * RewardPopup::RewardGolds);
+    EXPECT_EQ(h.sounds->Count("Purchased"), 2);
 }
 
 TEST(SmallPopupsTest, PurchaseOfferShowsItsCloseButtonAfterTwoSecondsAndOnlyOnceEver) {

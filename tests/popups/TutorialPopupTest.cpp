@@ -57,11 +57,11 @@ TEST(TutorialPopupTest, PageButtonsShowOnePageAtATimeAndTurnRound) {
     h.Run("wait 0.1");
     h.session().OpenPopup("Tutorial");
     TutorialPopup& tutorial = Tutorial(h);
-    ASSERT_EQ(tutorial.PageCount(), 4);
+    ASSERT_EQ(tutorial.PageCount(), 5);
     auto expectPage = [&](int page) {
         SCOPED_TRACE("page " + std::to_string(page));
         EXPECT_EQ(tutorial.head, page);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const bool on = i == page;
             EXPECT_EQ(Shown(tutorial.images[i]), on);
             EXPECT_EQ(Shown(tutorial.texts[i]), on);
@@ -69,7 +69,7 @@ TEST(TutorialPopupTest, PageButtonsShowOnePageAtATimeAndTurnRound) {
             EXPECT_EQ(Shown(tutorial.passives[i]), !on);
         }
         EXPECT_EQ(Shown(tutorial.leftButton), page != 0);
-        EXPECT_EQ(Shown(tutorial.rightButton), page != 3);
+        EXPECT_EQ(Shown(tutorial.rightButton), page != 4);
         const ui::Text* line = tutorial.texts[page]->GetComponentInChildren<ui::Text>();
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), Language::getText("tutorialPage_" + std::to_string(page + 1)));
@@ -80,17 +80,17 @@ TEST(TutorialPopupTest, PageButtonsShowOnePageAtATimeAndTurnRound) {
     expectPage(2);
     h.Run("click left");
     expectPage(1);
-    h.Run("click right\nclick right");
-    expectPage(3);
+    h.Run("click right\nclick right\nclick right");
+    expectPage(4);
     // The hidden buttons' actions still go round: right from the last page, left from the
     // first.
     tutorial.OnClick("right");
     expectPage(0);
     tutorial.OnClick("left");
-    expectPage(3);
+    expectPage(4);
     tutorial.OnClick("nothing");
-    expectPage(3);
-    EXPECT_EQ(h.sounds->Count("Click"), clicks + 8);
+    expectPage(4);
+    EXPECT_EQ(h.sounds->Count("Click"), clicks + 9);
 
     // "Got it" on the last page closes it; the next opening starts on page 0 again.
     h.Run("click close");
@@ -245,7 +245,7 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
         ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Tutorial"});
         TutorialPopup& tutorial = Tutorial(h);
         const float scale = h.scene->canvas->scaleFactor();
-        for (int page = 0; page < 4; ++page) {
+        for (int page = 0; page < 5; ++page) {
             SCOPED_TRACE("page " + std::to_string(page + 1));
             h.RunFrames(2);
             const render::Bitmap shot = h.display.Capture();
@@ -259,14 +259,15 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
             };
             // Outside the panel the screen is dimmed; the panel's face is light.
             const Color dim = at(40, 960);
-            const Color panel = at(540, 1260);
+            // Beside the page markers, under the text.
+            const Color panel = at(200, 1320);
             EXPECT_LT(dim.r + dim.g + dim.b, 1.2f);
             EXPECT_GT(panel.r + panel.g + panel.b, 2.4f);
             // The picture's backdrop, the active page marker (orange) beside grey ones.
             const Color frame = at(170, 790);
             EXPECT_GT(frame.r, 0.9f);
             EXPECT_GT(frame.r, frame.b + 0.1f);
-            const float marker = 540 + 64 * (static_cast<float>(page) - 1.5f);
+            const float marker = 540 + 64 * (static_cast<float>(page) - 2.0f);
             const Color active = at(marker, 1350);
             EXPECT_GT(active.r, active.b + 0.3f) << "active marker";
             // Dark ink of the page's text.
@@ -278,10 +279,10 @@ TEST(TutorialPopupTest, WindowTutorialPagesInBothLanguages) {
                 }
             }
             EXPECT_GT(ink, 50) << "page text";
-            if (page < 3) {
+            if (page < 4) {
                 h.Run("click right");
             }
         }
-        EXPECT_EQ(tutorial.head, 3);
+        EXPECT_EQ(tutorial.head, 4);
     }
 }

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../support/Numbered.h"
 #include "../support/TempFolder.h"
 #include "platform/Log.h"
 #include "platform/Utf.h"
+#include "platform/render/ArtHelper.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/SvgCache.h"
 
@@ -230,6 +237,42 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
     }
 }
 
+// The saves come before the cache: no raster is kept where it would leave less than the
+// reserve free on the disk, and once there is room again rasters are kept as before.
+TEST(SvgCache, TheDiskCacheLeavesItsReserveFreeForTheSaves) {
+    TempFolder tmp;
+    WriteFile(tmp / "half.svg", Halves);
+    const std::filesystem::path disk = tmp / "cache" / "art";
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(tmp.path().c_str(), &space), 0);
+    const std::uintmax_t free = std::uintmax_t{space.f_bavail} * space.f_frsize;
+    auto kept = [&] {
+        std::error_code ignored;
+        return std::distance(std::filesystem::directory_iterator(disk, ignored),
+                             std::filesystem::directory_iterator());
+    };
+    {
+        Log::Capture log;
+        render::SvgCache full(tmp.path());
+        full.SetDiskCache(disk);
+        full.SetDiskReserve(free + (std::uintmax_t{1} << 30));  // more than the disk has free
+        EXPECT_EQ(full.Get("half", 40, 30)->GetPixel(5, 15).r, 1.0f);
+        full.Get("half", 20, 10);
+        EXPECT_EQ(kept(), 0);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "no rasters are kept while less than"), 1);
+        full.SetDiskReserve(0);
+        full.Get("half", 30, 20);
+        EXPECT_GT(kept(), 0);
+    }
+    // The reserve of the game, on a disk with room.
+    ASSERT_GT(free, render::SvgCache::DiskReserve + (std::uintmax_t{1} << 20));
+    const auto before = kept();
+    render::SvgCache roomy(tmp.path());
+    roomy.SetDiskCache(disk);
+    roomy.Get("half", 50, 40);
+    EXPECT_GT(kept(), before);
+}
+
 // The game's own program, started as a helper, draws the same pictures as this process
 // would; a helper that cannot start or dies leaves the drawing to this process, with one
 // warning, and the pictures stay right.
@@ -263,6 +306,39 @@ TEST(SvgCache, AHelperProcessDrawsWhatThisProcessWould) {
         EXPECT_EQ(cache.parsedDocuments(), 1u);
         EXPECT_EQ(log.Count(Log::Level::Warning, "rasterizing helper"), 1);
     }
+}
+
+// A helper that has finished (left idle, or killed) is collected by the game's per-frame
+// tidying, so that no zombie process stays behind until the next helper starts.
+TEST(SvgCache, AFinishedHelperIsCollectedWithoutWaitingForTheNextOne) {
+    const auto collected = [](render::ArtHelper& helper, pid_t pid) {
+        for (int i = 0; i < 300; ++i) {
+            helper.Tidy();
+            if (::kill(pid, 0) != 0 && errno == ESRCH) {
+                return true;  // gone, not even a zombie
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    render::ArtHelper helper(TILECROSS_BINARY, std::chrono::milliseconds(50));
+    float width = 0;
+    float height = 0;
+    std::string problem;
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "left idle");
+        ASSERT_EQ(helper.Measure(Halves, width, height, problem), render::ArtHelper::Answer::Done);
+        const pid_t pid = helper.pid();
+        ASSERT_GT(pid, 0);
+        if (killed) {
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        }
+        EXPECT_TRUE(collected(helper, pid));
+        EXPECT_EQ(helper.pid(), -1);
+    }
+    // The next request starts a fresh helper.
+    EXPECT_EQ(helper.Measure(Halves, width, height, problem), render::ArtHelper::Answer::Done);
+    EXPECT_EQ(width, 100.0f);
 }
 
 TEST(SvgCache, BucketsSizesIntoFewSteps) {

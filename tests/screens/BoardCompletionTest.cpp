@@ -117,7 +117,7 @@ TEST(BoardCompletionTest, HintsThatShowEveryCellCompleteTheBoard) {
     ExpectCompleted(h, "1_4");
     EXPECT_EQ(h.session().CurrentGolds(), 50);
     // Words given by hints are not words the player found: the dictionary list stays empty.
-    EXPECT_EQ(h.engine.settings().GetString("FoundWords"), "");
+    EXPECT_EQ(h.session().FoundWords(), "");
 }
 
 TEST(BoardCompletionTest, ABoardSavedWithAWordShownButOpenCompletesWhenResumed) {
@@ -192,4 +192,31 @@ TEST(BoardCompletionTest, APopupThatDoesNotExistLeavesTheBoardLocked) {
     h.session().ClosePopup();
     h.Run("drag-tiles 4 5 6 7\nwait 0.5");
     EXPECT_TRUE(h.session().ActiveBoardState()->foundWords.at(0));
+}
+
+// A B / C D: AB and CD across, AC and BD down. With AB and CD found every cell is shown, so
+// AC and BD lie wholly under them: they count as found at once, live as after a resume.
+TEST(BoardCompletionTest, AWordLyingUnderTheWordsCrossingItCountsLiveAsAfterAResume) {
+    const char* const square = "Kare A,B,C,D AB,CD,AC,BD 2 0;1;2,2;2;2,0;3;1,1;4;1";
+    const std::string saved =
+        "{\"categoryId\":1,\"levelIndex\":5,\"wordBoardSize\":2,\"nextHintIndex\":0,"
+        "\"puzzleDimension\":2,\"version\":2,\"eggsShown\":True,"
+        "\"words\":[\"AB\",\"CD\",\"AC\",\"BD\"],\"puzzles\":[\"0;1;2\",\"2;2;2\",\"0;3;1\","
+        "\"1;4;1\"],\"foundWords\":[True,True,False,False],"
+        "\"tileLetters\":[\"A\",\"B\",\"C\",\"D\"],\"hintLetters\":[],\"eggIndexes\":[]}";
+    for (const bool resumed : {false, true}) {
+        SCOPED_TRACE(resumed ? "resumed" : "live");
+        SceneHarness h(SceneHarness::With([&](auto& o) {
+            o.assets = {{"Levels/tr/1/6.txt", square}};
+            o.saveText = SaveWith(5, resumed ? saved : "");
+        }));
+        h.Run("wait 0.1\nclick Continue\nwait 3");
+        ASSERT_EQ(h.session().StartLevelIndex(), 5);
+        if (!resumed) {
+            h.Run(DragLine(h, u"AB") + "\nwait 1");
+            h.Run(DragLine(h, u"CD") + "\nwait 3");
+        }
+        ExpectCompleted(h, "1_5");
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 6);
+    }
 }

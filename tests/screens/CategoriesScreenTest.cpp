@@ -104,8 +104,9 @@ void ShowCategories(SceneHarness& h) {
     ASSERT_EQ(h.State()["screen"].Value(), "categories");
 }
 
-// What an entry shows: the bar, how many of its levels are open, the continue button and
-// the gift in place of the mascot.
+// What an entry shows: the bar, how many of its levels are done, the continue button (the
+// level after the done ones is then the current one, playable with a play mark) and the gift
+// in place of the mascot.
 struct Shows {
     int id;
     float bar;
@@ -122,12 +123,15 @@ void ExpectShows(const SceneHarness& h, const Shows& c) {
     ASSERT_EQ(entry.items.size(), static_cast<std::size_t>(c.levels));
     for (int i = 0; i < c.levels; ++i) {
         const LevelListItem& line = Line(entry, static_cast<std::size_t>(i));
-        const bool locked = i >= c.playable;
-        EXPECT_EQ(line.type, locked ? Type::Locked : Type::Normal) << i;
+        const bool current = c.continues && i == c.playable;
+        const bool locked = i >= c.playable && !current;
+        EXPECT_EQ(line.type, locked ? Type::Locked : current ? Type::Current : Type::Normal) << i;
         EXPECT_EQ(line.levelText->color(),
                   locked ? LevelListItem::LockedColor : LevelListItem::NormalColor)
             << i;
         EXPECT_EQ(line.lockIcon->activeSelf(), locked) << i;
+        EXPECT_EQ(line.playIcon->activeSelf(), current) << i;
+        EXPECT_EQ(line.doneIcon->activeSelf(), !locked && !current) << i;
         EXPECT_EQ(line.gameObject().name(), "Level_" + std::to_string(i));
         EXPECT_EQ(line.categoryId, c.id);
         EXPECT_EQ(line.levelIndex, i);
@@ -252,9 +256,10 @@ TEST(CategoriesScreenTest, OpeningAnEntryClosesTheOthersAndScrollsItToTheTop) {
 
 TEST(CategoriesScreenTest, LevelLinesReplayDoneLevelsAndContinuePlaysTheCurrentOne) {
     SceneHarness h(PlayerAt(2, 3));
+    TenLevelsInCategory2();
     ShowCategories(h);
     // A locked level does nothing.
-    h.Run("click-path Category_2/Level_3/Level\nwait 0.5");
+    h.Run("click-path Category_2/Level_4/Level\nwait 0.5");
     EXPECT_EQ(h.State()["screen"].Value(), "categories");
     EXPECT_EQ(h.session().ActiveBoardState(), nullptr);
 
@@ -276,6 +281,18 @@ TEST(CategoriesScreenTest, LevelLinesReplayDoneLevelsAndContinuePlaysTheCurrentO
     EXPECT_EQ(h.State()["screen"].Value(), "game");
     // No sound on entry or line presses.
     EXPECT_EQ(h.sounds->Count("Click"), 1);  // the top bar's categories button
+}
+
+// The current level's own line plays it as the continue button does, eggs and all.
+TEST(CategoriesScreenTest, TheCurrentLevelsLinePlaysIt) {
+    SceneHarness h(PlayerAt(2, 3));
+    ShowCategories(h);
+    h.Run("click-path Category_2/Level_3/Level");
+    ASSERT_NE(h.session().ActiveBoardState(), nullptr);
+    EXPECT_EQ(h.session().StartLevelIndex(), 3);
+    EXPECT_FALSE(h.session().ActiveBoardState()->eggsShown);
+    h.Run("wait 1");
+    EXPECT_EQ(h.State()["screen"].Value(), "game");
 }
 
 TEST(CategoriesScreenTest, TheListShowsProgressMadeSinceItWasBuilt) {
@@ -330,4 +347,20 @@ TEST(CategoriesScreenTest, ALanguageChangeBuildsTheListAgain) {
     EXPECT_EQ(Caption(animals), "Continue");
     EXPECT_EQ(TitleOf(h), "Categories");
     ExpectShows(h, Shows{1, -253, 0, 2, true, false});
+}
+
+// After a level file that could not be found, a level's own index runs ahead of its place in
+// the list: the list and its buttons go by the place, as the progress does.
+TEST(CategoriesScreenTest, AfterAMissingLevelFileTheCurrentLevelIsTheOneAtThePlayersPlace) {
+    SceneHarness h(PlayerAt(2, 2));
+    std::filesystem::remove(Resources::Root() / "Levels/tr/2/2.txt");
+    ShowCategories(h);
+    ExpectShows(h, Shows{2, Bar(2, 3), 2, 3, true, false});
+    h.Run("click-path Category_2/Continue");
+    EXPECT_EQ(h.session().StartLevelIndex(), 2);
+    EXPECT_FALSE(h.session().ActiveBoardState()->eggsShown);  // the current level's eggs
+    h.Run("wait 3");
+    EXPECT_EQ(h.State()["screen"].Value(), "game");
+    h.Run("solve\nwait 6");
+    EXPECT_EQ(h.session().ActiveLevelIndex(), 3);  // the category is done
 }

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "../support/FileSizeLimit.h"
+#include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "SceneHarness.h"
 #include "components/Toast.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/ui/Text.h"
+#include "session/SaveSeal.h"
 
 namespace fs = std::filesystem;
 
@@ -45,22 +47,43 @@ std::string Progress(int golds, int level) {
 }  // namespace
 
 TEST(DataSafetySceneTest, ADamagedSaveFileIsKeptAsideAndTheBackupLoadsAndThePlayerIsTold) {
+    // One bit of the gold flipped in a file the game wrote: "30" reads "20", but the
+    // checksum no longer matches.
+    std::string flipped = SaveSeal::Seal(Progress(30, 4));
+    flipped[std::string("{\"currentGolds\":").size()] ^= 1;
+    struct Case {
+        const char* what;
+        std::string saveText;  // "" : no save file
+        const char* toast;
+        int keptAside;
+    };
+    const std::vector<Case> cases = {
+        {"cut off by a crash of the disk", "{\"currentGolds\":3", "saveRestored", 1},
+        {"one bit flipped", flipped, "saveRestored", 1},
+        {"missing beside its backup", "", "saveRecovered", 0},
+    };
     for (const char* lang : {"tr", "en"}) {
-        SCOPED_TRACE(lang);
-        SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
-            o.lang = lang;
-            o.textTables = true;
-            o.saveText = "{\"currentGolds\":3";  // cut off by a crash of the disk
-        }));
-        const fs::path save = GameManager::SaveDataPath(h.dataDir(), lang);
-        WriteText(FileIO::BackupPathOf(save), Progress(77, 2));
-        h.Run("wait 0.5");
-        EXPECT_EQ(h.session().CurrentGolds(), 77);
-        EXPECT_EQ(h.session().ActiveLevelIndex(), 2);
-        EXPECT_EQ(ToastText(), Language::getText("saveRestored"));
-        EXPECT_NE(ToastText(), "saveRestored");  // a text of the table, not its key
-        EXPECT_EQ(BrokenCopiesOf(save), 1);
-        EXPECT_EQ(JsonNode::Parse(FileIO::ReadAll(save).value())["currentGolds"].AsInt(), 77);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lang) + ", " + c.what);
+            SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+                o.lang = lang;
+                o.textTables = true;
+                o.saveText = c.saveText.empty() ? "{}" : c.saveText;
+            }));
+            const fs::path save = GameManager::SaveDataPath(h.dataDir(), lang);
+            if (c.saveText.empty()) {
+                fs::remove(save);
+            }
+            WriteText(FileIO::BackupPathOf(save), Progress(77, 2));
+            h.Run("wait 0.5");
+            EXPECT_EQ(h.State()["screen"].Value(), "main");
+            EXPECT_EQ(h.session().CurrentGolds(), 77);
+            EXPECT_EQ(h.session().ActiveLevelIndex(), 2);
+            EXPECT_EQ(ToastText(), Language::getText(c.toast));
+            EXPECT_NE(ToastText(), c.toast);  // a text of the table, not its key
+            EXPECT_EQ(BrokenCopiesOf(save), c.keptAside);
+            EXPECT_EQ(JsonNode::Parse(FileIO::ReadAll(save).value())["currentGolds"].AsInt(), 77);
+        }
     }
 }
 
@@ -140,4 +163,30 @@ TEST(DataSafetySceneTest, FoldersAtTheNamesASaveUsesDoNotStopSaving) {
         }
     }
     EXPECT_EQ(kept, 3);
+}
+
+// A settings store whose file cannot be read (damaged here, with no backup; a full disk
+// does the same) has lost the language chosen, not the player: the newest save file names
+// it, and the player goes on where they were instead of starting as a new player.
+TEST(DataSafetySceneTest, ASettingsStoreThatCannotBeReadIsNoFirstStart) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        // The system speaks the other language, which has no save file.
+        const ScopedEnv system("LANGUAGE", std::string(lang) == "tr" ? "en" : "tr");
+        TempFolder data;
+        WriteText(GameManager::SaveDataPath(data.path(), lang), Progress(12, 1));
+        WriteText(data / Settings::FileName, "no database at all" + std::string(4096, '\x01'));
+        const fs::path dataDir = data.path();
+        SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+                           o.lang = "";  // the stored choice decides, as at a real start
+                           o.textTables = true;
+                       }),
+                       &dataDir);
+        h.Run("wait 0.5");
+        EXPECT_EQ(Language::GetLanguage(), lang);
+        EXPECT_EQ(h.State()["screen"].Value(), "main");
+        EXPECT_EQ(h.session().CurrentGolds(), 12);
+        EXPECT_EQ(h.session().ActiveLevelIndex(), 1);
+        EXPECT_EQ(h.engine.settings().GetString("LANG"), lang);  // chosen again, for good
+    }
 }

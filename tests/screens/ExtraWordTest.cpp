@@ -60,13 +60,14 @@ TEST(ExtraWordTest, ExtraWordsFlyIntoTheJarOncePerBoardAndEveryTenthPaysTenGold)
     EXPECT_FALSE(jar.Flying());
     EXPECT_EQ(JarCount(h), "1/10");
 
-    // The same word again: the jar shakes and the selection stays, as any word that is no
-    // answer (a tap on its first tile drops it); a word too short and one not on the list
-    // count nothing either.
+    // The same word again: the jar shakes, the player is told it is in already and the
+    // selection goes (KEM begins no answer); a word too short and one not on the list count
+    // nothing either.
     h.Run("drag-tiles 0 1 4\nwait 0.2");
-    EXPECT_EQ(h.scene->letterBoard->selectedWord(), u"KEM");
-    h.Run("drag-tiles 0\nwait 1\ndrag-tiles 5 2\ndrag-tiles 5\nwait 1");
-    h.Run("drag-tiles 0 1 4 5\ndrag-tiles 0\nwait 1");
+    EXPECT_TRUE(h.scene->letterBoard->selectedWord().empty());
+    EXPECT_TRUE(h.scene->gameScreen->notice->activeSelf());
+    EXPECT_EQ(h.sounds->Count("Wrong"), 0);
+    h.Run("wait 1\ndrag-tiles 5 2\nwait 1\ndrag-tiles 0 1 4 5\nwait 1");
     EXPECT_TRUE(h.scene->letterBoard->selectedWord().empty());
     EXPECT_EQ(h.session().ExtraWordCount(), 1);
     EXPECT_EQ(h.sounds->Count("ExtraWord"), 1);
@@ -130,4 +131,32 @@ TEST(ExtraWordTest, TheJarAndTheBoardsExtraWordsSurviveARestartAndOlderSavesLoad
     EXPECT_EQ(older.session().ExtraWordCount(), 0);
     older.Run("drag-tiles 0 1 4\nwait 1");
     EXPECT_EQ(older.session().ExtraWordCount(), 1);
+}
+
+// A tap on the jar tells what it is for, lists the board's extra words and how many more
+// bring the next reward; another board's words are not among them.
+TEST(ExtraWordTest, TheJarsPopupListsTheBoardsWordsAndTheWayToTheReward) {
+    SceneHarness h(SceneHarness::With([](auto& o) {
+        o.assets = {{"Words/tr.txt", WordListText}};
+        o.textTables = true;
+    }));
+    h.Run("wait 0.1\nstart 1 2\nwait 3\nclick ExtraWords\nwait 0.5");
+    ASSERT_TRUE(h.session().HasPopup());
+    auto popupText = [&h](const std::string& child) {
+        return h.session()
+            .activePopups()
+            .back()
+            ->FindChild(child)
+            ->GetComponentInChildren<ui::Text>()
+            ->text();
+    };
+    EXPECT_EQ(popupText("Words"), Language::getText("extraWordsEmpty"));
+    EXPECT_EQ(popupText("Next"), "10 kelime daha: +10 altın");
+    h.Run("click close\nwait 0.5\ndrag-tiles 0 1 4\nwait 1\ndrag-tiles 1 2 5\nwait 1");
+    h.Run("click ExtraWords\nwait 0.5");
+    EXPECT_EQ(popupText("Words"), "KEM, ELA");
+    EXPECT_EQ(popupText("Next"), "8 kelime daha: +10 altın");
+    h.Run("click close\nwait 0.5\nstart 1 4\nwait 3\nclick ExtraWords\nwait 0.5");
+    EXPECT_EQ(popupText("Words"), Language::getText("extraWordsEmpty"));
+    EXPECT_EQ(popupText("Next"), "8 kelime daha: +10 altın") << "the count runs across boards";
 }

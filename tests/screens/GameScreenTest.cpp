@@ -375,8 +375,16 @@ TEST(GameScreenTest, SelectedWordShowsWithCheckOrCross) {
 
 TEST(GameScreenTest, ALongSelectionStaysInsideItsBoxAndClearOfItsMark) {
     SceneHarness h;
-    // Every tile of the 4 x 4 board, row by row in a snake: sixteen letters.
-    h.Run("wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 0 1 2 3 7 6 5 4 8 9 10 11 15 14 13 12");
+    // Every tile of the 4 x 4 board, row by row in a snake: sixteen letters, the finger still
+    // down (a release would clear a selection that begins no answer).
+    h.Run("wait 0.1\nstart 1 2\nwait 3");
+    const std::vector<int> snake = {0, 1, 2, 3, 7, 6, 5, 4, 8, 9, 10, 11, 15, 14, 13, 12};
+    h.PointerDown(ScriptCommands::TileDesignCenter(*h.scene, snake.front()));
+    h.RunFrames(1);
+    for (std::size_t i = 1; i < snake.size(); ++i) {
+        h.PointerMove(ScriptCommands::TileDesignCenter(*h.scene, snake[i]));
+        h.RunFrames(1);
+    }
     UIScreenGame& game = Game(h);
     ASSERT_EQ(game.selectedWordText->text(), "KELİASAMYOLUZRET");
     ASSERT_TRUE(game.textWrong->activeSelf());

@@ -253,3 +253,25 @@ TEST(LanguageScreenTest, SwitchingFromMainAndBackKeepsEachLanguagesProgress) {
 }
 
 }  // namespace
+
+// Reached from the settings, the screen has a way back without choosing: the back button or
+// the back key, each keeping the language in play even after another one was pressed.
+TEST(LanguageScreenTest, FromTheSettingsBackKeepsTheLanguageInPlay) {
+    for (const char* back : {"click Back", "key back"}) {
+        SCOPED_TRACE(back);
+        LanguageScene s("en_US.UTF-8", SceneHarness::With([](auto& o) { o.textTables = true; }));
+        s.h.Run("wait 0.5\nclick Settings\nwait 0.5\nclick change\nwait 1");
+        ASSERT_EQ(s.Screen(), "language");
+        EXPECT_TRUE(s.Child("Back").activeSelf());
+        s.h.Run("click en");
+        ExpectShown(s, English);
+        s.h.Run(std::string(back) + "\nwait 1");
+        EXPECT_EQ(s.Screen(), "main");
+        EXPECT_EQ(Language::GetLanguage(), "tr");
+        EXPECT_EQ(s.Stored(), "tr");
+        EXPECT_TRUE(s.Choice("tr").isSelected);
+        // The main screen's texts are Turkish again.
+        EXPECT_EQ(s.h.scene->mainScreen->categoryTitle->text(), "Başlangıç");
+        EXPECT_EQ(s.Caption("Title"), Turkish.title);
+    }
+}

@@ -271,6 +271,23 @@ TEST(MainScreenTest, TheMascotEntersThenIdlesAndASecondSetDoesNothing) {
     EXPECT_EQ(h.sounds->Count("Upgrade"), 0);
 }
 
+// Another language is other progress: the main screen wears the figure of that language's
+// category, as a first start there would, without the upgrade's sound.
+TEST(MainScreenTest, TheMascotFollowsTheCategoryOfTheLanguageChosen) {
+    SceneHarness h(Player(SaveAt(2, 1)));
+    h.Run("wait 3");
+    const ui::Skeleton& skeleton = *Main(h).character->skeleton;
+    ASSERT_EQ(skeleton.current().animationName, "Character_2_Idle");
+    h.Run("click Language\nwait 0.5\nclick en\nclick Confirm\nwait 0.2");
+    ASSERT_EQ(h.session().ActiveCategoryId(), 1);
+    EXPECT_EQ(skeleton.current().animationName, "Character_1_Start");
+    h.Run("wait 3");
+    EXPECT_EQ(skeleton.current().animationName, "Character_1_Idle");
+    h.Run("click Language\nwait 0.5\nclick tr\nclick Confirm\nwait 0.2");
+    EXPECT_EQ(skeleton.current().animationName, "Character_2_Start");
+    EXPECT_EQ(h.sounds->Count("Upgrade"), 0);
+}
+
 TEST(MainScreenTest, TheWeeklyPuzzleStartsFromTheMainScreen) {
     SceneHarness h(Player(SaveAt(1, 3, 5, WeeklyBoard(5), WeeklyLevel)));
     h.RunFrames(1);
@@ -308,7 +325,10 @@ TEST(MainScreenTest, AWeeklyPuzzleThatCannotStartIsGivenUpWithAWarning) {
         EXPECT_EQ(h.session().WeeklyLevel(), "");
         EXPECT_EQ(h.session().LastWeeklyIndex(), 4);
         EXPECT_FALSE(Badge(h).activeSelf());
-        EXPECT_EQ(log.Count(Log::Level::Error, "UIScreenMain.OnWeeklyClicked Exception : "), 1);
+        // Having no puzzle is ordinary, and says so at info level; a broken one is an error.
+        const Log::Level level = c.level.empty() ? Log::Level::Info : Log::Level::Error;
+        EXPECT_EQ(log.Count(level, "UIScreenMain.OnWeeklyClicked Exception : "), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error), c.level.empty() ? 0 : 1);
         EXPECT_EQ(h.sounds->Count("Continue"), 0);
     }
 }
@@ -347,4 +367,25 @@ TEST(MainScreenTest, TheGiftButtonShowsOnceReferralsRunAndOpensTheGiftPopup) {
     EXPECT_TRUE(main.giftButton->activeSelf());
     ASSERT_EQ(popups->size(), 1u);
     EXPECT_EQ(popups->at(0).id, UIScreenMain::GiftPopupId);
+}
+
+// After a level file that could not be found, a level's own index runs ahead of its place in
+// the list: Continue plays the level at the player's place, each once, in order.
+TEST(MainScreenTest, AfterAMissingLevelFileContinuePlaysEveryLevelOnceInOrder) {
+    SceneHarness h(Player(SaveAt(1, 2)));
+    std::filesystem::remove(Resources::Root() / "Levels/tr/1/3.txt");
+    h.Run("wait 0.5");
+    EXPECT_NEAR(Main(h).progressRing->percent, 2.0f / 5.0f, 1e-4f);
+    for (const int place : {2, 3, 4}) {
+        SCOPED_TRACE(place);
+        h.Run("click Continue\nwait 3");
+        ASSERT_EQ(h.State()["screen"].Value(), "game");
+        EXPECT_EQ(h.session().StartLevelIndex(), place);
+        EXPECT_EQ(h.session().ActiveLevelIndex(), place);
+        h.Run("solve\nwait 6");
+        EXPECT_EQ(h.session().ActiveLevelIndex(), place + 1);
+        h.session().ClosePopup();
+        h.scene->screenController->Show(UIScreenController::MainScreenId, true, true);
+        h.Run("wait 1");
+    }
 }

@@ -83,16 +83,17 @@ TEST(PlayThroughTest, SelectionRulesOfScriptedDrags) {
         std::string selected;
     };
     const std::vector<Case> cases = {
-        {"adjacent tiles", "drag-tiles 4 5 9", "MAO"},
-        {"a tap on a tile that is not adjacent is ignored", "drag-tiles 4\ndrag-tiles 6", "M"},
-        {"no wrap from the end of a row", "drag-tiles 3\ndrag-tiles 4", "İ"},
+        {"the beginning of an answer stays", "drag-tiles 4 5 6", "MAS"},
+        {"a selection that begins no answer goes on release", "drag-tiles 4 5 9", ""},
+        {"a tap out of reach begins a new selection", "drag-tiles 4\ndrag-tiles 6", "S"},
+        {"no wrap from the end of a row: the press begins anew", "drag-tiles 6 7\ndrag-tiles 8",
+         ""},
         {"dragging back takes the last tile off", "drag-tiles 4 5 6 5", "MA"},
         {"a tap on the last tile takes it off", "drag-tiles 4 5 6\ndrag-tiles 6", "MA"},
         {"a tap on an earlier tile cuts before it", "drag-tiles 4 5 6\ndrag-tiles 4", ""},
         {"a tap on the second-to-last tile", "drag-tiles 4 5 6\ndrag-tiles 5", "M"},
         {"a press can go on from the last tile", "drag-tiles 4 5\ndrag-tiles 5 6", "MAS"},
-        {"a drag from a tile that is not adjacent is ignored", "drag-tiles 4 5\ndrag-tiles 15 14",
-         "MA"},
+        {"a drag from a far tile begins a new word", "drag-tiles 4 5 6\ndrag-tiles 0 1", "KE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,11 +114,20 @@ TEST(PlayThroughTest, AFoundWordIsNotTakenAgainAndALockJudgesIt) {
         Prefab{"PausePopup", true, true, [](SceneObject& root) { root.AddComponent<Popup>(); }},
         nullptr});
     h.Run("wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 0.5\ndrag-tiles 4 5 6 7");
-    EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "MASA");
-    EXPECT_TRUE(h.scene->gameScreen->textWrong->activeSelf());
+    // Said so where the word stood, and MASA's letters swell in the grid; no cross is left.
+    const UIScreenGame& game = *h.scene->gameScreen;
+    EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "");
+    EXPECT_FALSE(game.textbox->activeSelf());
+    EXPECT_TRUE(game.notice->activeSelf());
+    EXPECT_EQ(game.noticeText->text(), "gameAlreadyFound");
+    EXPECT_TRUE(h.scene->wordGrid->Flashing());
     EXPECT_EQ(h.sounds->Count("Correct"), 1);
     EXPECT_EQ(h.sounds->Count("Wrong"), 0);
-    h.Run("click Pause");
+    h.Run("wait 2");
+    EXPECT_FALSE(game.notice->activeSelf());
+    EXPECT_FALSE(h.scene->wordGrid->Flashing());
+    // A selection standing when a popup opens is judged.
+    h.Run("drag-tiles 4 5\nclick Pause");
     EXPECT_EQ(h.sounds->Count("Wrong"), 1);
     EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "");
 }

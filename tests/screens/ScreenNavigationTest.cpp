@@ -10,6 +10,7 @@
 #include "screens/GoldIcon.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
+#include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "session/Popup.h"
 
@@ -148,15 +149,29 @@ TEST(ScreenNavigationTest, BackKeyClosesAPopupFirstThenPauses) {
     EXPECT_FALSE(h.engine.quitRequested());
 }
 
-TEST(ScreenNavigationTest, BackKeyQuitsOnMainAndDoesNothingOnTheLanguageScreen) {
+// On the main screen the back key asks first; the same key again (it also closes popups)
+// keeps the game, "quit" ends it. At the first start the language screen has no back.
+TEST(ScreenNavigationTest, BackKeyAsksBeforeQuittingOnMainAndDoesNothingOnTheLanguageScreen) {
     {
         SceneHarness h(SceneHarness::With([](auto& o) { o.existingPlayer = false; }));
         h.Run("wait 0.1\nkey back\nwait 0.1");
         EXPECT_FALSE(h.engine.quitRequested());
         EXPECT_EQ(h.State()["screen"].Value(), "language");
+        EXPECT_FALSE(static_cast<UIScreenLanguage*>(h.scene->languageScreen.get())
+                         ->backButton->activeSelf());
     }
     SceneHarness h;
-    h.Run("wait 0.1\nkey back");
+    h.Run("wait 0.1\nkey back\nwait 0.5");
+    EXPECT_FALSE(h.engine.quitRequested());
+    ASSERT_TRUE(h.session().HasPopup());
+    EXPECT_EQ(h.session().activePopups().back()->name().find("QuitPopup"), 0u);
+    h.Run("key back\nwait 0.5");
+    EXPECT_FALSE(h.session().HasPopup());
+    EXPECT_FALSE(h.engine.quitRequested());
+    h.Run("key back\nwait 0.5\nclick close\nwait 0.5");
+    EXPECT_FALSE(h.session().HasPopup());
+    EXPECT_FALSE(h.engine.quitRequested());
+    h.Run("key back\nwait 0.5\nclick quit");
     EXPECT_TRUE(h.engine.quitRequested());
 }
 

@@ -409,6 +409,9 @@ void VisitEveryScreenAndPopup(bool pictures) {
                 o.window = pictures && size.width < HalfFrom;
                 o.width = size.width;
                 o.height = size.height;
+                // One seed for every walk, so that scripts/screens.sh makes the same pictures
+                // each time (the message popup draws its kind at random).
+                o.seed = 1907;
             }));
             if (pictures && size.width < HalfFrom) {
                 TILECROSS_NEED_WINDOW(h.display);
@@ -564,10 +567,10 @@ TEST(ScreensTest, TheLongestCategoryTitleFitsTheTopBar) {
 namespace {
 
 // The places a player reaches: the screens, then each popup over a level in play.
-const std::vector<std::string> Places = {"main",          "categories", "game",    "Finish",
-                                         "Pause",         "Settings",   "Warning", "Vote",
-                                         "Dictionary",    "Message",    "Reward",  "Push",
-                                         "PurchasePopup", "Tutorial",   "Market",  "GiftPopup"};
+const std::vector<std::string> Places = {
+    "main",          "categories", "game",       "Finish",    "Pause",  "Settings",
+    "Warning",       "Vote",       "Dictionary", "Message",   "Reward", "Push",
+    "PurchasePopup", "Tutorial",   "Market",     "GiftPopup", "Quit",   "ExtraWords"};
 
 bool IsScreen(const std::string& place) {
     return place == "main" || place == "categories" || place == "game";

@@ -44,7 +44,8 @@ struct AdsScene {
         h.RunFrames(2);
     }
 
-    // Completes a board of category 2 and closes what it opened.
+    // Completes a board of category 2 and closes what it opened; the closed finish popup
+    // goes on to the next screen, whose slide ends before the next start.
     void CompleteBoard(int level) {
         h.Run("start 2 " + std::to_string(level % 4) + "\nwait 3\nsolve\nwait 2");
         ASSERT_TRUE(h.session().HasPopup());
@@ -52,7 +53,7 @@ struct AdsScene {
         while (h.session().HasPopup()) {
             h.session().ClosePopup();
         }
-        h.RunFrames(2);
+        h.Run("wait 1");
     }
 
     Popup* Open(const std::string& id) const {

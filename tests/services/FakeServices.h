@@ -97,7 +97,12 @@ public:
         rewards = std::move(done);
     }
     int GetCredits() override { return credits; }
-    void RedeemRewards(int count) override { Add("RedeemRewards " + std::to_string(count)); }
+    // The answer of each redeem, in order, waiting until the test gives it.
+    std::vector<std::function<void(const std::string&)>> redeems;
+    void RedeemRewards(int count, std::function<void(const std::string&)> done) override {
+        Add("RedeemRewards " + std::to_string(count));
+        redeems.push_back(std::move(done));
+    }
     void ShareLink(const ContentObject& content, const LinkProperties& link,
                    const std::string& message, ShareCallback done) override {
         std::string controls;

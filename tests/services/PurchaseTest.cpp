@@ -252,3 +252,49 @@ TEST(PurchaseTest, RestoringIsRefusedBeforeTheStoreAnswersAndOnThisPlatform) {
     EXPECT_EQ(s.purchaser().GetProductPrice("gold_9"), "");
     EXPECT_EQ(log.Count(Log::Level::Info, "Purchaser.Exception ex : "), 1);
 }
+
+// The back key closes the market while the store is busy; the store still takes the money,
+// so its gold must arrive, and be on disk by the time the store forgets the purchase.
+TEST(PurchaseTest, APurchaseCompletedAfterTheMarketClosedStillAddsItsGold) {
+    MarketScene s;
+    s.h.Run(std::string(StoreReady) + "\nclick Gold\nwait 0.6\nclick gold_300\nkey back");
+    EXPECT_FALSE(s.marketOpen());
+    s.h.Run("wait 0.6");
+    EXPECT_EQ(s.golds(), 400);
+    EXPECT_EQ(s.setting("PURCHASES"), "gold_300,");
+    EXPECT_FALSE(s.loading());
+    const JsonNode save = JsonNode::Parse(*FileIO::ReadAll(s.h.session().SaveDataPath()));
+    EXPECT_EQ(save["currentGolds"].AsInt(), 400);
+    EXPECT_TRUE(s.h.scene->store->unconsumedPurchases().empty());
+}
+
+// A purchase paid while the game could not hear of it reaches it after the store's next
+// start, as a real store delivers what was never consumed; it is granted once.
+TEST(PurchaseTest, APurchaseTheStoreDeliversAtTheNextStartIsGrantedOnce) {
+    TempFolder kept;
+    const std::filesystem::path again = kept.path() / "data";
+    {
+        MarketScene s(MarketScene::With([](MarketOptions& o) {
+            o.servicesJson = R"({"store": {"deliverAtNextStart": true}})";
+        }));
+        s.h.Run(std::string(StoreReady) + "\nclick Gold\nwait 0.6\nclick gold_300\nwait 1");
+        EXPECT_EQ(s.golds(), 100);
+        EXPECT_EQ(s.storeCalls("ProcessPurchase"), 0);
+        ASSERT_EQ(s.h.scene->store->unconsumedPurchases().size(), 1u);
+        s.h.session().FlushSaves();
+        std::filesystem::copy(s.h.dataDir(), again, std::filesystem::copy_options::recursive);
+    }
+    for (int start : {2, 3}) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        MarketScene s(MarketScene::With([&](MarketOptions& o) { o.dataDir = &again; }));
+        s.h.Run(StoreReady);
+        // The gold arrives with the market closed, on the main screen.
+        EXPECT_FALSE(s.marketOpen());
+        EXPECT_EQ(s.golds(), 400);
+        EXPECT_EQ(s.setting("PURCHASES"), "gold_300,");
+        // The record is the data folder's, over all three runs: one delivery in all.
+        EXPECT_EQ(s.storeCalls("ProcessPurchase"), 1);
+        EXPECT_TRUE(s.h.scene->store->unconsumedPurchases().empty());
+        s.h.session().FlushSaves();
+    }
+}

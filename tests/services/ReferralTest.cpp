@@ -2,10 +2,13 @@
 
 #include "../screens/HarnessQueries.h"
 #include "ServicesScene.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/Share.h"
 #include "platform/input/EventSystem.h"
+#include "platform/services/SandboxReferral.h"
 #include "platform/ui/Text.h"
+#include "services/Analytics.h"
 #include "services/GiftPopup.h"
 
 namespace {
@@ -46,6 +49,37 @@ TEST(ReferralTest, CollectedCreditsBecomeGoldAndTheCountDropsAtOnce) {
         redeemed += line.find("\"call\":\"RedeemRewards\",\"count\":3") != std::string::npos;
     }
     EXPECT_EQ(redeemed, 1);
+}
+
+// The gold of "Collect" is on disk before the credits are spent; a redeem the service
+// refuses is logged, and its credits stay owed (never collected twice) until a later session
+// spends them.
+TEST(ReferralTest, CollectSavesTheGoldFirstAndAFailedRedeemIsOwedUntilTheNextSession) {
+    TempFolder kept;
+    const std::filesystem::path again = kept.path() / "data";
+    {
+        Log::Capture log;
+        SceneHarness h(SceneHarness::With([](auto& o) {
+            o.textTables = true;
+            o.servicesJson = Services(R"({"credits": 3, "redeemError": "network down"})");
+        }));
+        h.Run("wait 0.5\nclick Gift\nclick Collect");
+        const JsonNode save = JsonNode::Parse(*FileIO::ReadAll(h.session().SaveDataPath()));
+        EXPECT_EQ(save["currentGolds"].AsInt(), 103);
+        h.Run("wait 0.5");
+        EXPECT_EQ(log.Count(Log::Level::Error, "Analytics.RedeemGift Error : network down"), 1);
+        EXPECT_EQ(h.engine.settings().GetInt(Analytics::OwedCreditsKey, 0), 3);
+        EXPECT_EQ(OpenGiftPopup(h)->countText->text(), "0");
+        h.session().FlushSaves();
+        std::filesystem::copy(h.dataDir(), again, std::filesystem::copy_options::recursive);
+    }
+    WriteText(again / "services.json", Services(R"({"credits": 3})"));
+    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }), &again);
+    h.Run("wait 0.5\nclick Gift\nclick Collect\nwait 0.5");
+    EXPECT_EQ(OpenGiftPopup(h)->countText->text(), "0");
+    EXPECT_EQ(h.session().CurrentGolds(), 103);
+    EXPECT_EQ(h.engine.settings().GetInt(Analytics::OwedCreditsKey, 0), 0);
+    EXPECT_EQ(h.engine.settings().GetInt(SandboxReferral::RedeemedKey, 0), 3);
 }
 
 TEST(ReferralTest, RedeemingNeverTakesTheCountBelowZeroNorWorksBeforeTheSession) {

@@ -77,16 +77,44 @@ TEST_F(SessionTest, SavedBoardsThatCanNeverBeCompletedAreRefusedWithOneLineEach)
     EXPECT_TRUE(badge->activeSelf());
 }
 
-TEST_F(SessionTest, ARemoteLevelWithAWordThatCannotBeTracedDoesNotStart) {
+// A remote level that cannot make a board that plays must not take its level from the
+// player: the shipped level plays, and the refusal is logged once, not at every press.
+TEST_F(SessionTest, ARefusedRemoteLevelPlaysTheShippedOneAndIsLoggedOnce) {
+    struct Case {
+        std::string line;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"only_three fields here", "level line has 3 fields instead of five"},
+        {"Kötü A,B,C,D AB 2 0;5;2", "names word 5 of 1"},
+        // A B C / D E F / G H I: the corners A and I are not neighbours.
+        {"Uzak A,B,C,D,E,F,G,H,I AB,AI 3 0;1;2,0;2;1", "word \"AI\" cannot be traced"},
+        {"Çapraz A,B,C,D AB,CD 2 0;1;2,0;2;1", "cross at cell 0 with different letters"},
+        {"Uzun A,B,C,D AB,AC 2 0;1;2,0;2;1 " + std::string(100000 - 31, 'x'),
+         "bytes is longer than"},
+    };
     GameManager& gm = Build();
     gm.LanguageSet();
-    analytics->overrideCategory = 2;
-    analytics->overrideLevel = 0;
-    // A B C / D E F / G H I: the corners A and I are not neighbours.
-    analytics->overrideLine = "Uzak A,B,C,D,E,F,G,H,I AB,AI 3 0;1;2,0;2;1";
-    Log::Capture log;
-    EXPECT_THROW(gm.StartLevel(2, 0, true), LevelFormatError);
-    EXPECT_EQ(log.Count(Log::Level::Error), 1);
-    EXPECT_EQ(log.Count(Log::Level::Error, "refused board 2_0: word \"AI\" cannot be traced"), 1);
-    EXPECT_FALSE(gm.SavedBoardStates().contains("2_0"));
+    const LevelInfo shipped = gm.CategoryInfos()[1].levelInfos[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        analytics->overrideCategory = 2;
+        analytics->overrideLevel = 0;
+        analytics->overrideLine = c.line;
+        Log::Capture log;
+        for (int press = 0; press < 3; ++press) {
+            ASSERT_TRUE(gm.StartLevel(2, 0, true));
+            EXPECT_EQ(gm.ActiveBoardState()->words, shipped.words);
+        }
+        EXPECT_EQ(log.Count(Log::Level::Warning, "refused the remote level of category 2, level 0"),
+                  1);
+        EXPECT_EQ(log.Count(Log::Level::Warning, c.fault), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error), 0);
+        EXPECT_EQ(gm.CategoryInfos()[1].levelInfos[0], shipped);
+        gm.RemoveBoard(2, 0);
+    }
+    // An override that plays still replaces the level.
+    analytics->overrideLine = "Yeni A,B,C,D AB,AC 2 0;1;2,0;2;1";
+    ASSERT_TRUE(gm.StartLevel(2, 0, true));
+    EXPECT_EQ(gm.ActiveBoardState()->words, (std::vector<std::u16string>{u"AB", u"AC"}));
 }

@@ -35,11 +35,34 @@ TEST_F(SessionTest, FoundWordsAreMarkedSavedAndRemembered) {
     gm.OnWordFound(u"EL", {}, false);
     EXPECT_EQ(analytics->events.size(), 1u);
 
-    EXPECT_EQ(engine->settings().GetString("FoundWords"), ",EV,EL,");
+    EXPECT_EQ(gm.FoundWords(), ",EV,EL,");
     EXPECT_TRUE(gm.StartLevel(1, 2, true));
     gm.OnWordFound(u"EV", {}, false);  // not on this board, already in the list
     gm.OnWordFound(u"DAK", {}, false);
-    EXPECT_EQ(engine->settings().GetString("FoundWords"), ",EV,EL,DAK,");
+    EXPECT_EQ(gm.FoundWords(), ",EV,EL,DAK,");
+}
+
+// Words found in Turkish are not English words the player found (the English dictionary
+// would show them with English meanings); a list written before the languages were kept
+// apart still reads in each language until that one has its own.
+TEST_F(SessionTest, FoundWordsAreKeptPerLanguageAndAnEarlierSharedListStillReads) {
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a shared list from before" : "a fresh store");
+        RestartEngine();
+        engine->settings().DeleteAll();
+        if (earlier) {
+            engine->settings().SetString(GameManager::FoundWordsLegacyKey, ",SON,");
+        }
+        GameManager& gm = Playing(Build(), 0);
+        const std::string before = earlier ? ",SON," : "";
+        EXPECT_EQ(gm.FoundWords(), before);
+        gm.OnWordFound(u"EV", {}, false);
+        EXPECT_EQ(gm.FoundWords(), before.empty() ? ",EV," : before + "EV,");
+        EXPECT_EQ(engine->settings().GetString(GameManager::FoundWordsKey("tr")), gm.FoundWords());
+        Language::SetLanguage("en");
+        EXPECT_EQ(gm.FoundWords(), before);
+        Language::SetLanguage("tr");
+    }
 }
 
 TEST_F(SessionTest, HintsCostTenGold) {
@@ -105,8 +128,10 @@ TEST_F(SessionTest, CompletionWaitsForTheGoldPanel) {
     EXPECT_EQ(screen->stops, 1);
     EXPECT_EQ(screen->clears, 1);
     const RecordingPopup& finish = PopupOf("Finish");
-    EXPECT_EQ(finish.keys, (std::vector<std::string>{"ActiveCategoryId", "ActiveLevelIndex",
-                                                     "startCategoryId", "startLevelIndex"}));
+    // The board's words go with the popup, which names them once the board is gone.
+    EXPECT_EQ(finish.keys,
+              (std::vector<std::string>{"ActiveCategoryId", "ActiveLevelIndex", "startCategoryId",
+                                        "startLevelIndex", "words"}));
     EXPECT_FALSE(gm.CheckBoardComplete());  // no board in play any more
 }
 
@@ -128,6 +153,23 @@ TEST_F(SessionTest, CompletionsCountToSixThenShowInterstitials) {
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 6, 6}));
     EXPECT_EQ(pushes, (std::vector<int>{0, 0, 0, 0, 1, 2, 2, 2}));
     EXPECT_EQ(interstitials, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 2}));
+}
+
+// Switched off in the settings popup, notifications stay off through completions 5 and 6.
+TEST_F(SessionTest, TheNotificationsSwitchOffKeepsCompletionsFromRegisteringPush) {
+    engine->settings().SetInt(GameManager::NotificationKey, 0);
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(gm.StartLevel(1, 1, true));
+        gm.OnWordFound(u"EV", {}, false);
+        gm.OnWordFound(u"EŞ", {}, true);
+        grid->Land();
+        FinishBeat();
+        gm.ClosePopup();
+    }
+    EXPECT_EQ(engine->settings().GetInt("END_GAME"), 6);
+    EXPECT_EQ(analytics->pushRegistrations, 0);
 }
 
 TEST_F(SessionTest, GoldAndProgress) {

@@ -2,6 +2,7 @@
 #include "SessionTestScene.h"
 #include "platform/JsonNode.h"
 #include "platform/Log.h"
+#include "session/SaveSeal.h"
 
 namespace {
 const std::string kBoard =
@@ -44,9 +45,12 @@ TEST_F(SessionTest, SavedDocumentReadsBackAndWritesTheSameText) {
     EXPECT_EQ(gm.SavedBoardStates().at("weekly_3")->tileLetters.back(), u'\0');
     EXPECT_TRUE(badge->activeSelf());  // a puzzle waits
 
+    // Written back with its checksum at the end; read again, it is the same session.
     gm.Save();
     Frame();
-    EXPECT_EQ(ReadFile(SavePath()), text);
+    EXPECT_EQ(ReadFile(SavePath()), SaveSeal::Seal(text));
+    gm.LanguageSet();
+    EXPECT_EQ(gm.SaveText(), text);
 }
 
 TEST_F(SessionTest, OlderFilesLoadWithDefaults) {
@@ -74,7 +78,9 @@ TEST_F(SessionTest, MissingWeeklyKeysKeepTheValuesInMemory) {
     Language::SetLanguage("en");
     gm.LanguageSet();
     ASSERT_EQ(gm.LastWeeklyIndex(), 3);
-    WriteFile(SavePath(), "{\"currentGolds\":1,\"activeCategory\":1,\"activeLevelIndex\":0}");
+    WriteFile(SavePath(),
+              "{\"currentGolds\":1,\"activeCategory\":1,\"activeLevelIndex\":0,"
+              "\"savedBoardStates\":[]}");
     Language::SetLanguage("tr");
     gm.LanguageSet();
     EXPECT_EQ(gm.CurrentGolds(), 1);
@@ -140,10 +146,7 @@ TEST_F(SessionTest, BoardsThatCannotBeReadOrBreakTheGridAreRefused) {
         {with(kBoard, "\"0;2;1\"", "\"9;2;1\""), "starts outside"},
         {with(kBoard, "\"wordBoardSize\":2", "\"wordBoardSize\":40"), "board side 40"},
         {with(kBoard, "\"wordBoardSize\":2", "\"wordBoardSize\":3"), "do not make a board"},
-        {with(kBoard, "[\"1,0\"]", "[\"5,0\"]"), "hint letter 5,0"},
-        {with(kBoard, "[\"1,1\"]", "[\"0,2\"]"), "egg 0,2"},
-        {with(kBoard, "[\"1,0\"]", "[\"10\"]"), "has no comma"},
-        {with(kBoard, "\"nextHintIndex\":1", "\"nextHintIndex\":-4"), "nextHintIndex -4"},
+        {with(kBoard, "\"EŞ\"", "\"VA\""), "cross at cell 0 with different letters"},
     };
     const std::string good = with(kBoard, "\"levelIndex\":1", "\"levelIndex\":0");
     for (const auto& [board, fault] : bad) {
@@ -163,42 +166,188 @@ TEST_F(SessionTest, BoardsThatCannotBeReadOrBreakTheGridAreRefused) {
     EXPECT_EQ(session->SavedBoardStates().size(), 1u);
 }
 
-TEST_F(SessionTest, UnreadableFileIsKeptAsideAndTheBackupLoaded) {
+namespace {
+// The files kept aside beside `file`, by their text.
+std::vector<std::string> KeptAside(const std::filesystem::path& file) {
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".broken-")) {
+            texts.push_back(FileIO::ReadAll(entry.path()).value_or("(unreadable)"));
+        }
+    }
+    return texts;
+}
+
+void RemoveKeptAside(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".broken-") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+}  // namespace
+
+// A file that does not parse, fails its checksum or lacks a key every save has is damaged:
+// read on, a damaged key would pass for a missing one and reset what it holds.
+TEST_F(SessionTest, ADamagedFileIsKeptAsideAndItsBackupLoaded) {
     GameManager& gm = Build();
     gm.LanguageSet();
     gm.AddGold(1, {});
     Frame();
     gm.AddGold(1, {});
     Frame();  // save.dat holds 102, save.dat.bak 101
-    WriteFile(SavePath(), "{\"currentGolds\":10");
-    Log::Capture log;
-    gm.LanguageSet();
-    EXPECT_EQ(gm.CurrentGolds(), 101);
-    EXPECT_EQ(log.Count(Log::Level::Error, "loaded the backup"), 1);
-    int aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
-        if (entry.path().filename().string().find("save.dat.broken") == 0) {
-            ++aside;
-            EXPECT_EQ(ReadFile(entry.path()), "{\"currentGolds\":10");
-        }
+    const std::string good = ReadFile(SavePath());
+    const std::string backup = ReadFile(FileIO::BackupPathOf(SavePath()));
+    ASSERT_EQ(JsonNode::Parse(backup)["currentGolds"].AsInt(), 101);
+    // The same document as an older game wrote it, without a checksum.
+    const std::string unsealed = good.substr(0, good.rfind(",\"checksum\"")) + "}";
+    struct Case {
+        std::string text;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"{\"currentGolds\":10", "is unusable ("},  // cut off
+        {"[1,2]", "it is not a JSON object"},
+        {Replaced(good, "102", "902"), "its checksum does not match its text"},
+        {good.substr(0, good.size() - 3) + "g\"}", "its checksum does not match"},
+        {Replaced(unsealed, "currentGolds", "currentGoldr"), "it has no \"currentGolds\""},
+        {Replaced(unsealed, "activeLevelIndex", "activeLevelIndey"),
+         "it has no \"activeLevelIndex\""},
+        {Replaced(unsealed, "savedBoardStates", "savedBoardStatez"),
+         "it has no \"savedBoardStates\""},
+        {Replaced(unsealed, "}", ",\"checksum\":\"00000000\",\"x\":1}"),
+         "its checksum is not at its end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RemoveKeptAside(dataDir);
+        WriteFile(FileIO::BackupPathOf(SavePath()), backup);
+        WriteFile(SavePath(), c.text);
+        Log::Capture log;
+        gm.LanguageSet();
+        EXPECT_EQ(gm.CurrentGolds(), 101);
+        EXPECT_EQ(log.Count(Log::Level::Error, c.fault), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error, "loaded the backup"), 1);
+        EXPECT_EQ(KeptAside(SavePath()), std::vector<std::string>{c.text});
+        EXPECT_EQ(ReadFile(SavePath()), backup);  // the save file is whole again at once
+        EXPECT_EQ(ReadFile(FileIO::BackupPathOf(SavePath())), backup);
     }
-    EXPECT_EQ(aside, 1);
-    EXPECT_FALSE(gm.IsNew());  // the loaded backup is the save file again at once
-    Frame();
-    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 101);
+    // The file of an older game loads as it is.
+    RemoveKeptAside(dataDir);
+    WriteFile(SavePath(), unsealed);
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 102);
+    EXPECT_TRUE(KeptAside(SavePath()).empty());
 
-    // With the backup unreadable too, the language starts afresh; both files stay aside.
+    // No room to put the backup back: it is loaded and stays the backup, rather than the
+    // damaged file becoming the backup at the next save.
+    RemoveKeptAside(dataDir);
     WriteFile(SavePath(), "[1,2]");
-    WriteFile(FileIO::BackupPathOf(SavePath()), "garbage");
-    log.Clear();
+    WriteFile(FileIO::BackupPathOf(SavePath()), backup);
+    {
+        const FileSizeLimit full(16);
+        gm.LanguageSet();
+    }
+    EXPECT_EQ(gm.CurrentGolds(), 101);
+    EXPECT_EQ(KeptAside(SavePath()), std::vector<std::string>{"[1,2]"});
+    gm.AddGold(1, {});
+    Frame();
+    EXPECT_EQ(ReadFile(FileIO::BackupPathOf(SavePath())), backup);
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["currentGolds"].AsInt(), 102);
+
+    // With the backup unusable too, the language starts afresh; both files stay aside.
+    RemoveKeptAside(dataDir);
+    WriteFile(SavePath(), "[1,2]");
+    WriteFile(FileIO::BackupPathOf(SavePath()), Replaced(good, "102", "101"));
+    Log::Capture log;
     gm.LanguageSet();
     EXPECT_EQ(gm.CurrentGolds(), 100);
     EXPECT_EQ(log.Count(Log::Level::Error, "starting the language afresh"), 1);
-    aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
-        aside += entry.path().filename().string().find("save.dat.broken") == 0 ? 1 : 0;
+    EXPECT_EQ(KeptAside(SavePath()).size(), 1u);
+    EXPECT_EQ(KeptAside(FileIO::BackupPathOf(SavePath())).size(), 1u);
+}
+
+// A kill while the backup was being put back left the backup alone: it is restored, and the
+// next saves do not put the fresh defaults over it.
+TEST_F(SessionTest, AMissingFileBesideAGoodBackupIsRestoredFromIt) {
+    WriteFile(FileIO::BackupPathOf(SavePath()), Document(kBoard));
+    GameManager& gm = Build();
+    EXPECT_FALSE(gm.IsNew());
+    Log::Capture log;
+    gm.LanguageSet();
+    EXPECT_EQ(gm.CurrentGolds(), 42);
+    EXPECT_EQ(gm.ActiveCategoryId(), 2);
+    EXPECT_EQ(gm.ActiveLevelIndex(), 1);
+    ASSERT_TRUE(gm.SavedBoardStates().contains("1_1"));
+    EXPECT_EQ(gm.SavedBoardStates().at("1_1")->foundWords, (std::vector<bool>{true, false}));
+    EXPECT_EQ(log.Count(Log::Level::Error, "(it is missing); loaded the backup"), 1);
+    EXPECT_EQ(ReadFile(SavePath()), Document(kBoard));
+    EXPECT_TRUE(KeptAside(SavePath()).empty());
+    gm.AddGold(1, {});
+    Frame();
+    gm.AddGold(1, {});
+    Frame();
+    EXPECT_EQ(JsonNode::Parse(ReadFile(FileIO::BackupPathOf(SavePath())))["currentGolds"].AsInt(),
+              43);
+    EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["activeCategory"].AsInt(), 2);
+}
+
+// Values no save of the game holds, each in a file that reads: the one value is mended, and
+// the player's place, boards and found words stay.
+TEST_F(SessionTest, ImpossibleValuesAreMendedAndTheBoardKept) {
+    struct Case {
+        std::string text;
+        std::string logged;
+        std::function<void(GameManager&)> check;
+    };
+    auto board = [](GameManager& gm) -> const BoardState& {
+        return *gm.SavedBoardStates().at("1_1");
+    };
+    const std::vector<Case> cases = {
+        {Replaced(Document(kBoard), "\"activeLevelIndex\":1", "\"activeLevelIndex\":-1"),
+         "activeLevelIndex -1 is before the first level; taken as 0",
+         [](GameManager& gm) {
+             EXPECT_EQ(gm.ActiveCategoryId(), 2);
+             EXPECT_EQ(gm.ActiveLevelIndex(), 0);
+         }},
+        {Document(Replaced(kBoard, "[\"1,0\"]", "[\"7,0\",\"1,0\"]")),
+         "board 1_1: hint letter 7,0 names no cell of the grid; dropped",
+         [&](GameManager& gm) {
+             EXPECT_EQ(board(gm).hintLettersShown, (std::vector<std::pair<int, int>>{{1, 0}}));
+         }},
+        {Document(Replaced(kBoard, "[\"1,1\"]", "[\"1,1\",\"0,2\"]")),
+         "board 1_1: egg 0,2 names no cell of the grid; dropped",
+         [&](GameManager& gm) {
+             EXPECT_EQ(board(gm).eggIndexes, (std::vector<std::pair<int, int>>{{1, 1}}));
+         }},
+        {Document(Replaced(kBoard, "[\"1,0\"]", "[\"10\"]")),
+         "dropped hint letter pair \"10\" has no comma",
+         [&](GameManager& gm) { EXPECT_TRUE(board(gm).hintLettersShown.empty()); }},
+        {Document(Replaced(kBoard, "\"nextHintIndex\":1", "\"nextHintIndex\":5")),
+         "nextHintIndex 5 is outside the 2 grid words; taken as 1",
+         [&](GameManager& gm) { EXPECT_EQ(board(gm).nextHintIndex, 1); }},
+        {Document(Replaced(kBoard, "\"nextHintIndex\":1", "\"nextHintIndex\":-4")),
+         "nextHintIndex -4 is outside the 2 grid words; taken as 0",
+         [&](GameManager& gm) { EXPECT_EQ(board(gm).nextHintIndex, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        WriteFile(SavePath(), c.text);
+        GameManager& gm = session != nullptr ? *session : Build();
+        Log::Capture log;
+        gm.LanguageSet();
+        EXPECT_EQ(log.Count(Log::Level::Warning, c.logged), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error), 0);
+        EXPECT_EQ(gm.CurrentGolds(), 42);
+        ASSERT_TRUE(gm.SavedBoardStates().contains("1_1"));
+        EXPECT_EQ(board(gm).foundWords, (std::vector<bool>{true, false}));
+        c.check(gm);
     }
-    EXPECT_EQ(aside, 2);
 }
 
 // Save writes its document straight into text: it stays exactly the form that the value
@@ -253,7 +402,7 @@ TEST_F(SessionTest, SaveTextIsTheFormOfTheDocumentWriter) {
 
     gm.Save();
     Frame();
-    EXPECT_EQ(ReadFile(SavePath()), expected(gm)) << "the file Save writes";
+    EXPECT_EQ(ReadFile(SavePath()), SaveSeal::Seal(expected(gm))) << "the file Save writes";
 }
 
 // In the game the writer's thread writes the save while frames go on: the newest snapshot

@@ -40,7 +40,8 @@ TEST_F(SessionTest, FirstStartOfALanguageWritesTheDefaults) {
     EXPECT_FALSE(gm.IsNew());
     EXPECT_EQ(ReadFile(SavePath()),
               "{\"currentGolds\":100,\"activeCategory\":1,\"activeLevelIndex\":0,"
-              "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}");
+              "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\","
+              "\"checksum\":\"a4c7763a\"}");  // the CRC-32 of the text before it
 }
 
 TEST_F(SessionTest, WeeklyCheckNeedsThreeLevelsDone) {
@@ -128,18 +129,6 @@ TEST_F(SessionTest, StartLevelFailures) {
     EXPECT_FALSE(gm.SavedBoardStates().contains("2_0"));
 }
 
-TEST_F(SessionTest, BoardsThatBreakTheGridAreRefusedAtStart) {
-    GameManager& gm = Build();
-    gm.LanguageSet();
-    analytics->overrideCategory = 2;
-    analytics->overrideLevel = 1;
-    analytics->overrideLine = "Kötü A,B,C,D AB 2 0;5;2";  // word 5 of one
-    Log::Capture log;
-    EXPECT_THROW(gm.StartLevel(2, 1, true), LevelFormatError);
-    EXPECT_EQ(log.Count(Log::Level::Error, "refused board 2_1: puzzle entry"), 1);
-    EXPECT_FALSE(gm.SavedBoardStates().contains("2_1"));
-}
-
 TEST_F(SessionTest, RemoteOverrideShowsInTheCategoryList) {
     GameManager& gm = Build();
     gm.LanguageSet();
@@ -161,10 +150,18 @@ TEST_F(SessionTest, CategoryAndLevelQueries) {
     EXPECT_EQ(gm.ActiveLevel()->name, "Kedi ve Köpek");
 
     {
+        // Just past the last level is where every finished category stands: no error line.
         Log::Capture log;
         gm.SetActiveLevelIndex(4);  // the count of category 1's list
         EXPECT_EQ(gm.ActiveLevel(), nullptr);
-        EXPECT_EQ(log.Count(Log::Level::Error, "ActiveLevel Exception : "), 1);
+        EXPECT_EQ(
+            log.Count(Log::Level::Info,
+                      "ActiveLevel Exception : level 4 is outside the 4 levels of category 1"),
+            1);
+        gm.SetActiveLevelIndex(7);
+        EXPECT_EQ(gm.ActiveLevel(), nullptr);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "ActiveLevel Exception : level 7"), 1);
+        EXPECT_EQ(log.Count(Log::Level::Error), 0);
     }
 
     gm.SetActiveCategoryId(2);

@@ -61,8 +61,12 @@ TEST_F(SessionTest, LevelsThatCannotBeReadKeepTheirPlaceAndLeaveTheOthersPlayabl
         EXPECT_EQ(first.levelInfos[i].playable, i != 1 && i != 3) << i;
     }
     EXPECT_EQ(first.levelInfos[2].name, "Seviye 3");
+    // A category file that cannot be read keeps the levels it has; unnamed, it shows its
+    // number.
     EXPECT_EQ(gm.CategoryInfos()[1].name, "İki");
-    EXPECT_TRUE(gm.CategoryInfos()[1].levelInfos.empty());
+    ASSERT_EQ(gm.CategoryInfos()[1].levelInfos.size(), 1u);
+    EXPECT_TRUE(gm.CategoryInfos()[1].levelInfos[0].playable);
+    EXPECT_EQ(gm.CategoryInfos()[3].name, "4");
     EXPECT_TRUE(gm.CategoryInfos()[3].levelInfos.empty());
     EXPECT_EQ(gm.CategoryInfos()[4].name, "Beş");
 
@@ -80,8 +84,10 @@ TEST_F(SessionTest, LevelsThatCannotBeReadKeepTheirPlaceAndLeaveTheOthersPlayabl
     EXPECT_EQ(gm.ActiveLevel()->name, "Seviye 3");
     gm.OnCompleteScreenShown();
     EXPECT_EQ(gm.ActiveLevelIndex(), 4);
-    gm.ChangeCategory();  // to "İki", which has no levels, then to "Üç"
-    gm.ChangeCategory();
+    gm.ChangeCategory();  // to "İki", whose one level plays
+    EXPECT_EQ(gm.ActiveCategoryId(), 2);
+    EXPECT_EQ(gm.ActiveLevelIndex(), 0);
+    gm.ChangeCategory();  // to "Üç", past its first level
     EXPECT_EQ(gm.ActiveCategoryId(), 3);
     EXPECT_EQ(gm.ActiveLevelIndex(), 1);
     Frame();
@@ -101,4 +107,17 @@ TEST_F(SessionTest, ASavedProgressOnALevelThatCannotBeReadMovesPastIt) {
     Frame();
     EXPECT_EQ(JsonNode::Parse(ReadFile(SavePath()))["activeLevelIndex"].AsInt(), 2);
     EXPECT_EQ(gm.CurrentGolds(), 7);
+}
+
+TEST_F(SessionTest, APlayerInsideACategoryWhoseFileCannotBeReadKeepsTheirPlace) {
+    Resources::SetRoot(WriteBrokenLevels(dataDir / "assets"));
+    WriteFile(SavePath(),
+              "{\"currentGolds\":7,\"activeCategory\":2,\"activeLevelIndex\":0,"
+              "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}");
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    EXPECT_EQ(gm.ActiveCategoryId(), 2);
+    EXPECT_EQ(gm.ActiveLevelIndex(), 0);
+    ASSERT_NE(gm.ActiveLevel(), nullptr);
+    EXPECT_TRUE(gm.StartLevel(2, 0, true));
 }

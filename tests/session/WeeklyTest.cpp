@@ -140,6 +140,32 @@ TEST_F(WeeklyTest, BadAnswersChangeNothingAndLogOneLine) {
              res.set_content(Answer(9, "Bad A,B,C,D AB,AA 2 0;1;2,0;2;1"), "application/json");
          },
          "GameManager.CheckWeekly refused board weekly_9: word \"AA\" cannot be traced"},
+        {"level whose crossing words hold different letters",
+         [](httplib::Response& res) {
+             res.set_content(Answer(9, "Bad A,B,C,D AB,CD 2 0;1;2,0;2;1"), "application/json");
+         },
+         "refused board weekly_9: words \"AB\" and \"CD\" cross at cell 0 with different"},
+        // Ids decide which puzzle is new for good: the greatest 32-bit id would leave no
+        // later one, and one beyond 32 bits would read as 0.
+        {"id at the 32-bit limit",
+         [](httplib::Response& res) { res.set_content(Answer(2147483647), "application/json"); },
+         "refused the puzzle: its id \"2147483647\" is not a whole number from 0 to 1000000"},
+        {"id beyond 64 bits",
+         [](httplib::Response& res) {
+             res.set_content("{\"id\":99999999999999999999,\"level\":\"" + kLevel + "\"}",
+                             "application/json");
+         },
+         "refused the puzzle: its id \"99999999999999999999\""},
+        {"id with a fraction",
+         [](httplib::Response& res) {
+             res.set_content("{\"id\":9.5,\"level\":\"" + kLevel + "\"}", "application/json");
+         },
+         "refused the puzzle: its id \"9.5\""},
+        {"id as a string",
+         [](httplib::Response& res) {
+             res.set_content("{\"id\":\"9\",\"level\":\"" + kLevel + "\"}", "application/json");
+         },
+         "refused the puzzle: its id \"9\""},
         {"answer that is not an object",
          [](httplib::Response& res) { res.set_content("[9]", "application/json"); },
          "GameManager.CheckWeekly Exception : the answer is not a JSON object"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Vector2.h"
 
 class Engine;
@@ -10,7 +12,9 @@ namespace scene {
 
 // The jar of extra words at the game screen's lower left, centred on `centre`, with its count
 // and the flying copy of a word on its way in, which starts at the selected word's box,
-// `wordY` below the top of the design.
-ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent, Vector2 centre, float wordY);
+// `wordY` below the top of the design. A tap on the jar (its button "ExtraWords") runs
+// `onClick`.
+ExtraWordJar& BuildExtraWordJar(Engine& engine, Transform& parent, Vector2 centre, float wordY,
+                                std::function<void()> onClick);
 
 }  // namespace scene

@@ -59,14 +59,31 @@ Prefab BuildFinishPopupPrefab() {
             popup.categoryTitle = &AddLabel(engine, level, "Text", "", 56, Ink);
             popup.categoryTitle->SetBestFit(true, 28);
 
+            SceneObject& praise = Node(engine, "Praise", root.transform(), {540, 660}, {700, 80});
+            popup.praise = &AddLabel(engine, praise, "Text", "", 60, Color::Hex(0x2e9e5b));
+            popup.praise->SetBestFit(true, 30);
+
             ProgressRing& ring =
-                BuildProgressRing(engine, root.transform(), {400, 820}, 340, false);
+                BuildProgressRing(engine, root.transform(), {400, 870}, 300, false);
             popup.ring = &ring;
             popup.upgradeIcon = &ring.upgrade->gameObject();
+            // In the ring's place when there is no level to count: the board's words.
+            SceneObject& words =
+                Node(engine, "Words", root.transform(), {365, 870}, {350, 300}, false);
+            AddImage(words, "panel");
+            SceneObject& wordsTitle =
+                Node(engine, "Title", words.transform(), {540, 850}, {310, 60});
+            AddLocalizedLabel(engine, wordsTitle, "Text", "finishWordsFound", 42, Accent)
+                .SetBestFit(true, 24);
+            SceneObject& list = Node(engine, "List", words.transform(), {540, 1000}, {310, 180});
+            popup.wordsText = &AddLabel(engine, list, "Text", "", 46, Ink);
+            popup.wordsText->SetWrap(true);
+            popup.wordsText->SetBestFit(true, 22);
+            popup.wordsBox = &words;
             ui::Skeleton& mascot =
-                BuildMascot(engine, root.transform(), "Character", {730, 850}, {250, 330});
+                BuildMascot(engine, root.transform(), "Character", {730, 880}, {230, 300});
             popup.character = &mascot.gameObject();
-            SceneObject& gift = Node(engine, "Gift", root.transform(), {730, 840}, {250, 250});
+            SceneObject& gift = Node(engine, "Gift", root.transform(), {730, 870}, {230, 230});
             AddImage(gift, "gift");
             popup.gift = &gift;
             BuildReward(engine, root, popup);

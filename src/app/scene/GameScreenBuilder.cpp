@@ -40,6 +40,9 @@ constexpr float DictionaryPanelY = 1712;
 // The side buttons, a column on each side of the board.
 constexpr float SideButtonTop = 1070;
 constexpr float SideButtonStep = 160;
+// The caption under each side button.
+constexpr float SideCaptionBelow = 68;
+constexpr Vector2 SideCaption{190, 34};
 
 float SideButtonY(int row) {
     return SideButtonTop + SideButtonStep * static_cast<float>(row);
@@ -78,6 +81,12 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
         Node(engine, "TextWrong", textbox.transform(), {540 + 250, 960}, {84, 84}, false);
     AddImage(wrong, "cross");
 
+    // Said where the selected word stands, once the selection has gone.
+    SceneObject& notice = Node(engine, "Notice", gameT, {540, TextBoxY}, {620, 110}, false);
+    AddImage(notice, "panel");
+    ui::Text& noticeText = AddLabel(engine, notice, "NoticeText", "", 56, Accent);
+    noticeText.SetBestFit(true, 24);
+
     SceneObject& boardObject =
         Node(engine, "LetterBoard", gameT, {540, BoardY}, {BoardSide, BoardSide});
     // Clear, but it takes the pointer: a drag that starts between two tiles reaches the board.
@@ -94,32 +103,31 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     wordGrid.letterBoard = &letterBoard;
 
     const Ref<UIScreenGame> gameRef(game);
-    constexpr Vector2 SideButton{130, 130};
-    AddButton(engine, gameT, "Dictionary", {95, SideButtonY(0)}, SideButton, "button_round", "i",
-              Call(gameRef, &UIScreenGame::OnDictionaryClicked));
+    constexpr Vector2 SideButton{110, 110};
+    // Each icon says what it does under it.
+    auto side = [&](const std::string& name, float x, int row, const char* glyph,
+                    void (UIScreenGame::*handler)(), const char* key,
+                    bool active = true) -> ui::Button& {
+        ui::Button& button = AddButton(engine, gameT, name, {x, SideButtonY(row)}, SideButton,
+                                       "button_round", glyph, Call(gameRef, handler), active);
+        AddIconCaption(engine, button, key, SideCaptionBelow, SideCaption, 28);
+        return button;
+    };
+    side("Dictionary", 95, 0, "i", &UIScreenGame::OnDictionaryClicked, "gameDictionary");
     ui::Button& message =
-        AddButton(engine, gameT, "Message", {95, SideButtonY(1)}, SideButton, "button_round",
-                  "\u2709", Call(gameRef, &UIScreenGame::OnMessageClicked), false);
-    ui::Button& gift =
-        AddButton(engine, gameT, "Gift", {95, SideButtonY(2)}, SideButton, "button_round", "\u2726",
-                  Call(gameRef, &UIScreenGame::OnGiftClicked));
-    ui::Button& hint = AddButton(engine, gameT, "Hint", {985, SideButtonY(0)}, SideButton,
-                                 "button_round", "?", Call(gameRef, &UIScreenGame::OnHintClicked));
-    // What a hint costs, on a tag under the button (children stand as if their parent were
-    // at the design's centre).
-    SceneObject& price = Node(engine, "HintPrice", hint.transform(), {540, 1022}, {116, 50});
+        side("Message", 95, 1, "\u2709", &UIScreenGame::OnMessageClicked, "gameMessage", false);
+    ui::Button& gift = side("Gift", 95, 2, "\u2726", &UIScreenGame::OnGiftClicked, "gameGift");
+    ui::Button& hint = side("Hint", 985, 0, "?", &UIScreenGame::OnHintClicked, "gameHint");
+    // What a hint costs, on a tag over the button (children stand as if their parent were
+    // at the design's centre); the caption takes the place under it.
+    SceneObject& price = Node(engine, "HintPrice", hint.transform(), {540, 960 - 78}, {116, 50});
     AddImage(price, "price_tag");
     SceneObject& priceLabel = Node(engine, "Price", price.transform(), {562, 958}, {64, 50});
     AddLabel(engine, priceLabel, "Text", std::to_string(GameManager::HintPrice), 34,
              Color::White());
-    ui::Button& video =
-        AddButton(engine, gameT, "Video", {985, SideButtonY(1)}, SideButton, "button_round",
-                  "\u25B6", Call(gameRef, &UIScreenGame::OnVideoClicked));
-    AddButton(engine, gameT, "Share", {985, SideButtonY(2)}, SideButton, "button_round", "\u2197",
-              Call(gameRef, &UIScreenGame::OnShareClicked));
-    ui::Button& market =
-        AddButton(engine, gameT, "Market", {985, SideButtonY(3)}, SideButton, "button_round", "+",
-                  Call(gameRef, &UIScreenGame::OnMarketClicked));
+    ui::Button& video = side("Video", 985, 1, "\u25B6", &UIScreenGame::OnVideoClicked, "gameVideo");
+    side("Share", 985, 2, "\u2197", &UIScreenGame::OnShareClicked, "gameShare");
+    ui::Button& market = side("Market", 985, 3, "+", &UIScreenGame::OnMarketClicked, "gameMarket");
 
     // A word the player finds tells what it means, when the dictionary knows it.
     DictionaryPanel& dictionaryPanel = BuildDictionaryPanel(engine, gameT, DictionaryPanelY);
@@ -138,7 +146,9 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     wordGrid.animationContainer = flights.rectTransform();
 
     // Below the left column of buttons.
-    ExtraWordJar& extraWordJar = BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY);
+    ExtraWordJar& extraWordJar =
+        BuildExtraWordJar(engine, gameT, {95, SideButtonY(3)}, TextBoxY,
+                          Call(gameRef, &UIScreenGame::OnExtraWordsClicked));
     SuccessWord& successWord = BuildSuccessWord(engine, gameT, TextBoxY);
     GoldPanel& goldPanel = BuildGoldPanel(engine, gameT, letterBoard, egg, settings.categoryId);
 
@@ -157,6 +167,8 @@ GameScreenParts BuildGameScreen(Engine& engine, Transform& parent, ui::Canvas& c
     game.textCheck = &check;
     game.textWrong = &wrong;
     game.selectedWordText = &selectedWord;
+    game.notice = &notice;
+    game.noticeText = &noticeText;
     game.letterBoard = &letterBoard;
     game.categoryText = &categoryText;
     game.categoryCanvas = &overlayGroup;

@@ -92,6 +92,12 @@ UIScreenLanguage& BuildLanguageScreen(Engine& engine, Transform& parent) {
                   Call(Ref<UIScreenLanguage>(screen), &UIScreenLanguage::SelectLanguage));
     AddLocalizedLabel(engine, confirm.gameObject(), "Caption", "languageConfirm", CaptionSize,
                       Color::White());
+
+    // Back to the game without choosing, when the settings led here.
+    ui::Button& back =
+        AddButton(engine, t, "Back", {120, 130}, {130, 130}, "button_round", "\u2190",
+                  Call(Ref<UIScreenLanguage>(screen), &UIScreenLanguage::OnBackClicked), false);
+    screen.backButton = &back.gameObject();
     return screen;
 }
 

@@ -44,6 +44,9 @@ Prefab BuildLevelListItemPrefab() {
             AddImage(lock, "lock");
             SceneObject& done = TopNode(engine, "Done", t, {110, LineHeight / 2}, {58, 58}, true);
             AddImage(done, "check");
+            SceneObject& play =
+                TopNode(engine, "Play", t, {110, LineHeight / 2}, {64, 64}, true, false);
+            AddLabel(engine, play, "Mark", "\u25B6", 48, Accent);
 
             auto& item = root.AddComponent<LevelListItem>();
             item.levelText = &label;
@@ -51,6 +54,7 @@ Prefab BuildLevelListItemPrefab() {
             item.numberBadge = &badgeImage;
             item.lockIcon = &lock;
             item.doneIcon = &done;
+            item.playIcon = &play;
             // Last, so that it takes the press anywhere on the line.
             SceneObject& press = Stretched(engine, "Level", t);
             AddImage(press, "", Color::Clear(), true);

@@ -10,14 +10,16 @@
 
 namespace scene {
 
-Prefab BuildMessagePopupPrefab(const ServiceAddresses& addresses) {
+Prefab BuildMessagePopupPrefab(const ServiceAddresses& addresses,
+                               std::vector<std::string> promotionIds) {
     return Prefab{
-        "MessagePopup", true, true, [addresses](SceneObject& root) {
+        "MessagePopup", true, true, [addresses, promotionIds](SceneObject& root) {
             Engine& engine = root.engine();
             PopupPanel(root, {880, 1240});
             auto& popup = root.AddComponent<MessagePopup>();
             popup.socialProfileUrl = addresses.socialProfileUrl;
             popup.ratingUrl = addresses.ratingUrl;
+            popup.promotionIds = promotionIds;
             Transform& t = root.transform();
 
             SceneObject& title = Node(engine, "Title", t, {540, 450}, {780, 120});

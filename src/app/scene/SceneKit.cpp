@@ -128,6 +128,15 @@ ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::stri
     return label;
 }
 
+ui::Text& AddIconCaption(Engine& engine, ui::Button& button, const std::string& key, float below,
+                         Vector2 size, int fontSize) {
+    SceneObject& box = Node(engine, "Label", button.transform(),
+                            {DesignWidth / 2, DesignHeight / 2 + below}, size);
+    ui::Text& label = AddLocalizedLabel(engine, box, "Text", key, fontSize, Ink);
+    label.SetBestFit(true, std::max(1, fontSize * 2 / 3));
+    return label;
+}
+
 ui::Button& AddButton(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
                       Vector2 size, const std::string& sprite, const std::string& caption,
                       std::function<void()> onClick, bool active) {

@@ -91,6 +91,11 @@ ui::Text& AddLabel(Engine& engine, SceneObject& parent, const std::string& name,
 ui::Text& AddLocalizedLabel(Engine& engine, SceneObject& parent, const std::string& name,
                             const std::string& key, int fontSize, Color color);
 
+// A short word in the player's language under an icon button (its centre `below` under the
+// button's), so that the icon need not be guessed; a child "Label" of the button.
+ui::Text& AddIconCaption(Engine& engine, ui::Button& button, const std::string& key, float below,
+                         Vector2 size, int fontSize);
+
 // A button whose object is named after what it does, with a picture and a caption.
 ui::Button& AddButton(Engine& engine, Transform& parent, const std::string& name, Vector2 centre,
                       Vector2 size, const std::string& sprite, const std::string& caption,

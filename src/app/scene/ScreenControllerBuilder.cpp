@@ -21,6 +21,8 @@ UIScreenController& BuildScreenController(SceneObject& root, ui::Canvas& canvas,
     controller.topBar = &topBar;
     controller.wordGird = wordGrid;
     controller.mainCanvas = &canvas;
+    // A desktop window: Escape asks before the game ends.
+    controller.askBeforeQuit = true;
     return controller;
 }
 

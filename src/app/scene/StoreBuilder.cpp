@@ -11,15 +11,19 @@
 namespace scene {
 
 StoreParts BuildStore(Engine& engine, const StoreSettings& settings,
-                      std::shared_ptr<EventLog> eventLog) {
+                      std::shared_ptr<EventLog> eventLog, const std::filesystem::path& dataDir) {
     StoreParts parts;
     parts.object = engine.CreateObject("Store", nullptr, false, false).get();
     auto& store = parts.object->AddComponent<SandboxStore>();
     store.options = settings.sandbox;
     store.eventLog = std::move(eventLog);
+    if (!dataDir.empty()) {
+        store.unconsumedFile = dataDir / SandboxStore::UnconsumedFileName;
+    }
     auto& purchaser = parts.object->AddComponent<Purchaser>();
     for (const StoreSettings::Pack& pack : settings.packs) {
         purchaser.items.push_back(pack.id);
+        purchaser.golds.emplace(pack.id, pack.gold);
     }
     purchaser.store = &store;
     purchaser.publicKey = settings.publicKey;

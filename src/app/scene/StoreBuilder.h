@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "app/scene/StoreSettings.h"
@@ -20,8 +21,9 @@ struct StoreParts {
 };
 
 // The store object: the desktop's sandbox store and the purchaser linked to it, selling the
-// packs of `settings`; the sandbox records its calls in `eventLog`.
+// packs of `settings`; the sandbox records its calls in `eventLog` and keeps the purchases
+// not yet consumed in `dataDir` (empty: in memory only).
 StoreParts BuildStore(Engine& engine, const StoreSettings& settings,
-                      std::shared_ptr<EventLog> eventLog);
+                      std::shared_ptr<EventLog> eventLog, const std::filesystem::path& dataDir);
 
 }  // namespace scene

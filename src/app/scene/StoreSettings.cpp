@@ -148,7 +148,8 @@ StoreSettings StoreSettings::Read(const ConfigFile& config) {
         for (auto [name, field] :
              {std::pair{"failInitialization", &settings.sandbox.failInitialization},
               std::pair{"failPurchases", &settings.sandbox.failPurchases},
-              std::pair{"deliverTwice", &settings.sandbox.deliverTwice}}) {
+              std::pair{"deliverTwice", &settings.sandbox.deliverTwice},
+              std::pair{"deliverAtNextStart", &settings.sandbox.deliverAtNextStart}}) {
             if (section.HasKey(name)) {
                 ReadFlag(where + ".\"" + name + "\"", section[name], *field);
             }
@@ -167,6 +168,16 @@ StoreSettings StoreSettings::Read(const ConfigFile& config) {
         Log::Warning("config/services: the store has no products; the market is empty");
     }
     return settings;
+}
+
+std::vector<std::string> StoreSettings::PromotionIds() const {
+    std::vector<std::string> ids;
+    for (const Pack& pack : packs) {
+        if (pack.promotion) {
+            ids.push_back(pack.id);
+        }
+    }
+    return ids;
 }
 
 }  // namespace scene

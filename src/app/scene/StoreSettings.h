@@ -35,6 +35,8 @@ struct StoreSettings {
     // is a value of the wrong kind, which keeps what the layers before set. The key is never
     // written to a log line.
     static StoreSettings Read(const ConfigFile& config);
+    // The ids of the one-time packs, in the market's order.
+    std::vector<std::string> PromotionIds() const;
 };
 
 }  // namespace scene

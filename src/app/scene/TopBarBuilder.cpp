@@ -29,28 +29,27 @@ TopBarController& BuildTopBar(Engine& engine, Transform& parent, Transform* hint
     // Bar positions are measured in a 1080 x 170 strip.
     auto barAt = [](float x) { return Vector2{x, DesignHeight / 2}; };
     Transform& barT = barObject.transform();
-    constexpr Vector2 BarButton{130, 130};
-    bar.categoryButton = &AddButton(engine, barT, "Category", barAt(90), BarButton, "button_round",
-                                    "\u2261", Call(barRef, &TopBarController::OnCategoryClicked))
-                              .gameObject();
-    bar.backButton = &AddButton(engine, barT, "Back", barAt(90), BarButton, "button_round",
-                                "\u2190", Call(barRef, &TopBarController::OnBackClicked))
-                          .gameObject();
-    bar.pauseButton = &AddButton(engine, barT, "Pause", barAt(90), BarButton, "button_round", "II",
-                                 Call(barRef, &TopBarController::OnPauseClicked))
-                           .gameObject();
-    bar.settingsButton = &AddButton(engine, barT, "Settings", barAt(240), BarButton, "button_round",
-                                    "\u2699", Call(barRef, &TopBarController::OnSettingsClicked))
-                              .gameObject();
-    bar.weeklyButton = &AddButton(engine, barT, "Weekly", barAt(240), BarButton, "button_round",
-                                  "\u2605", Call(barRef, &TopBarController::OnWeeklyClicked))
-                            .gameObject();
-    bar.shareButton = &AddButton(engine, barT, "Share", barAt(390), BarButton, "button_round",
-                                 "\u2197", Call(barRef, &TopBarController::OnShareClicked))
-                           .gameObject();
-    bar.languageButton = &AddButton(engine, barT, "Language", barAt(540), BarButton, "button_round",
-                                    "Aa", Call(barRef, &TopBarController::OnLanguageClicked))
-                              .gameObject();
+    // The icon buttons stand a little high, their caption under them inside the strip.
+    constexpr Vector2 BarButton{110, 110};
+    auto icon = [&](const std::string& name, float x, const char* glyph,
+                    void (TopBarController::*handler)(), const char* key) -> SceneObject& {
+        ui::Button& button = AddButton(engine, barT, name, {x, DesignHeight / 2 - 16}, BarButton,
+                                       "button_round", glyph, Call(barRef, handler));
+        AddIconCaption(engine, button, key, 64, {144, 30}, 26);
+        return button.gameObject();
+    };
+    bar.categoryButton =
+        &icon("Category", 90, "\u2261", &TopBarController::OnCategoryClicked, "topBarCategories");
+    bar.backButton = &icon("Back", 90, "\u2190", &TopBarController::OnBackClicked, "topBarBack");
+    bar.pauseButton = &icon("Pause", 90, "II", &TopBarController::OnPauseClicked, "topBarPause");
+    bar.settingsButton =
+        &icon("Settings", 240, "\u2699", &TopBarController::OnSettingsClicked, "topBarSettings");
+    bar.weeklyButton =
+        &icon("Weekly", 240, "\u2605", &TopBarController::OnWeeklyClicked, "topBarWeeklyShort");
+    bar.shareButton =
+        &icon("Share", 390, "\u2197", &TopBarController::OnShareClicked, "topBarShare");
+    bar.languageButton =
+        &icon("Language", 540, "Aa", &TopBarController::OnLanguageClicked, "topBarLanguage");
     SceneObject& titleObject = Node(engine, "Title", barT, barAt(530), {420, 120});
     auto& title = titleObject.AddComponent<ui::Text>();
     title.SetFontSize(64);

@@ -106,7 +106,62 @@ void DragPicture(Engine& engine, SceneObject& picture) {
     Hand(engine, picture, {645, 935});
 }
 
-// The crossword of pages 2 and 3: a word across, and cells of the words down from its
+// Page 2: a word is built over several presses. On the left the first two letters of the word
+// stand selected while the finger comes back for the third; on the right two letters that
+// begin no word shake and go.
+void PressesPicture(Engine& engine, SceneObject& picture) {
+    constexpr float Side = 118;
+    constexpr std::array<Vector2, 4> Tiles{{{330, 800}, {470, 800}, {330, 940}, {470, 940}}};
+    constexpr std::array<bool, 4> Selected{true, true, false, false};
+    SceneObject& board = Stretched(engine, "Board", picture.transform());
+    AddImage(Node(engine, "Path", board.transform(), {400, 785}, {140, 22}), "", Accent);
+    auto& letters = board.AddComponent<TutorialLetters>();
+    letters.key = "tutorialBoard";
+    for (std::size_t k = 0; k < Tiles.size(); ++k) {
+        letters.labels.push_back(&Piece(engine, board, "tile_" + std::to_string(k), Tiles[k], Side,
+                                        Selected[k] ? "tile_selected" : "tile",
+                                        Selected[k] ? Color::White() : Ink));
+    }
+    // The word so far, waiting for the next press.
+    SceneObject& box = Node(engine, "TextBox", picture.transform(), {400, 610}, {300, 100});
+    AddImage(box, "panel");
+    auto& start = box.AddComponent<TutorialLetters>();
+    start.key = "tutorialWord";
+    for (int k = 0; k < 2; ++k) {
+        SceneObject& letter = Node(engine, "Letter_" + std::to_string(k), box.transform(),
+                                   {505 + 70 * static_cast<float>(k), 960}, {70, 90});
+        start.labels.push_back(&AddLabel(engine, letter, "Text", "", 64, Ink));
+    }
+    Hand(engine, picture, {490, 915});
+
+    // Two letters that begin no word: crossed out, shaking.
+    SceneObject& wrong = Node(engine, "Wrong", picture.transform(), {730, 700}, {250, 100});
+    AddImage(wrong, "panel");
+    auto& nonWord = wrong.AddComponent<TutorialLetters>();
+    nonWord.key = "tutorialBoard";
+    nonWord.indices = {2, 0};
+    for (int k = 0; k < 2; ++k) {
+        SceneObject& letter = Node(engine, "Letter_" + std::to_string(k), wrong.transform(),
+                                   {480 + 64 * static_cast<float>(k), 960}, {64, 90});
+        nonWord.labels.push_back(&AddLabel(engine, letter, "Text", "", 60, Color::Hex(0x9a8f84)));
+    }
+    AddImage(Node(engine, "Cross", wrong.transform(), {540 + 85, 960}, {56, 56}), "cross");
+    for (float x : {585.0f, 875.0f}) {
+        AddImage(Node(engine, "Shake", picture.transform(), {x, 700}, {10, 70}), "", Accent);
+    }
+    // Gone: its tiles are free again.
+    SceneObject& free = Stretched(engine, "Free", picture.transform());
+    auto& freeLetters = free.AddComponent<TutorialLetters>();
+    freeLetters.key = "tutorialBoard";
+    freeLetters.indices = {2, 0};
+    for (int k = 0; k < 2; ++k) {
+        freeLetters.labels.push_back(&Piece(engine, free, "tile_" + std::to_string(k),
+                                            {680 + 100 * static_cast<float>(k), 890}, 90, "tile",
+                                            Ink));
+    }
+}
+
+// The crossword of the fill and hint pages: a word across, and cells of the words down from its
 // first letter and (with `secondWordDown`) its last.
 struct Crossword {
     std::array<ui::Text*, 3> across{};
@@ -135,7 +190,7 @@ Crossword CrosswordPicture(Engine& engine, SceneObject& parent, Vector2 topLeft,
     return grid;
 }
 
-// Page 2: the letters of the word found fly from the board into its cells: two have
+// Page 3: the letters of the word found fly from the board into its cells: two have
 // landed, the last is on its way up.
 void FillPicture(Engine& engine, SceneObject& picture) {
     SceneObject& grid = Stretched(engine, "Grid", picture.transform());
@@ -155,7 +210,7 @@ void FillPicture(Engine& engine, SceneObject& picture) {
     letters.labels = {crossword.across[0], crossword.across[1], &flying};
 }
 
-// Page 3: the hint button, at its price in gold, opens a letter of the crossword.
+// Page 4: the hint button, at its price in gold, opens a letter of the crossword.
 void HintPicture(Engine& engine, SceneObject& picture) {
     SceneObject& grid = Stretched(engine, "Grid", picture.transform());
     const Crossword crossword =
@@ -177,7 +232,7 @@ void HintPicture(Engine& engine, SceneObject& picture) {
     Hand(engine, picture, {800, 800});
 }
 
-// Page 4: an egg in a cell of the crossword breaks open and pays gold.
+// Page 5: an egg in a cell of the crossword breaks open and pays gold.
 void EggPicture(Engine& engine, SceneObject& picture) {
     SceneObject& grid = Stretched(engine, "Grid", picture.transform());
     for (int k = 0; k < 3; ++k) {
@@ -208,8 +263,8 @@ Prefab BuildTutorialPopupPrefab() {
                 .SetBestFit(true, 40);
 
             using PictureMaker = void (*)(Engine&, SceneObject&);
-            const std::array<PictureMaker, 4> pictures{DragPicture, FillPicture, HintPicture,
-                                                       EggPicture};
+            const std::array<PictureMaker, 5> pictures{DragPicture, PressesPicture, FillPicture,
+                                                       HintPicture, EggPicture};
             constexpr float MarkerStep = 64;
             for (std::size_t i = 0; i < pictures.size(); ++i) {
                 const int page = static_cast<int>(i) + 1;

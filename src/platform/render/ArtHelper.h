@@ -20,7 +20,8 @@ namespace render {
 // caller draws in its own process.
 class ArtHelper {
 public:
-    explicit ArtHelper(std::filesystem::path program);
+    // `idle`: how long a helper with nothing to do is kept (IdleSeconds but in tests).
+    explicit ArtHelper(std::filesystem::path program, std::chrono::milliseconds idle = IdleSeconds);
     ~ArtHelper();
     ArtHelper(const ArtHelper&) = delete;
     ArtHelper& operator=(const ArtHelper&) = delete;
@@ -33,6 +34,11 @@ public:
     Answer Render(const std::string& text, int width, int height,
                   std::shared_ptr<const Bitmap>& picture, std::string& problem);
     bool running() const { return socket_ >= 0; }
+    // The helper process, or -1 when none is started or left to collect.
+    pid_t pid() const { return child_; }
+    // Called once a frame: closes a helper left idle and collects one that has ended, without
+    // waiting, so that a finished helper never lingers as a zombie process.
+    void Tidy();
     // Starts the helper now, so that it is ready by the first request (a first start, with
     // all of its art to rasterize, gains the helper's own start-up).
     void StartEarly();
@@ -58,6 +64,7 @@ private:
     Answer Gone(const std::string& why);
 
     std::filesystem::path program_;
+    std::chrono::milliseconds idle_;
     int socket_ = -1;
     pid_t child_ = -1;
     bool gone_ = false;

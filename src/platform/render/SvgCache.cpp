@@ -1,5 +1,6 @@
 #include "platform/render/SvgCache.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
@@ -331,6 +332,21 @@ std::shared_ptr<const Bitmap> SvgCache::ReadRaster(const std::filesystem::path& 
 void SvgCache::WriteDiskFile(const std::filesystem::path& file, const std::string& content) {
     std::error_code ec;
     std::filesystem::create_directories(diskDir_, ec);
+    struct statvfs space {};
+    if (!ec && ::statvfs(diskDir_.c_str(), &space) == 0) {
+        const std::uintmax_t free = std::uintmax_t{space.f_bavail} * space.f_frsize;
+        if (free < content.size() + diskReserve_) {
+            if (!diskFullTold_) {
+                diskFullTold_ = true;
+                Log::Warning("Art: the disk of " + diskDir_.string() + " has " +
+                             std::to_string(free >> 20) + " MiB free; no rasters are kept " +
+                             "while less than " + std::to_string(diskReserve_ >> 20) +
+                             " MiB would be left, so that saves find room");
+            }
+            return;
+        }
+        diskFullTold_ = false;
+    }
     // A temporary name of this process's own, renamed over the file once complete: a start
     // killed meanwhile leaves no half raster under the real name.
     const std::filesystem::path temporary =
@@ -358,6 +374,12 @@ void SvgCache::SetHelper(std::filesystem::path program, bool startNow) {
     helper_ = program.empty() ? nullptr : std::make_unique<ArtHelper>(std::move(program));
     if (helper_ != nullptr && startNow) {
         helper_->StartEarly();
+    }
+}
+
+void SvgCache::Tidy() {
+    if (helper_ != nullptr) {
+        helper_->Tidy();
     }
 }
 

@@ -49,6 +49,8 @@ public:
     // drawing in this process only should the helper fail; empty: always in this process.
     // With `startNow` the helper starts at once rather than at the first raster it makes.
     void SetHelper(std::filesystem::path program, bool startNow = false);
+    // Once a frame: lets the helper close when idle and collects it when it has ended.
+    void Tidy();
     // Documents measured and pictures drawn by the helper so far.
     std::size_t helperAnswers() const { return helperAnswers_; }
 
@@ -56,6 +58,11 @@ public:
     // folder over DiskBudget is emptied of the cache's files first.
     void SetDiskCache(std::filesystem::path folder);
     static constexpr std::uintmax_t DiskBudget = std::uintmax_t{64} << 20;
+    // The free space a raster never takes from the disk cache's file system: the save files
+    // and the settings store come before the cache, so the cache stops writing while less
+    // would be left (and writes again once there is room).
+    static constexpr std::uintmax_t DiskReserve = std::uintmax_t{8} << 20;
+    void SetDiskReserve(std::uintmax_t bytes) { diskReserve_ = bytes; }
 
     // The sprite `name` (the file name without ".svg") stretched to width x height pixels.
     std::shared_ptr<const Bitmap> Get(const std::string& name, int width, int height);
@@ -105,10 +112,14 @@ private:
     std::shared_ptr<const Bitmap> ReadRaster(const std::filesystem::path& file, int width,
                                              int height) const;
     // Writes `content` to `file` whole or not at all; a failure turns the disk cache off.
+    // Nothing is written while it would leave less than the reserve free.
     void WriteDiskFile(const std::filesystem::path& file, const std::string& content);
 
     std::filesystem::path artDir_;
     std::filesystem::path diskDir_;
+    std::uintmax_t diskReserve_ = DiskReserve;
+    // The warning that the disk is too full for rasters was given.
+    bool diskFullTold_ = false;
     std::size_t byteBudget_;
     std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
     std::vector<std::string> open_;  // names of documents with a handle, most recent first

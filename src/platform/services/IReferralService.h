@@ -38,7 +38,8 @@ public:
     virtual void LoadRewards(std::function<void(bool changed, const std::string& error)> done) = 0;
     // The credits as last loaded.
     virtual int GetCredits() = 0;
-    virtual void RedeemRewards(int count) = 0;
+    // Spends `count` credits; answers later with an error text (empty: they were spent).
+    virtual void RedeemRewards(int count, std::function<void(const std::string& error)> done) = 0;
     // Makes an invitation link and shares it with `message`; answers later.
     virtual void ShareLink(const ContentObject& content, const LinkProperties& linkProperties,
                            const std::string& message, ShareCallback done) = 0;

@@ -12,6 +12,7 @@ SandboxReferral::Settings SandboxReferral::Read(const ServiceSettings& section) 
     Settings s;
     s.credits = section.Int("credits", s.credits, 0, 1000000);
     s.sessionError = section.String("sessionError", s.sessionError);
+    s.redeemError = section.String("redeemError", s.redeemError);
     const std::string link = section.String("link", s.link);
     if (Url::IsAllowed(link)) {
         s.link = link;
@@ -55,19 +56,25 @@ int SandboxReferral::GetCredits() {
     return credits_;
 }
 
-void SandboxReferral::RedeemRewards(int count) {
+void SandboxReferral::RedeemRewards(int count, std::function<void(const std::string& error)> done) {
     Record("RedeemRewards", [&](JsonWriter& w) { w.Key("count").Int(count); });
-    if (!started_ || count <= 0) {
-        return;
+    std::string error = !started_ ? "no session" : settings.redeemError;
+    if (error.empty() && count > 0) {
+        const int spent = std::min(count, credits_);
+        credits_ -= spent;
+        const int redeemed = std::min(1000000, Redeemed() + spent);
+        if (engine().HasSettings()) {
+            engine().settings().SetInt(RedeemedKey, redeemed);
+        } else {
+            redeemedHere_ = redeemed;
+        }
     }
-    const int spent = std::min(count, credits_);
-    credits_ -= spent;
-    const int redeemed = std::min(1000000, Redeemed() + spent);
-    if (engine().HasSettings()) {
-        engine().settings().SetInt(RedeemedKey, redeemed);
-    } else {
-        redeemedHere_ = redeemed;
-    }
+    Later([this, error = std::move(error), done = std::move(done)] {
+        Record("RedeemRewardsAnswer", [&](JsonWriter& w) { w.Key("error").String(error); });
+        if (done) {
+            done(error);
+        }
+    });
 }
 
 void SandboxReferral::ShareLink(const ContentObject& content, const LinkProperties& linkProperties,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/services/IReferralService.h"
@@ -18,8 +19,10 @@ public:
         // Non-empty: the session fails with this error.
         std::string sessionError;
         std::string link = "https://tilecross.example/invite";
+        // Non-empty: every redeem fails with this error and spends nothing.
+        std::string redeemError;
     };
-    // "referral": {"credits": 0, "sessionError": "", "link": "https://..."}.
+    // "referral": {"credits": 0, "sessionError": "", "link": "https://...", "redeemError": ""}.
     static Settings Read(const ServiceSettings& section);
 
     Settings settings;
@@ -31,7 +34,7 @@ public:
     void InitSession(SessionCallback callback) override;
     void LoadRewards(std::function<void(bool changed, const std::string& error)> done) override;
     int GetCredits() override;
-    void RedeemRewards(int count) override;
+    void RedeemRewards(int count, std::function<void(const std::string& error)> done) override;
     void ShareLink(const ContentObject& content, const LinkProperties& linkProperties,
                    const std::string& message, ShareCallback done) override;
     void SendStandardEvent(StandardEvent event, const std::string& description,

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/JsonNode.h"
+#include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/services/EventLog.h"
 
 namespace {
 
 constexpr const char* Service = "store";
+// A store keeps a handful of unconsumed purchases, not a history.
+constexpr std::size_t MaxUnconsumed = 64;
 
 }  // namespace
 
@@ -72,6 +79,15 @@ void SandboxStore::Initialize(IStoreListener& listener, StoreConfiguration confi
         if (target != nullptr) {
             target->OnInitialized(*this, *this);
         }
+        // Paid and never consumed (the game was gone, or did not answer Complete): delivered
+        // again, as a store does after each initialization.
+        ReadUnconsumed();
+        for (const StoreProduct& product : std::vector<StoreProduct>(unconsumed_)) {
+            std::erase_if(pending_, [&](const StoreProduct& p) {
+                return p.transactionID == product.transactionID;
+            });
+            Later(0, [this, product] { Deliver(product); });
+        }
     });
 }
 
@@ -105,6 +121,24 @@ void SandboxStore::InitiatePurchase(const StoreProduct& product) {
         } else {
             StoreProduct delivered = bought;
             delivered.transactionID = NewTransactionId();
+            // Paid from here on: the purchase is the player's until the game consumes it.
+            ReadUnconsumed();
+            unconsumed_.push_back(delivered);
+            if (unconsumed_.size() > MaxUnconsumed) {
+                unconsumed_.erase(unconsumed_.begin());
+            }
+            WriteUnconsumed();
+            if (options.deliverAtNextStart) {
+                if (eventLog) {
+                    eventLog->Record(Service, "HeldForNextStart", [&](JsonWriter& json) {
+                        json.Key("productId")
+                            .String(delivered.id)
+                            .Key("transactionId")
+                            .String(delivered.transactionID);
+                    });
+                }
+                return;
+            }
             Deliver(delivered);
             if (options.deliverTwice) {
                 Later(options.purchaseDelay, [this, delivered] { Deliver(delivered); });
@@ -138,6 +172,73 @@ void SandboxStore::Deliver(StoreProduct product) {
     }
     if (result == PurchaseProcessingResult::Pending) {
         pending_.push_back(std::move(product));
+    } else {
+        Consumed(product);
+    }
+}
+
+void SandboxStore::Consumed(const StoreProduct& product) {
+    const std::size_t before = unconsumed_.size();
+    std::erase_if(unconsumed_, [&](const StoreProduct& p) {
+        return p.id == product.id && p.transactionID == product.transactionID;
+    });
+    if (unconsumed_.size() != before) {
+        WriteUnconsumed();
+    }
+}
+
+void SandboxStore::ReadUnconsumed() {
+    if (unconsumedRead_) {
+        return;
+    }
+    unconsumedRead_ = true;
+    if (unconsumedFile.empty()) {
+        return;
+    }
+    const std::optional<std::string> text = FileIO::ReadAll(unconsumedFile);
+    if (!text) {
+        return;
+    }
+    try {
+        const JsonNode root = JsonNode::Parse(*text);
+        for (const JsonNode& entry : root["unconsumed"]) {
+            const std::string id = entry["productId"].Value();
+            const std::string transaction = entry["transactionId"].Value();
+            const auto sold = std::find_if(options.catalog.begin(), options.catalog.end(),
+                                           [&](const Product& p) { return p.id == id; });
+            if (sold == options.catalog.end() || transaction.empty() ||
+                unconsumed_.size() >= MaxUnconsumed) {
+                continue;
+            }
+            unconsumed_.push_back(StoreProduct{sold->id, true, sold->priceText, sold->price,
+                                               sold->currency, transaction});
+        }
+    } catch (const std::exception& e) {
+        Log::Warning("SandboxStore: " + unconsumedFile.string() +
+                     " cannot be read, its purchases are not delivered: " + e.what());
+    }
+}
+
+void SandboxStore::WriteUnconsumed() const {
+    if (unconsumedFile.empty()) {
+        return;
+    }
+    JsonWriter json;
+    json.BeginObject().Key("unconsumed").BeginArray();
+    for (const StoreProduct& product : unconsumed_) {
+        json.BeginObject()
+            .Key("productId")
+            .String(product.id)
+            .Key("transactionId")
+            .String(product.transactionID)
+            .EndObject();
+    }
+    json.EndArray().EndObject();
+    try {
+        FileIO::WriteAtomic(unconsumedFile, json.str() + "\n", false);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("SandboxStore: the unconsumed purchases are not kept: ") +
+                     e.what());
     }
 }
 
@@ -153,6 +254,7 @@ void SandboxStore::ConfirmPendingPurchase(const StoreProduct& product) {
     std::erase_if(pending_, [&](const StoreProduct& p) {
         return p.id == product.id && p.transactionID == product.transactionID;
     });
+    Consumed(product);
 }
 
 void SandboxStore::RestoreTransactions(std::function<void(bool)> done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,11 @@ class EventLog;
 
 // The store on the desktop, like a store SDK's test mode: it sells the products of its
 // catalog at their catalog prices without taking money, answers every call a moment later
-// on the frame loop, and records every call it receives in the event log. Its options can
-// make purchases fail or deliver each purchase twice, to try the game's answers to both.
+// on the frame loop, and records every call it receives in the event log. As a real store,
+// it keeps every paid purchase the game has not consumed (answered Complete or confirmed)
+// and delivers it again after its next initialization, also in a later run when it has a
+// file to keep them in. Its options can make purchases fail, deliver each purchase twice, or
+// hold each paid purchase back until the next start, to try the game's answers to each.
 class SandboxStore : public Component,
                      public IStoreService,
                      public IStoreController,
@@ -43,12 +47,19 @@ public:
         // Every purchase is delivered a second time with the same transaction id, as a store
         // does when the game's confirmation got lost.
         bool deliverTwice = false;
+        // Every purchase is paid but reaches the game only after the store's next
+        // initialization, as when the game was closed while the store was busy.
+        bool deliverAtNextStart = false;
     };
 
     // --- set by the scene ---
     Options options;
     // Where the calls are recorded; none: not recorded.
     std::shared_ptr<EventLog> eventLog;
+    // Where the purchases not yet consumed are kept between runs; empty: only in memory.
+    std::filesystem::path unconsumedFile;
+    // The name of that file in the data folder.
+    static constexpr const char* UnconsumedFileName = "store_sandbox.json";
 
     // IStoreService
     void Initialize(IStoreListener& listener, StoreConfiguration configuration) override;
@@ -62,6 +73,8 @@ public:
     bool initialized() const { return initialized_; }
     // Deliveries the game answered Pending and has not confirmed yet.
     const std::vector<StoreProduct>& pendingPurchases() const { return pending_; }
+    // Paid purchases the game has not consumed yet, oldest first.
+    const std::vector<StoreProduct>& unconsumedPurchases() const { return unconsumed_; }
 
 protected:
     void Update() override;
@@ -76,6 +89,10 @@ private:
     // The listener, or nullptr when it was a component and is gone.
     IStoreListener* Listener() const;
     void Deliver(StoreProduct product);
+    // The purchase is consumed: it is never delivered again.
+    void Consumed(const StoreProduct& product);
+    void ReadUnconsumed();
+    void WriteUnconsumed() const;
     std::string NewTransactionId();
 
     IStoreListener* listener_ = nullptr;
@@ -84,6 +101,8 @@ private:
     bool initialized_ = false;
     std::vector<StoreProduct> products_;
     std::vector<StoreProduct> pending_;
+    std::vector<StoreProduct> unconsumed_;
+    bool unconsumedRead_ = false;
     std::vector<Answer> answers_;
     int transactions_ = 0;
 };

@@ -88,3 +88,38 @@ TEST(EventLogTest, AnEmptyPathRecordsNothing) {
 }
 
 }  // namespace
+
+// A long session (about 1.2 KB a level) must not fill the disk: the record is rotated at its
+// limit, keeps the newest lines whole, and a later start with a full file rotates too.
+TEST(EventLogTest, TheRecordRotatesAtItsLimitAndStaysBounded) {
+    TempFolder dir;
+    const std::filesystem::path file = dir.path() / EventLog::FileName;
+    constexpr std::uintmax_t Limit = 2000;
+    {
+        EventLog log(file, Limit);
+        for (int i = 0; i < 500; ++i) {
+            log.Record("store", "FindProduct", [&](JsonWriter& json) {
+                json.Key("n").Int(i).Key("pad").String("xxxxxxxx");
+            });
+        }
+    }
+    const std::filesystem::path rotated = EventLog::RotatedPathOf(file);
+    ASSERT_TRUE(std::filesystem::exists(rotated));
+    EXPECT_LE(std::filesystem::file_size(file), Limit);
+    EXPECT_LE(std::filesystem::file_size(rotated), Limit + 100);
+    // Every line is whole, and the newest is in the current file.
+    const std::vector<std::string> lines = EventLog::ReadLines(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(JsonNode::Parse(lines.back())["n"].AsInt(), 499);
+    const std::vector<std::string> older = EventLog::ReadLines(rotated);
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(JsonNode::Parse(older.back())["n"].AsInt() + 1,
+              JsonNode::Parse(lines.front())["n"].AsInt());
+
+    // A file already over the limit (an earlier version's) is moved aside at the next start.
+    std::ofstream(file, std::ios::app) << std::string(3 * Limit, 'x') << "\n";
+    EventLog again(file, Limit);
+    again.Record("store", "Initialize");
+    EXPECT_EQ(EventLog::ReadLines(file).size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(rotated), Limit);
+}

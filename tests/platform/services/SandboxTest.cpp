@@ -50,9 +50,12 @@ TEST(SandboxTest, AnswersComeOnALaterFrameAndWaitWhileTheSandboxIsOff) {
     s.loop.Frames(1);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(s.referral.GetCredits(), 4);
-    s.referral.RedeemRewards(6);
+    std::string answer = "none";
+    s.referral.RedeemRewards(6, [&](const std::string& error) { answer = error; });
     EXPECT_EQ(s.referral.GetCredits(), 0);
-    EXPECT_EQ(EventLog::ReadLines(s.dir.path() / "events.jsonl").size(), 5u);
+    s.loop.Frames(1);
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(EventLog::ReadLines(s.dir.path() / "events.jsonl").size(), 6u);
 }
 
 TEST(SandboxTest, ASectionMemberComesFromTheLastLayerThatSetsItAndWrongTypesAreRefused) {

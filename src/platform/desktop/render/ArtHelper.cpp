@@ -94,13 +94,16 @@ struct ArtHelper::Reply {
     float documentHeight = 0;
 };
 
-ArtHelper::ArtHelper(std::filesystem::path program) : program_(std::move(program)) {}
+ArtHelper::ArtHelper(std::filesystem::path program, std::chrono::milliseconds idle)
+    : program_(std::move(program)), idle_(idle) {}
 
 ArtHelper::~ArtHelper() {
     Close();
 }
 
 bool ArtHelper::Start() {
+    // One closed by Tidy may not have been collected yet.
+    Close();
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
         return false;
@@ -165,8 +168,24 @@ ArtHelper::Answer ArtHelper::Gone(const std::string& why) {
 }
 
 void ArtHelper::CloseIfIdle() {
-    if (socket_ >= 0 && std::chrono::steady_clock::now() - lastUse_ > IdleSeconds) {
+    if (socket_ >= 0 && std::chrono::steady_clock::now() - lastUse_ > idle_) {
         Close();
+    }
+}
+
+void ArtHelper::Tidy() {
+    if (socket_ >= 0 && std::chrono::steady_clock::now() - lastUse_ > idle_) {
+        // The helper reads the end of its requests and ends; collected below, a frame later.
+        close(socket_);
+        socket_ = -1;
+    }
+    if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) == child_) {
+        child_ = -1;
+        if (socket_ >= 0) {
+            // It ended by itself (its own idle time, or killed): the next request starts one.
+            close(socket_);
+            socket_ = -1;
+        }
     }
 }
 

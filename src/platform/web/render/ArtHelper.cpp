@@ -6,11 +6,14 @@
 
 namespace render {
 
-ArtHelper::ArtHelper(std::filesystem::path program) : program_(std::move(program)) {}
+ArtHelper::ArtHelper(std::filesystem::path program, std::chrono::milliseconds idle)
+    : program_(std::move(program)), idle_(idle) {}
 
 ArtHelper::~ArtHelper() = default;
 
 void ArtHelper::StartEarly() {}
+
+void ArtHelper::Tidy() {}
 
 ArtHelper::Answer ArtHelper::Measure(const std::string&, float&, float&, std::string& problem) {
     problem = "the browser starts no helper processes";
