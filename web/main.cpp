@@ -171,11 +171,15 @@ EMSCRIPTEN_KEEPALIVE void tilecross_resize() {
 
 int main(int argc, char** argv) {
     AppOptions options;
-    // The page passes what its address asks for: lang=tr|en and seed=N.
+    // The page passes the folder it keeps in IndexedDB, which holds the progress, the
+    // settings store and the window's state alike, and what its address asks for:
+    // lang=tr|en and seed=N.
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view key(argv[i]);
         const std::string value(argv[i + 1]);
-        if (key == "--lang" && (value == "tr" || value == "en")) {
+        if (key == "--data-dir") {
+            options.dataDir = value;
+        } else if (key == "--lang" && (value == "tr" || value == "en")) {
             options.lang = value;
         } else if (key == "--seed") {
             std::uint64_t seed = 0;

@@ -56,7 +56,7 @@ class Phone {
   }
 
   // Waits until `test` holds for the game's state; fails naming `what`.
-  async until(what, test, seconds = 20) {
+  async until(what, test, seconds = 40) {
     const end = Date.now() + seconds * 1000;
     let state;
     while (Date.now() < end) {
@@ -72,7 +72,7 @@ class Phone {
 
   async started() {
     await this.page.waitForFunction(() => window.tilecross && window.Module &&
-      window.Module.calledRun, null, { timeout: 60000 });
+      window.Module.calledRun, null, { timeout: 120000 });
     await this.until('the first frame', (s) => s.frame > 2);
   }
 

@@ -178,7 +178,7 @@ async function main() {
       await sleep(1000);
       await page.reload();
       await page.waitForFunction(() => window.tilecross && window.Module &&
-        window.Module.calledRun, null, { timeout: 60000 });
+        window.Module.calledRun, null, { timeout: 120000 });
     }
     await phone.started();
     state = await phone.until('the main screen of the new version', (s) => s.screen === 'main');

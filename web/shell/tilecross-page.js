@@ -4,6 +4,7 @@
 'use strict';
 
 (function () {
+  // The game's data folder (progress, settings store, window state), kept in IndexedDB.
   const DATA_DIR = '/home/web_user/.local/share/tilecross';
   const statusLine = document.getElementById('status');
   const canvas = document.getElementById('canvas');
@@ -33,7 +34,7 @@
 
   // The game's address parameters: lang=tr|en, seed=N.
   const query = new URLSearchParams(location.search);
-  const args = [];
+  const args = ['--data-dir', DATA_DIR];
   for (const key of ['lang', 'seed']) {
     const value = query.get(key);
     if (value !== null && /^[A-Za-z0-9]{1,20}$/.test(value)) {
