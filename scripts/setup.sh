@@ -27,6 +27,9 @@ DEVELOPER_PACKAGES=(
     libmicrohttpd-dev
     # the install test checks the icons, the menu entry, the metainfo and the man page
     file desktop-file-utils appstream man-db
+    # the browser test plays the web bundle (scripts/web.sh) in Debian's chromium through
+    # playwright-core, from the npm registry (tests/web/package.json)
+    chromium nodejs
 )
 # scripts/package.sh: the server's libraries and Debian's packaging tools
 PACKAGE_PACKAGES=(
@@ -73,3 +76,23 @@ if [ ${#missing[@]} -gt 0 ]; then
         fi
     fi
 fi
+
+case "${1:-}" in
+--game | --package) ;;
+*)
+    # npm comes with a node of another packager; Debian's own node has it apart.
+    if ! command -v npm >/dev/null; then
+        NPM_SUDO=(env DEBIAN_FRONTEND=noninteractive)
+        if [ "$(id -u)" -ne 0 ]; then
+            NPM_SUDO=(sudo env DEBIAN_FRONTEND=noninteractive)
+        fi
+        "${NPM_SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+            --no-install-recommends npm
+    fi
+    web_tests="$(dirname "$0")/../tests/web"
+    if [ ! -f "$web_tests/node_modules/playwright-core/package.json" ] ||
+        [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+        (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+    ;;
+esac

@@ -160,6 +160,14 @@ int App::Run() {
     return code;
 }
 
+bool App::Step() {
+    if (engine_->quitRequested()) {
+        return false;
+    }
+    RunMeasuredFrame();
+    return !engine_->quitRequested();
+}
+
 void App::Frame() {
     if (fakeClock_) {
         fakeClock_->AdvanceSeconds(1.0 / ScriptRunner::FramesPerSecond);

@@ -133,9 +133,16 @@ Display::Display(DisplayOptions options) : options_(options) {
             }
             // Hidden until the first frame is drawn, so that the player never sees an empty
             // window.
-            window_ = SDL_CreateWindow(
-                "Tilecross", x, y, options_.width, options_.height,
-                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+#ifdef __EMSCRIPTEN__
+            // In the browser the page sizes the canvas (CSS pixels) and the window is the
+            // canvas's own pixels, the screen's, which even SDL's software framebuffer then
+            // fills: the page asks for a new size on a resize or a rotation.
+            const Uint32 flags = SDL_WINDOW_HIDDEN;
+#else
+            const Uint32 flags =
+                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+#endif
+            window_ = SDL_CreateWindow("Tilecross", x, y, options_.width, options_.height, flags);
             if (window_ == nullptr) {
                 windowError_ = std::string("cannot open a window (") + SDL_GetError() + ")";
                 Log::Error("Display: " + windowError_);

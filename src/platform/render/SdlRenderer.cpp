@@ -120,6 +120,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindowAutomatic(SDL_Window* window)
 }
 
 bool SdlRenderer::HardwareRenderingPossible() {
+#ifdef __EMSCRIPTEN__
+    // WebGL, where the browser has it; SDL says when it has not.
+    return true;
+#else
     if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
         soft != nullptr && *soft != '\0' && std::string(soft) != "0") {
         return false;
@@ -133,6 +137,7 @@ bool SdlRenderer::HardwareRenderingPossible() {
         }
     }
     return std::filesystem::exists("/dev/nvidia0", ec);
+#endif
 }
 
 std::string SdlRenderer::description() const {
