@@ -123,6 +123,8 @@ void PlayEveryLevel(const std::string& lang) {
 
     const TempFolder scratch(ScratchParent());
     const fs::path data = scratch / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "services.json") << R"({"serviceSandboxes": true})";
     // The advertisements as a new player meets them: the sandbox's test network fills every
     // interstitial, which the autoplayer closes by its card's close button.
     std::ofstream(scratch / "play.txt")
