@@ -7,6 +7,7 @@
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
 #include "components/Toast.h"
+#include "localization/ShareMessage.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Share.h"
@@ -76,9 +77,16 @@ TEST(ToastSceneTest, ALongToastShrinksItsTextAndThePlateFollowsTheTextAsDrawn) {
     for (const auto& [lang, level] : {std::pair{"tr", "1 2"}, std::pair{"en", "1 1"}}) {
         SCOPED_TRACE(lang);
         ToastScene s(lang);
-        // The game screen's share names the picture it kept: a long message.
+        // The game screen's share says where the picture it kept is; the longest such message
+        // names a folder as long as the toast takes ("~/.cache/tilecross" is 18), copied to
+        // the clipboard.
         s.h.Run(std::string("wait 0.1\nstart ") + level + "\nwait 3\nclick Share\nwait 0.5");
-        EXPECT_EQ(s.label().text(), Language::getText("shareReadyPicture", {"shared img.png"}));
+        EXPECT_EQ(s.label().text(), Language::getText("shareReadyPicture", {"\u2026/cache"}));
+        s.h.Seconds(4.5f);
+        const std::string folder = "/var/cache/tilecross";
+        ASSERT_EQ(folder.size(), ShareMessage::MaxFolderLength);
+        s.toast().ShowMessage(ShareMessage::Text({"", "", folder + "/shared img.png", true}), 3);
+        s.h.Seconds(0.5f);
         EXPECT_LT(s.label().fittedFontSize(), s.label().fontSize());
         EXPECT_FLOAT_EQ(s.plateWidth(), s.label().fittedWidth() + Toast::PlateMargin);
         // At its full size the text would be wider than the screen.
