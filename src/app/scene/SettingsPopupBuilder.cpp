@@ -51,7 +51,7 @@ Prefab BuildSettingsPopupPrefab() {
             auto& popup = root.AddComponent<SettingsPopup>();
             SceneObject& title = Node(engine, "Title", root.transform(), {540, 545}, {600, 130});
             AddLocalizedLabel(engine, title, "Text", "settingsTitle", 84, Ink).SetBestFit(true, 42);
-            AddActionButton(engine, root, popup, "close", {880, 490}, {100, 100}, "cross", "");
+            AddCloseButton(engine, root, popup);
             RowCaption(engine, root, "SoundRow", 700, "settingsSound");
             Switch(engine, root, "EFFECT", 700);
             Divider(engine, root, 775);

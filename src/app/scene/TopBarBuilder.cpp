@@ -51,7 +51,8 @@ TopBarController& BuildTopBar(Engine& engine, Transform& parent, Transform* hint
     bar.languageButton = &AddButton(engine, barT, "Language", barAt(540), BarButton, "button_round",
                                     "Aa", Call(barRef, &TopBarController::OnLanguageClicked))
                               .gameObject();
-    SceneObject& titleObject = Node(engine, "Title", barT, barAt(530), {420, 120});
+    // Clear of the gold's coin by a gap its own.
+    SceneObject& titleObject = Node(engine, "Title", barT, barAt(515), {390, 120});
     auto& title = titleObject.AddComponent<ui::Text>();
     title.SetFontSize(64);
     // Long category names with a two-digit level ("Sonsuzluk 25") keep clear of the gold.
