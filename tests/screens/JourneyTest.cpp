@@ -248,7 +248,10 @@ TEST(JourneyTest, ANewTurkishPlayerFinishesCategoryOneAndComesBackToAHalfPlayedB
         EXPECT_EQ(main.categoryTitle->text(), h.session().ActiveCategory()->name);
         EXPECT_EQ(main.levelTitle->text(), h.session().ActiveLevel()->name);
         EXPECT_EQ(PlayCaption(h), std::pair(std::string("continue"), std::string("Devam")));
-        // Reaching the second category asks for a vote.
+        // Reaching the second category asks for a vote, once the curtain has gone and the new
+        // mascot is seen.
+        EXPECT_TRUE(OpenPopups(h).empty());
+        h.Seconds(ProgressRing::VoteDelaySeconds);
         ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Vote"});
         h.Run("click close\nwait 0.5");
         EXPECT_TRUE(OpenPopups(h).empty());
