@@ -448,7 +448,8 @@ PopupData DataFor(const std::string& id, SceneHarness& h) {
         data.Set("startCategoryId", 1);
         data.Set("startLevelIndex", 0);
     } else if (id == "Warning") {
-        data.Set("title", Language::getText("weeklyWarning"));
+        // The longest warning the game gives.
+        data.Set("title", Language::getText("gameGoldShort", {"10"}));
     } else if (id == "Dictionary") {
         // Three found words of the dictionary, the page at the last.
         std::string found;
