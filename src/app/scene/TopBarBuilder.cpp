@@ -55,8 +55,8 @@ TopBarController& BuildTopBar(Engine& engine, Transform& parent, Transform* hint
     SceneObject& titleObject = Node(engine, "Title", barT, barAt(515), {390, 120});
     auto& title = titleObject.AddComponent<ui::Text>();
     title.SetFontSize(64);
-    // Long category names with a two-digit level ("Sonsuzluk 25") keep clear of the gold.
-    title.SetBestFit(true, 40);
+    // Long category names with a two-digit level ("Kuyruklu Yıldız 25") keep clear of the gold.
+    title.SetBestFit(true, 36);
     title.SetColor(Ink);
     bar.text = &title;
     ui::Button& goldButton =
