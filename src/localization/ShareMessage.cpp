@@ -15,7 +15,16 @@ std::string ShareMessage::Folder(const std::filesystem::path& file) {
     }
     // A long folder would not fit the toast: its own name says where to look.
     if (folder.size() > MaxFolderLength) {
-        folder = "\u2026/" + file.parent_path().filename().string();
+        std::string name = file.parent_path().filename().string();
+        if (name.size() + 2 > MaxFolderLength) {
+            // Cut between letters, not inside one.
+            std::size_t cut = MaxFolderLength - 3;
+            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+                --cut;
+            }
+            name = name.substr(0, cut) + "\u2026";
+        }
+        folder = "\u2026/" + name;
     }
     return folder;
 }

@@ -12,7 +12,7 @@ public:
     // board is when one was kept, in the current language.
     static std::string Text(const Share::Shared& shared);
     // The folder of `file` as a player reads it: the home folder written "~", and one longer
-    // than MaxFolderLength bytes only by its last name ("…/cache").
+    // than MaxFolderLength bytes only by its last name ("…/cache"), itself cut to as many.
     static std::string Folder(const std::filesystem::path& file);
-    static constexpr std::size_t MaxFolderLength = 20;
+    static constexpr std::size_t MaxFolderLength = 18;
 };

@@ -132,7 +132,7 @@ TEST_F(ShippedTablesTest, TheShareToastIsWordedByTheGame) {
               "~/.cache/tilecross");
     EXPECT_EQ(ShareMessage::Folder("/home/adam/shared img.png"), "/home/adam");
     EXPECT_EQ(ShareMessage::Folder("/home/ada/.cache/a-long-folder-name/shared img.png"),
-              "\u2026/a-long-folder-name");
+              "\u2026/a-long-folder-n\u2026");
     EXPECT_EQ(ShareMessage::Folder("/var/tmp/tilecross-test-0123456789/cache/shared img.png"),
               "\u2026/cache");
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "../support/ScopedEnv.h"
 #include "SceneHarness.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
@@ -83,7 +85,7 @@ TEST(ToastSceneTest, ALongToastShrinksItsTextAndThePlateFollowsTheTextAsDrawn) {
         s.h.Run(std::string("wait 0.1\nstart ") + level + "\nwait 3\nclick Share\nwait 0.5");
         EXPECT_EQ(s.label().text(), Language::getText("shareReadyPicture", {"\u2026/cache"}));
         s.h.Seconds(4.5f);
-        const std::string folder = "/var/cache/tilecross";
+        const std::string folder = "/var/cache/tilecro";
         ASSERT_EQ(folder.size(), ShareMessage::MaxFolderLength);
         s.toast().ShowMessage(ShareMessage::Text({"", "", folder + "/shared img.png", true}), 3);
         s.h.Seconds(0.5f);
@@ -92,6 +94,38 @@ TEST(ToastSceneTest, ALongToastShrinksItsTextAndThePlateFollowsTheTextAsDrawn) {
         // At its full size the text would be wider than the screen.
         EXPECT_GT(s.label().preferredWidth(), scene::DesignWidth);
         EXPECT_LE(s.plateWidth(), scene::ToastWidth);
+    }
+}
+
+// Every message the game toasts fits the plate at a size still read on a small phone: the
+// save file's and the store's, and a share's with the longest folder it names.
+TEST(ToastSceneTest, EveryToastFitsAtAReadableSize) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        ToastScene s(lang);
+        s.h.Run("wait 0.5");
+        // The player's own cache folder, as long a one as the toast names whole, and a longer
+        // one.
+        const ScopedEnv home("HOME", std::string("/home/ada"));
+        const std::string folder = "/home/ada/.cache/tilecross";
+        ASSERT_EQ(ShareMessage::Folder(folder + "/x.png"), "~/.cache/tilecross");
+        std::vector<std::string> messages = {
+            ShareMessage::Text({"", "", folder + "/shared img.png", true}),
+            ShareMessage::Text({"", "", folder + "/shared img.png", false}),
+            ShareMessage::Text({"", "", "/a/very-long-cache-folder-name/x.png", true})};
+        for (const char* key :
+             {"saveFailed", "saveRestored", "settingsRestored", "storeNoConnection",
+              "storeBadProduct", "storeStarting", "storeNotGranted", "storeDone", "storeFailed"}) {
+            messages.push_back(Language::getText(key));
+        }
+        for (const std::string& message : messages) {
+            SCOPED_TRACE(message);
+            s.toast().ShowMessage(message, 1);
+            s.h.Seconds(0.5f);
+            EXPECT_GE(s.label().fittedFontSize(), 26);
+            EXPECT_LE(s.plateWidth(), scene::ToastWidth);
+            s.h.Seconds(2.5f);
+        }
     }
 }
 
