@@ -169,7 +169,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.analytics = analytics.analytics;
     links.popups = {PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
                     PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
-                    PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
+                    PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(sandboxes), nullptr},
                     PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
                     PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
                     PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},

@@ -55,6 +55,12 @@ TEST(AdFreeEditionTest, NothingLeadsToAdsStoreVideoOrGifts) {
     EXPECT_EQ(h.engine.Find("AdSandbox"), nullptr);
     EXPECT_FALSE(h.scene->mainScreen->giftButton->activeInHierarchy());
     EXPECT_FALSE(Shown("Gold")) << "the balance is no button without a market";
+    // No push service listens: the settings have no notifications switch.
+    h.Run("click Settings\nwait 0.5");
+    EXPECT_TRUE(Shown("EFFECT"));
+    EXPECT_TRUE(Shown("change"));
+    EXPECT_FALSE(Shown("NOTIFICATION"));
+    h.Run("click close\nwait 0.5");
 
     h.Run("start 1 1\nwait 3");
     for (const char* name : {"Market", "Video", "Gift"}) {
