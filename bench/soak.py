@@ -162,10 +162,11 @@ def main():
                                dir="/dev/shm" if os.access("/dev/shm", os.W_OK) else None)
     data = os.path.join(scratch, "data")
     os.makedirs(data)
-    # The sandbox's interstitial card takes presses on itself over its close button, which
-    # no tap reaches: the test network is told to have none to show.
+    # The outside services' sandboxes run, as in every test; but the sandbox's interstitial
+    # card takes presses on itself over its close button, which no tap reaches: the test
+    # network is told to have none to show.
     with open(os.path.join(data, "services.json"), "w") as f:
-        f.write('{"ads": {"interstitials": false}}\n')
+        f.write('{"serviceSandboxes": true, "ads": {"interstitials": false}}\n')
     script = os.path.join(scratch, "play.txt")
     with open(script, "w") as f:
         f.write(f"wait 0.5\nclick tr\nclick Confirm\nwait 1\nplay-through {len(plan['tr'])}\n")

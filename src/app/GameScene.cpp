@@ -33,6 +33,7 @@
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenControllerBuilder.h"
 #include "app/scene/ServiceAddresses.h"
+#include "app/scene/ServiceSandboxes.h"
 #include "app/scene/SessionBuilder.h"
 #include "app/scene/SettingsPopupBuilder.h"
 #include "app/scene/StoreBuilder.h"
@@ -89,8 +90,11 @@ void HideButtonsOfLaterServices(const std::vector<PopupInfo>& popups,
             }
         }
     }
-    // Without ads there is no rewarded video to offer.
+    // Without ads there is no rewarded video to offer, without referral gifts no gift.
     game.video->SetActive(hasAds);
+    if (!HasPopup(popups, "GiftPopup")) {
+        game.gift->SetActive(false);
+    }
 }
 
 }  // namespace
@@ -150,34 +154,47 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.weeklyButton = main.weeklyButton;
     const ConfigFile services = ConfigFile::Load("config/services", dataDir / "services.json");
     const scene::ServiceAddresses addresses = scene::ServiceAddresses::Read(services);
+    // Without the sandboxes the game has no store, no ads and no referral gifts: their
+    // objects and popups are not made, and the buttons that lead to them hide themselves.
+    const bool sandboxes = scene::ServiceSandboxes::Read(services).on;
     // One record of what the outside services were told, shared by all their sandboxes.
-    self->eventLog = std::make_shared<EventLog>(dataDir.empty() ? std::filesystem::path()
-                                                                : dataDir / EventLog::FileName);
+    if (sandboxes) {
+        self->eventLog = std::make_shared<EventLog>(dataDir.empty() ? std::filesystem::path()
+                                                                    : dataDir / EventLog::FileName);
+    }
     const scene::StoreSettings storeSettings = scene::StoreSettings::Read(services);
     const scene::StoreParts store =
-        scene::BuildStore(engine, storeSettings, self->eventLog, dataDir);
-    const scene::AnalyticsParts analytics = scene::BuildAnalytics(
-        engine, services, addresses, dataDir, self->eventLog, main.screen->giftButton.get());
+        sandboxes ? scene::BuildStore(engine, storeSettings, self->eventLog, dataDir)
+                  : scene::StoreParts{};
+    const scene::AnalyticsParts analytics =
+        scene::BuildAnalytics(engine, services, addresses, dataDir, self->eventLog,
+                              main.screen->giftButton.get(), sandboxes);
     links.analytics = analytics.analytics;
     links.popups = {
         PopupInfo{"Finish", scene::BuildFinishPopupPrefab(), nullptr},
         PopupInfo{"Pause", scene::BuildPausePopupPrefab(), nullptr},
-        PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(), nullptr},
+        PopupInfo{"Settings", scene::BuildSettingsPopupPrefab(sandboxes), nullptr},
         PopupInfo{"Warning", scene::BuildWarningPopupPrefab(), nullptr},
         PopupInfo{"Vote", scene::BuildVotePopupPrefab(addresses), nullptr},
         PopupInfo{"Dictionary", scene::BuildDictionaryPopupPrefab(), nullptr},
         PopupInfo{"Message",
                   scene::BuildMessagePopupPrefab(addresses, storeSettings.PromotionIds()), nullptr},
-        PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr},
         PopupInfo{"Push", scene::BuildPushPopupPrefab(), nullptr},
-        PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr},
         PopupInfo{"Tutorial", scene::BuildTutorialPopupPrefab(), nullptr},
-        PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr},
-        PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr},
         PopupInfo{"Quit", scene::BuildQuitPopupPrefab(), nullptr},
         PopupInfo{"ExtraWords", scene::BuildExtraWordsPopupPrefab(), nullptr}};
-    const scene::AdsParts ads = scene::BuildAds(engine, scene::AdSettings::Read(services),
-                                                values.gameConfig, self->eventLog);
+    if (sandboxes) {
+        links.popups.push_back(PopupInfo{"Reward", scene::BuildRewardPopupPrefab(), nullptr});
+        links.popups.push_back(
+            PopupInfo{"PurchasePopup", scene::BuildPurchasePopupPrefab(), nullptr});
+        links.popups.push_back(
+            PopupInfo{"Market", scene::BuildMarketPopupPrefab(storeSettings.packs), nullptr});
+        links.popups.push_back(PopupInfo{"GiftPopup", scene::BuildGiftPopupPrefab(), nullptr});
+    }
+    const scene::AdsParts ads = sandboxes
+                                    ? scene::BuildAds(engine, scene::AdSettings::Read(services),
+                                                      values.gameConfig, self->eventLog)
+                                    : scene::AdsParts{};
     links.ads = ads.ads;
     HideButtonsOfLaterServices(links.popups, game, bar, store.purchaser,
                                static_cast<bool>(links.ads));
@@ -208,8 +225,12 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     scene::BuildEventSystem(engine, *canvas.canvas);
     session.soundsObject->SetActive(true);
     session.object->SetActive(true);
-    store.object->SetActive(true);
-    ads.object->SetActive(true);
+    if (store.object != nullptr) {
+        store.object->SetActive(true);
+    }
+    if (ads.object != nullptr) {
+        ads.object->SetActive(true);
+    }
     return self;
 }
 

@@ -30,6 +30,7 @@ void GoldEgg::Open() {
     if (ui::Animator* a = animator.get()) {
         a->SetTrigger("Open");
     }
+    Session::PlayEffect("Egg");
 }
 
 void GoldEgg::SetPanel(GoldPanel* panel) {

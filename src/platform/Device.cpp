@@ -58,6 +58,29 @@ std::string Device::SystemLanguage() {
     return "en";
 }
 
+std::string Device::SystemRegion() {
+    for (const char* var : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value == nullptr || *value == '\0') {
+            continue;
+        }
+        std::string v(value);
+        const std::size_t under = v.find('_');
+        if (under == std::string::npos) {
+            continue;
+        }
+        v = v.substr(under + 1);
+        v = v.substr(0, v.find_first_of(".@"));
+        std::transform(v.begin(), v.end(), v.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (v.size() == 2 &&
+            std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalpha(c); })) {
+            return v;
+        }
+    }
+    return "";
+}
+
 std::string Device::PlatformName() {
     return SDL_GetPlatform();
 }

@@ -22,6 +22,9 @@ public:
     // LANGUAGE, LC_ALL, LC_MESSAGES and LANG in that order; "en" when none is set or the
     // locale is C or POSIX.
     static std::string SystemLanguage();
+    // The upper-case country of the user's locale ("TR" for tr_TR.UTF-8), from LC_ALL,
+    // LC_MONETARY and LANG in that order; "" when none names one.
+    static std::string SystemRegion();
     // The kind of platform the game runs on ("Linux").
     static std::string PlatformName();
 

@@ -1,6 +1,7 @@
 #include "popups/WarningPopup.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/ui/Text.h"
 
@@ -13,8 +14,16 @@ void WarningPopup::Prepare(const PopupData* data) {
     if (ui::Text* label = text.get()) {
         label->SetText(*title);
     }
+    const auto* then = data->Get<std::function<void()>>("callback");
+    callback = then != nullptr ? *then : nullptr;
 }
 
 void WarningPopup::OnClick(const std::string& action) {
+    // Taken out first: the callback may open this popup again.
+    const std::function<void()> run =
+        action == "close" ? std::exchange(callback, nullptr) : nullptr;
     CloseOnClick(action, Id);
+    if (run) {
+        run();
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/SceneRefs.h"
+#include "components/Timer.h"
 #include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -64,9 +65,19 @@ void ProgressRing::Finish() {
         return;
     }
     const CategoryInfo* category = session->ActiveCategory();
-    if (category != nullptr && category->id == 2) {
-        session->OpenPopup("Vote");
+    if (category == nullptr || category->id != 2) {
+        return;
     }
+    // The new category's mascot makes its entrance first; the vote comes once it is seen, on
+    // the main screen still and over nothing else.
+    Timer::Schedule(*this, VoteDelaySeconds, [self = Ref<ProgressRing>(*this)] {
+        ProgressRing* ring = self.get();
+        GameManager* s = Session::Current();
+        if (ring != nullptr && s != nullptr && ring->gameObject().activeInHierarchy() &&
+            !s->HasPopup()) {
+            s->OpenPopup("Vote");
+        }
+    });
 }
 
 void ProgressRing::OnClick() {

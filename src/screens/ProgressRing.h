@@ -40,8 +40,10 @@ public:
     void ChangeCharacter();
     // Halfway through the curtain: the session moves on to the next category.
     void Change();
-    // The curtain's end: the cover goes, the ring empties.
+    // The curtain's end: the cover goes, the ring empties; on the way into the second category
+    // the vote popup follows VoteDelaySeconds later.
     void Finish();
+    static constexpr float VoteDelaySeconds = 1.0f;
     // The ring was tapped.
     void OnClick();
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "platform/Share.h"
 #include "platform/Transform.h"
 #include "platform/Utf.h"
+#include "session/InterstitialPacing.h"
 #include "session/Popup.h"
 #include "session/SaveSeal.h"
 
@@ -544,7 +546,20 @@ void GameManager::OnWordFound(const std::u16string& word,
 
 void GameManager::DisplayNextHint() {
     if (currentGolds_ < kHintPrice) {
-        OpenPopup("Market", nullptr);
+        const bool market = std::any_of(popups.begin(), popups.end(), [](const PopupInfo& info) {
+            return info.name == "Market";
+        });
+        PopupData data;
+        data.Set("title", Language::getText(market ? "gameGoldShortMarket" : "gameGoldShort",
+                                            {std::to_string(kHintPrice)}));
+        if (market) {
+            data.Set("callback", std::function<void()>([self = Ref<GameManager>(*this)] {
+                         if (GameManager* session = self.get()) {
+                             session->OpenPopup("Market", nullptr);
+                         }
+                     }));
+        }
+        OpenPopup("Warning", &data);
         return;
     }
     IWordGrid* grid = wordGrid.get();
@@ -721,6 +736,13 @@ void GameManager::BoardComplete() {
     } catch (const std::exception& e) {
         Log::Error(std::string("GameManager.BoardComplete Exception : ") + e.what());
     }
+    // The level that is the last of its category: the finish popup leads to the curtain of
+    // the next category.
+    const CategoryInfo* category = ActiveCategory();
+    const bool endsCategory =
+        startCategoryId_ == activeCategoryId_ && startLevelIndex_ == activeLevelIndex_ &&
+        category != nullptr && category->id == startCategoryId_ &&
+        static_cast<std::size_t>(startLevelIndex_) + 1 >= category->levelInfos.size();
     PopupData data;
     data.Set("ActiveCategoryId", activeCategoryId_);
     data.Set("ActiveLevelIndex", activeLevelIndex_);
@@ -730,12 +752,15 @@ void GameManager::BoardComplete() {
     OpenPopup("Finish", &data);
 
     Settings& settings = engine().settings();
-    const int completions = settings.GetInt("END_GAME");
-    if (completions >= 6) {
-        if (IAds* a = ads.get()) {
-            a->ShowInterstitial(false);
+    // Interstitials are paced on their own: a language's first completions, a recent one and
+    // a category's last level show none.
+    if (InterstitialPacing::Complete(settings, Language::GetLanguage(), endsCategory)) {
+        if (IAds* a = ads.get(); a != nullptr && a->ShowInterstitial(false)) {
+            InterstitialPacing::Shown();
         }
-    } else {
+    }
+    const int completions = settings.GetInt("END_GAME");
+    if (completions < 6) {
         // The player's own notifications switch wins: switched off, nothing registers.
         if (completions >= 4 && settings.GetInt(NotificationKey, 1) != 0) {
             if (IAnalytics* a = analytics.get()) {

@@ -133,7 +133,8 @@ public:
     static constexpr float MessageSeconds = 4;
     // The gold one hint costs.
     static constexpr int HintPrice = 10;
-    // Buys one hint for the board in play (HintPrice gold).
+    // Buys one hint for the board in play (HintPrice gold). With less gold it says so first,
+    // and how gold is earned; where there is a market, the market opens once that is read.
     void DisplayNextHint();
     // Adds gold with a coin animation from a world position.
     void AddGold(int number, Vector3 position);

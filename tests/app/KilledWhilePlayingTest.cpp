@@ -145,7 +145,8 @@ struct Lane {
         fs::remove_all(data);
         fs::create_directories(data);
         // The rounds click through finish popups; an interstitial card would cover them.
-        std::ofstream(data / "services.json") << "{\"ads\": {\"interstitials\": false}}";
+        std::ofstream(data / "services.json")
+            << R"({"serviceSandboxes": true, "ads": {"interstitials": false}})";
         // Level 0 of category 1 is the tutorial; the play starts after it.
         std::ofstream(data / "save.dat")
             << "{\"currentGolds\":100,\"activeCategory\":1,\"activeLevelIndex\":1,"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "app/scene/StoreSettings.h"
 #include "platform/ConfigFile.h"
@@ -15,6 +16,9 @@ namespace {
 // The shipped assets and a data folder of the test's own.
 struct StoreSettingsTest : ::testing::Test {
     TempFolder data;
+    // A Turkish storefront, the shipped products' own currency.
+    ScopedEnv all{"LC_ALL", std::nullopt};
+    ScopedEnv storefront{"LC_MONETARY", std::string("tr_TR.UTF-8")};
 
     void SetUp() override { Resources::ResetRoot(); }
     void TearDown() override { Resources::ResetRoot(); }
@@ -120,4 +124,34 @@ TEST_F(StoreSettingsTest, UnusableValuesAreRefusedWithoutShowingTheKey) {
     }
     EXPECT_EQ(Read(many + "]}}").packs.size(), scene::StoreSettings::MaxProducts);
     EXPECT_EQ(Read(R"({"store": {"products": {"id": "gold_1"}}})").packs.size(), 5u);
+}
+
+// The player's storefront is the country of the system's locale: its currency picks each
+// product's price from its "prices", and a product without one keeps its own.
+TEST_F(StoreSettingsTest, PricesAreInTheCurrencyOfThePlayersStorefront) {
+    struct Case {
+        const char* monetary;
+        const char* currency;
+        const char* price100;
+    };
+    for (const Case& c : {Case{"tr_TR.UTF-8", "TRY", "₺19,99"}, Case{"en_US.UTF-8", "USD", "$0.99"},
+                          Case{"de_DE.UTF-8", "EUR", "0,99 €"}, Case{"en_GB.UTF-8", "GBP", "£0.89"},
+                          Case{"pt_BR.UTF-8", "USD", "$0.99"}, Case{"C.UTF-8", "USD", "$0.99"}}) {
+        SCOPED_TRACE(c.monetary);
+        const ScopedEnv monetary("LC_MONETARY", std::string(c.monetary));
+        const scene::StoreSettings s = Read();
+        EXPECT_EQ(s.currency, c.currency);
+        ASSERT_EQ(s.sandbox.catalog.at(1).id, "gold_100");
+        EXPECT_EQ(s.sandbox.catalog[1].priceText, c.price100);
+        EXPECT_EQ(s.sandbox.catalog[1].currency, c.currency);
+    }
+    // A currency a product has no price in: its own.
+    const ScopedEnv monetary("LC_MONETARY", std::string("ja_JP.UTF-8"));
+    const scene::StoreSettings s = Read(R"({"store": {"storefronts": {"JP": "JPY"}}})");
+    EXPECT_EQ(s.currency, "JPY");
+    EXPECT_EQ(s.sandbox.catalog.at(1).priceText, "₺19,99");
+    Log::Capture log;
+    Read(R"({"store": {"products": [{"id": "a", "gold": 1, "priceText": "x", "price": 1,
+             "currency": "TRY", "prices": {"usd": {"priceText": "$1", "price": 1}}}]}})");
+    EXPECT_EQ(log.Count(Log::Level::Warning, "no three-letter currency"), 1);
 }

@@ -123,6 +123,8 @@ void PlayEveryLevel(const std::string& lang) {
 
     const TempFolder scratch(ScratchParent());
     const fs::path data = scratch / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "services.json") << R"({"serviceSandboxes": true})";
     // The advertisements as a new player meets them: the sandbox's test network fills every
     // interstitial, which the autoplayer closes by its card's close button.
     std::ofstream(scratch / "play.txt")
@@ -180,20 +182,26 @@ void PlayEveryLevel(const std::string& lang) {
     }
     EXPECT_EQ(missing, 0);
 
-    // From the seventh finished level on, an interstitial covers the finish popup whenever
-    // one has loaded; each one shown was closed, and the play went on.
+    // After the language's first ten finished levels an interstitial may cover a finish
+    // popup, three minutes at least after the last one; each one shown was closed, and the
+    // play went on.
     const std::string events = FileIO::ReadAll(data / "events.jsonl").value_or("");
-    const auto count = [&](const std::string& text) {
-        std::size_t n = 0;
-        for (std::size_t at = events.find(text); at != std::string::npos;
-             at = events.find(text, at + 1)) {
-            ++n;
+    const auto times = [&](const std::string& text) {
+        std::vector<long long> at;
+        std::istringstream lines(events);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(text) != std::string::npos) {
+                at.push_back(static_cast<long long>(JsonNode::Parse(line)["t"].AsDouble()));
+            }
         }
-        return n;
+        return at;
     };
-    const std::size_t shown = count(R"("name":"InterstitialAdOpenedEvent")");
-    EXPECT_GE(shown, (levels.size() - 6) / 2) << "interstitials shown of " << levels.size();
-    EXPECT_EQ(count(R"("name":"InterstitialAdClosedEvent")"), shown);
+    const std::vector<long long> shown = times(R"("name":"InterstitialAdOpenedEvent")");
+    EXPECT_GE(shown.size(), 1u) << "no interstitial in " << levels.size() << " levels";
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i] - shown[i - 1], 180000) << "interstitials " << i << " and " << i + 1;
+    }
+    EXPECT_EQ(times(R"("name":"InterstitialAdClosedEvent")").size(), shown.size());
 
     // The game ends at rest on the main screen, with nothing left to play.
     const JsonNode state = JsonNode::Parse(ReadText(scratch / "state.json"));

@@ -140,6 +140,8 @@ public:
         std::filesystem::create_directories(dataDir_);
         engine_.SetSettings(std::make_unique<Settings>(dataDir_ / Settings::FileName));
         engine_.settings().SetString("LANG", "tr");
+        // The whole game, its outside services' sandboxes too.
+        std::ofstream(dataDir_ / "services.json") << "{\"serviceSandboxes\": true}";
         engine_.SetFrameHooks(&display_);
         scene_ = GameScene::Build(engine_, dataDir_, folder_.path() / "cache", {});
         std::filesystem::create_directories(folder_.path() / "cache");

@@ -41,11 +41,11 @@ TEST(LocalizedSceneTest, SharesAndTheirToastsSpeakThePlayersLanguage) {
     for (const Case& c :
          {Case{"en", "1 1", "I'm playing Tilecross, a word puzzle game. Get it and play with me!",
                "Ready to share", "Can you help me solve this puzzle?",
-               "Ready to share - picture saved as shared img.png"},
+               "Ready to share - picture in \u2026/cache"},
           Case{"tr", "1 2",
                "Tilecross adlı kelime bulmacasını oynuyorum. Sen de indir, birlikte oynayalım!",
                "Paylaşıma hazır", "Bu bulmacayı çözmeme yardım eder misin?",
-               "Paylaşıma hazır - görsel shared img.png adıyla kaydedildi"}}) {
+               "Paylaşıma hazır - resim \u2026/cache klasöründe"}}) {
         SCOPED_TRACE(c.lang);
         LocalizedScene scene(c.lang);
         Log::Capture log;

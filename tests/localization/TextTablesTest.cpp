@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "../components/ComponentScene.h"
+#include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "localization/Language.h"
 #include "localization/ShareMessage.h"
@@ -112,6 +113,7 @@ TEST_F(ShippedTablesTest, TheShareToastIsWordedByTheGame) {
     Share::SetNotifier(
         [&](const Share::Shared& shared) { toasts.push_back(ShareMessage::Text(shared)); });
     const std::filesystem::path picture = "/tmp/cache/shared img.png";
+    const ScopedEnv home("HOME", std::string("/home/ada"));
     Language::SetLanguage("en");
     Share::Open("Tilecross", "text", picture);
     Share::SetClipboard([](const std::string&) { return true; });
@@ -120,11 +122,19 @@ TEST_F(ShippedTablesTest, TheShareToastIsWordedByTheGame) {
     Language::SetLanguage("tr");
     Share::Open("Tilecross", "text", picture);
     EXPECT_EQ(toasts, (std::vector<std::string>{
-                          "Ready to share - picture saved as shared img.png",
-                          "Copied to the clipboard - picture saved as shared img.png",
+                          "Ready to share - picture in /tmp/cache",
+                          "Copied to the clipboard - picture in /tmp/cache",
                           "Copied to the clipboard",
-                          "Panoya kopyalandı - görsel shared img.png adıyla kaydedildi",
+                          "Panoya kopyalandı - resim /tmp/cache klasöründe",
                       }));
+    // The player's own folders read from their home; a folder that only begins alike does not.
+    EXPECT_EQ(ShareMessage::Folder("/home/ada/.cache/tilecross/shared img.png"),
+              "~/.cache/tilecross");
+    EXPECT_EQ(ShareMessage::Folder("/home/adam/shared img.png"), "/home/adam");
+    EXPECT_EQ(ShareMessage::Folder("/home/ada/.cache/a-long-folder-name/shared img.png"),
+              "\u2026/a-long-folder-n\u2026");
+    EXPECT_EQ(ShareMessage::Folder("/var/tmp/tilecross-test-0123456789/cache/shared img.png"),
+              "\u2026/cache");
 }
 
 }  // namespace

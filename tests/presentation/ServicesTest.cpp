@@ -34,7 +34,7 @@ TEST(SoundSynth, MakesEveryEffectShortDistinctAndAudible) {
         EXPECT_LT(std::abs(c.samples()->back()), 200) << c.name();
     }
     EXPECT_EQ(names, (std::set<std::string>{"Click", "Exit", "Continue", "Letter", "Correct",
-                                            "Wrong", "ExtraWord", "Purchased", "Upgrade"}));
+                                            "Wrong", "ExtraWord", "Purchased", "Egg", "Upgrade"}));
     EXPECT_EQ(sounds.size(), clips.size());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/services/SandboxAds.h"
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
+#include "session/InterstitialPacing.h"
 
 // The autoplayer (the script command play-through) on the scene tests' small levels: the
 // road a player takes through the first categories, and the runs it must refuse.
@@ -129,7 +130,9 @@ TEST(AutoplayerTest, ClosesTheInterstitialOverTheFinishPopup) {
         o.textTables = true;
         o.servicesJson = R"({"ads": {"appKey": "4f7a20d3", "loadSeconds": 0.5}})";
     }));
-    h.engine.settings().SetInt("END_GAME", 6);
+    // A player past the language's free completions.
+    h.engine.settings().SetInt(InterstitialPacing::CountKey("tr"),
+                               InterstitialPacing::FreeCompletions);
     h.Run("wait 2");
     PlayThrough player(*h.scene, h);
     const SandboxAds& ads = *h.scene->adService;

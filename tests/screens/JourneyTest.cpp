@@ -30,6 +30,7 @@
 #include "screens/Character.h"
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
+#include "session/InterstitialPacing.h"
 
 // A new player's road through the shipped game, with nothing but what a player does: the
 // language screen, the main screen's play button, dragging the words and the finish popup's
@@ -60,12 +61,20 @@ SceneHarness::Options FreshStart() {
     });
 }
 
-// From the seventh completed board on, the finish popup comes with an interstitial over it:
-// the player waits for its close button and closes it. `completionsBefore` is the count of
-// boards completed before this one (the settings' "END_GAME" stops at 6).
+// The boards of the language completed so far, as the interstitials' pacing counts them (up
+// to its ten free ones).
+int CompletionsOfLanguage(const SceneHarness& h) {
+    return h.engine.settings().GetInt(InterstitialPacing::CountKey(Language::GetLanguage()));
+}
+
+// An interstitial may come over a finish popup once the language has had its ten free
+// completions: the player waits for its close button and closes it. `completionsBefore` is
+// CompletionsOfLanguage before this board.
 void CloseInterstitialIfDue(SceneHarness& h, int completionsBefore) {
     const SandboxAds& ads = *h.scene->adService;
-    ASSERT_EQ(ads.interstitialShowing(), completionsBefore >= 6);
+    if (completionsBefore < InterstitialPacing::FreeCompletions) {
+        ASSERT_FALSE(ads.interstitialShowing());
+    }
     if (ads.interstitialShowing()) {
         h.Run("wait 2.1\nclick AdClose");
     }
@@ -149,7 +158,7 @@ void PlayCategoryOne(SceneHarness& h, int first, int last) {
         EXPECT_EQ(WaitForBoard(h), level == 0 ? 1 : 0);
         // The coins of the last reward have reached the balance shown.
         EXPECT_EQ(ShownGold(h), h.session().CurrentGolds());
-        const int completions = h.engine.settings().GetInt("END_GAME");
+        const int completions = CompletionsOfLanguage(h);
         h.Run("solve");
         FinishPopup& popup = WaitForFinish(h);
         CloseInterstitialIfDue(h, completions);
@@ -239,7 +248,10 @@ TEST(JourneyTest, ANewTurkishPlayerFinishesCategoryOneAndComesBackToAHalfPlayedB
         EXPECT_EQ(main.categoryTitle->text(), h.session().ActiveCategory()->name);
         EXPECT_EQ(main.levelTitle->text(), h.session().ActiveLevel()->name);
         EXPECT_EQ(PlayCaption(h), std::pair(std::string("continue"), std::string("Devam")));
-        // Reaching the second category asks for a vote.
+        // Reaching the second category asks for a vote, once the curtain has gone and the new
+        // mascot is seen.
+        EXPECT_TRUE(OpenPopups(h).empty());
+        h.Seconds(ProgressRing::VoteDelaySeconds);
         ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Vote"});
         h.Run("click close\nwait 0.5");
         EXPECT_TRUE(OpenPopups(h).empty());
@@ -287,7 +299,7 @@ TEST(JourneyTest, ANewTurkishPlayerFinishesCategoryOneAndComesBackToAHalfPlayedB
     // The rest of it pays the second category's reward.
     h.Run("solve");
     FinishPopup& popup = WaitForFinish(h);
-    CloseInterstitialIfDue(h, h.engine.settings().GetInt("END_GAME"));
+    CloseInterstitialIfDue(h, CompletionsOfLanguage(h));
     EXPECT_EQ(popup.gold(), 10);
     const int golds = h.session().CurrentGolds();
     h.Run("click continue\nwait 1");

@@ -218,7 +218,8 @@ TEST(MainScreenTest, ADoneCategoryMovesOnBehindTheCurtainOnce) {
         h.Run("click ProgressRing");
         EXPECT_EQ(Count(*popups, "Warning"), 0);
 
-        h.Run("wait 2");
+        ASSERT_GE(h.loop.SecondsUntil([&] { return !ring.changing; }, 5), 0);
+        h.RunFrames(1);
         const int next = c.category + 1;
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(h.session().ActiveCategoryId(), next);
@@ -235,7 +236,11 @@ TEST(MainScreenTest, ADoneCategoryMovesOnBehindTheCurtainOnce) {
         EXPECT_TRUE(shown == Character::StartAnimation(next) ||
                     shown == Character::IdleAnimation(next))
             << shown;
+        // The vote comes after the curtain, once the new mascot is seen, not on the curtain.
+        EXPECT_EQ(Count(*popups, "Vote"), 0);
+        h.Seconds(ProgressRing::VoteDelaySeconds);
         EXPECT_EQ(Count(*popups, "Vote"), c.vote ? 1 : 0);
+        h.Run("wait 1");
         h.session().ClosePopup();
 
         // Shown again, the screen plays no second curtain.

@@ -394,6 +394,7 @@ TEST(PlayThroughTest, WindowScreenshotShowsTheLevelInPlay) {
 TEST(PlayThroughTest, TheGameBinaryPlaysALevelFromAScript) {
     TempFolder dir;
     WriteSceneLevels(dir / "assets");
+    WriteText(dir / "data" / "services.json", R"({"serviceSandboxes": true})");
     WriteText(dir / "play.txt",
               "wait 0.5\nclick tr\nclick Confirm\nwait 1\nclick Continue\nwait 1\nclick close\n"
               "solve\nwait 1\nclick continue\nwait 1\n"

@@ -116,6 +116,9 @@ public:
         GameScene::Values values{};
         // The data folder's services.json, written before the scene is built; empty: none.
         std::string servicesJson;
+        // The outside services' sandboxes switched on in that file (as every test but those
+        // of the game without them plays); a servicesJson that sets the switch keeps its own.
+        bool sandboxes = true;
         // More asset files, written before the scene is built: (path under the assets
         // folder, text), e.g. {"Dictionary/tr.txt", "MASA\tBir mobilya.\n"}.
         std::vector<std::pair<std::string, std::string>> assets;
@@ -172,8 +175,8 @@ public:
             WriteText(GameManager::SaveDataPath(dataDir_, options.lang),
                       !options.saveText.empty() ? options.saveText : FreshSave());
         }
-        if (!options.servicesJson.empty()) {
-            WriteText(dataDir_ / "services.json", options.servicesJson);
+        if (const std::string services = ServicesFile(options); !services.empty()) {
+            WriteText(dataDir_ / "services.json", services);
         }
         if (options.seed) {
             engine.random().Seed(*options.seed);
@@ -185,6 +188,23 @@ public:
         SceneObject& soundObject = *engine.CreateObject("Sounds").get();
         sounds = &soundObject.AddComponent<RecordingSounds>();
         session().sounds = sounds;
+    }
+
+    // The data folder's services.json of `options`: its servicesJson with the sandboxes'
+    // switch added when they are on and it does not set the switch itself.
+    static std::string ServicesFile(const Options& options) {
+        std::string text = options.servicesJson;
+        if (!options.sandboxes || text.find("\"serviceSandboxes\"") != std::string::npos) {
+            return text;
+        }
+        if (text.empty()) {
+            return "{\"serviceSandboxes\": true}";
+        }
+        const std::size_t open = text.find('{');
+        const std::size_t next = text.find_first_not_of(" \t\r\n", open + 1);
+        const bool empty = next != std::string::npos && text[next] == '}';
+        return text.insert(open + 1,
+                           empty ? "\"serviceSandboxes\": true" : "\"serviceSandboxes\": true, ");
     }
 
     static std::string FreshSave() {

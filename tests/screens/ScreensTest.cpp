@@ -22,6 +22,7 @@
 #include "platform/render/FontCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -328,6 +329,86 @@ std::vector<std::string> CrowdedTexts(const std::vector<SceneObject*>& roots, fl
     return faults;
 }
 
+// The captions drawn on a button of `roots` that crowd it: letters that run past the
+// button's edge, or that leave less than a tenth of its width clear at its left or right
+// rim (a caption filling its button edge to edge). Captions laid beside or under a button
+// (a side button's name below it) are not on it.
+std::vector<std::string> CaptionsCrowdingTheirButtons(const std::vector<SceneObject*>& roots) {
+    std::vector<std::string> faults;
+    for (const SceneObject* root : roots) {
+        for (const ui::Button* button : root->GetComponentsInChildren<ui::Button>()) {
+            const SceneObject& o = button->gameObject();
+            if (!o.activeInHierarchy()) {
+                continue;
+            }
+            const Box b = WorldBox(o);
+            const float w = b.x1 - b.x0;
+            const float h = b.y1 - b.y0;
+            // A wide row or a cover is a tap area, not a captioned button.
+            if (w <= 0 || h <= 0 || w > 6 * h) {
+                continue;
+            }
+            for (const ui::Text* label : o.GetComponentsInChildren<ui::Text>()) {
+                if (!Shown(*label)) {
+                    continue;
+                }
+                // The nearest button above the caption is this one, and the caption is not on
+                // a plate of its own (a price tag hung on the button).
+                const ui::Button* owner = nullptr;
+                bool plate = false;
+                for (const SceneObject* p = &label->gameObject(); p != nullptr && !owner;
+                     p = p->parent()) {
+                    owner = p->GetComponent<ui::Button>();
+                    plate = plate || (owner == nullptr && p->GetComponent<ui::Image>() != nullptr);
+                }
+                if (owner != button || plate) {
+                    continue;
+                }
+                const Box t = InkBox(*label);
+                if (!Overlap(t, b, 0)) {
+                    continue;  // a caption beside its button
+                }
+                const std::string where =
+                    PathOf(label->gameObject()) + " \"" + label->text() + "\"";
+                const float rim = 0.1f * w;
+                if (t.x0 < b.x0 || t.x1 > b.x1 || t.y0 < b.y0 - 1 || t.y1 > b.y1 + 1) {
+                    faults.push_back(where + ": runs past its button's edge");
+                } else if (t.x0 - b.x0 < rim - 1 || b.x1 - t.x1 < rim - 1) {
+                    faults.push_back(where + ": fills its button edge to edge (" +
+                                     std::to_string(static_cast<int>(t.x0 - b.x0)) + " and " +
+                                     std::to_string(static_cast<int>(b.x1 - t.x1)) +
+                                     " px clear of " + std::to_string(static_cast<int>(w)) + ")");
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// The buttons of `popup` that stand on or almost on its panel's edge (its close button sits
+// on the rim in the top-right corner on purpose): each keeps 5 % of the panel's width clear.
+std::vector<std::string> ButtonsOnThePanelsEdge(const SceneObject& popup) {
+    std::vector<std::string> faults;
+    const Box panel = WorldBox(popup);
+    const float clear = 0.05f * (panel.x1 - panel.x0);
+    for (const ui::Button* b : popup.GetComponentsInChildren<ui::Button>()) {
+        const SceneObject& o = b->gameObject();
+        if (!o.activeInHierarchy() || o.name() == "close" || &o == &popup) {
+            continue;
+        }
+        const Box box = WorldBox(o);
+        // A cover beyond the panel that closes the popup when tapped beside it.
+        if (box.x1 - box.x0 > panel.x1 - panel.x0) {
+            continue;
+        }
+        if (box.x0 - panel.x0 < clear || panel.x1 - box.x1 < clear || box.y0 - panel.y0 < clear ||
+            panel.y1 - box.y1 < clear) {
+            faults.push_back(PathOf(o) + " stands on the panel's edge");
+        }
+    }
+    return faults;
+}
+
 // The pairs of buttons of `popup` that overlap (neither inside the other).
 std::vector<std::string> OverlappingButtons(const SceneObject& popup, float screenArea) {
     std::vector<const ui::Button*> buttons;
@@ -367,7 +448,8 @@ PopupData DataFor(const std::string& id, SceneHarness& h) {
         data.Set("startCategoryId", 1);
         data.Set("startLevelIndex", 0);
     } else if (id == "Warning") {
-        data.Set("title", Language::getText("weeklyWarning"));
+        // The longest warning the game gives.
+        data.Set("title", Language::getText("gameGoldShort", {"10"}));
     } else if (id == "Dictionary") {
         // Three found words of the dictionary, the page at the last.
         std::string found;
@@ -388,110 +470,134 @@ PopupData DataFor(const std::string& id, SceneHarness& h) {
 namespace {
 
 // Walks a new player's road through every screen and every popup, in both languages at both
-// window sizes, checking the captions on each; with `pictures`, in a real window (the large
-// one off-screen), taking a picture of each for docs/screens.md.
+// window sizes, in the game as it ships and with the outside services' sandboxes on, checking
+// the captions on each; with `pictures`, in a real window (the large one off-screen), taking
+// a picture of each for docs/screens.md: every screen and popup of the game as it ships, and
+// the popups only the sandboxes bring.
 void VisitEveryScreenAndPopup(bool pictures) {
     std::set<std::string> faults;
     // The pictures' names in the order a player meets them, for the page made of them.
     std::vector<std::string> order;
-    for (const Size size : Sizes) {
-        for (const std::string lang : {"tr", "en"}) {
-            const std::string folder =
-                "screens/" + std::to_string(size.width) + "x" + std::to_string(size.height);
-            SCOPED_TRACE(folder + " " + lang);
-            const Locale locale("en_US.UTF-8");
-            SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
-                o.lang.clear();
-                o.existingPlayer = false;
-                o.shippedAssets = true;
-                // A second 1080 x 1920 software window crashes inside SDL's present under
-                // Xvfb; off-screen the same renderer draws the same frame.
-                o.window = pictures && size.width < HalfFrom;
-                o.width = size.width;
-                o.height = size.height;
-                // One seed for every walk, so that scripts/screens.sh makes the same pictures
-                // each time (the message popup draws its kind at random).
-                o.seed = 1907;
-            }));
-            if (pictures && size.width < HalfFrom) {
-                TILECROSS_NEED_WINDOW(h.display);
-            }
-            const float screenArea = static_cast<float>(size.width) * size.height;
-            // Letters may touch a neighbour's box by a pixel or two of side bearing.
-            const float margin = 3.0f * static_cast<float>(size.width) / 1080.0f + 1.0f;
-            auto crowded = [&](const std::string& name, const std::vector<SceneObject*>& roots) {
-                for (const std::string& fault :
-                     CrowdedTexts(roots, static_cast<float>(size.width),
-                                  static_cast<float>(size.height), margin)) {
-                    faults.insert(lang + " " + name + ": " + fault);
+    // The names pictured in the game as it ships.
+    std::set<std::string> shipped;
+    for (const bool sandboxes : {false, true}) {
+        for (const Size size : Sizes) {
+            for (const std::string lang : {"tr", "en"}) {
+                const std::string folder =
+                    "screens/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+                const std::string edition = sandboxes ? "sandboxes on: " : "";
+                SCOPED_TRACE(edition + folder + " " + lang);
+                const Locale locale("en_US.UTF-8");
+                SceneHarness h(SceneHarness::With([&](SceneHarness::Options& o) {
+                    o.lang.clear();
+                    o.existingPlayer = false;
+                    o.shippedAssets = true;
+                    // A second 1080 x 1920 software window crashes inside SDL's present under
+                    // Xvfb; off-screen the same renderer draws the same frame.
+                    o.window = pictures && size.width < HalfFrom;
+                    o.width = size.width;
+                    o.height = size.height;
+                    o.sandboxes = sandboxes;
+                    // One seed for every walk, so that scripts/screens.sh makes the same
+                    // pictures each time (the message popup draws its kind at random).
+                    o.seed = 1907;
+                }));
+                if (pictures && size.width < HalfFrom) {
+                    TILECROSS_NEED_WINDOW(h.display);
                 }
-            };
-            auto shoot = [&](const std::string& name) {
-                for (const std::string& fault : TextsThatDoNotFit(h.engine.RootObjects())) {
-                    faults.insert(lang + " " + name + ": " + fault);
-                }
-                if (!pictures) {
-                    return render::Bitmap();
-                }
-                render::Bitmap shot = h.display.Capture();
-                EXPECT_EQ(shot.width(), size.width) << name;
-                EXPECT_EQ(shot.height(), size.height) << name;
-                EXPECT_GT(Colours(shot), 12) << name << ": blank";
-                SaveScreenshot(shot, folder, name + "_" + lang);
-                if (std::find(order.begin(), order.end(), name) == order.end()) {
-                    order.push_back(name);
-                }
-                if (shot.width() >= HalfFrom) {
-                    SaveScreenshot(HalfSize(shot), folder + "-half", name + "_" + lang);
-                }
-                return shot;
-            };
+                const float screenArea = static_cast<float>(size.width) * size.height;
+                // Letters may touch a neighbour's box by a pixel or two of side bearing.
+                const float margin = 3.0f * static_cast<float>(size.width) / 1080.0f + 1.0f;
+                auto crowded = [&](const std::string& name,
+                                   const std::vector<SceneObject*>& roots) {
+                    for (const std::string& fault :
+                         CrowdedTexts(roots, static_cast<float>(size.width),
+                                      static_cast<float>(size.height), margin)) {
+                        faults.insert(edition + lang + " " + name + ": " + fault);
+                    }
+                    for (const std::string& fault : CaptionsCrowdingTheirButtons(roots)) {
+                        faults.insert(edition + lang + " " + name + ": " + fault);
+                    }
+                };
+                auto shoot = [&](const std::string& name) {
+                    for (const std::string& fault : TextsThatDoNotFit(h.engine.RootObjects())) {
+                        faults.insert(edition + lang + " " + name + ": " + fault);
+                    }
+                    if (!sandboxes) {
+                        shipped.insert(name);
+                    }
+                    if (!pictures || (sandboxes && shipped.count(name) > 0)) {
+                        return pictures ? h.display.Capture() : render::Bitmap();
+                    }
+                    render::Bitmap shot = h.display.Capture();
+                    EXPECT_EQ(shot.width(), size.width) << name;
+                    EXPECT_EQ(shot.height(), size.height) << name;
+                    EXPECT_GT(Colours(shot), 12) << name << ": blank";
+                    SaveScreenshot(shot, folder, name + "_" + lang);
+                    if (std::find(order.begin(), order.end(), name) == order.end()) {
+                        order.push_back(name);
+                    }
+                    if (shot.width() >= HalfFrom) {
+                        SaveScreenshot(HalfSize(shot), folder + "-half", name + "_" + lang);
+                    }
+                    return shot;
+                };
 
-            h.Run("wait 0.5\nclick " + lang + "\nwait 1.2");
-            ASSERT_EQ(Language::GetLanguage(), lang);
-            shoot("language");
-            crowded("language", h.engine.RootObjects());
-            h.Run("click Confirm\nwait 3");
-            ASSERT_EQ(h.State()["screen"].Value(), "main");
-            shoot("main");
-            crowded("main", h.engine.RootObjects());
-            h.Run("click Category\nwait 1");
-            ASSERT_EQ(h.State()["screen"].Value(), "categories");
-            shoot("categories");
-            crowded("categories", h.engine.RootObjects());
-            h.Run("click-path Category_1/Continue\nwait 0.5");
-            WaitForBoard(h);
-            h.Run("wait 1");
-            ASSERT_FALSE(h.session().HasPopup());
-            const render::Bitmap game = shoot("game");
-            crowded("game", h.engine.RootObjects());
+                h.Run("wait 0.5\nclick " + lang + "\nwait 1.2");
+                ASSERT_EQ(Language::GetLanguage(), lang);
+                shoot("language");
+                crowded("language", h.engine.RootObjects());
+                h.Run("click Confirm\nwait 3");
+                ASSERT_EQ(h.State()["screen"].Value(), "main");
+                shoot("main");
+                crowded("main", h.engine.RootObjects());
+                h.Run("click Category\nwait 1");
+                ASSERT_EQ(h.State()["screen"].Value(), "categories");
+                shoot("categories");
+                crowded("categories", h.engine.RootObjects());
+                h.Run("click-path Category_1/Continue\nwait 0.5");
+                WaitForBoard(h);
+                h.Run("wait 1");
+                ASSERT_FALSE(h.session().HasPopup());
+                const render::Bitmap game = shoot("game");
+                crowded("game", h.engine.RootObjects());
 
-            // Whatever popups the scene has, each over the game in play.
-            std::vector<std::string> ids;
-            for (const PopupInfo& info : h.session().popups) {
-                ids.push_back(info.name);
-            }
-            ASSERT_GE(ids.size(), 10u);
-            for (const std::string& id : ids) {
-                SCOPED_TRACE(id);
-                const PopupData data = DataFor(id, h);
-                h.session().OpenPopup(id, &data);
-                h.Run("wait 1.5");
-                ASSERT_TRUE(h.session().HasPopup());
-                const SceneObject& popup = *h.session().activePopups().back();
-                EXPECT_NE(popup.name().find(id), std::string::npos);
-                const render::Bitmap shot = shoot("popup_" + id);
-                // The dimmed game under the popup is out of play.
-                crowded("popup_" + id, {h.session().activePopups().back().get()});
-                if (pictures) {
-                    EXPECT_GT(ChangedShare(shot, game), 0.1f) << "the popup's panel";
+                // Whatever popups the scene has, each over the game in play.
+                std::vector<std::string> ids;
+                for (const PopupInfo& info : h.session().popups) {
+                    ids.push_back(info.name);
                 }
-                for (const std::string& fault : OverlappingButtons(popup, screenArea)) {
-                    faults.insert(lang + " " + id + ": buttons overlap: " + fault);
-                }
-                while (h.session().HasPopup()) {
-                    h.session().ClosePopup();
-                    h.Run("wait 0.6");
+                ASSERT_GE(ids.size(), sandboxes ? 13u : 9u);
+                for (const std::string& id : ids) {
+                    SCOPED_TRACE(id);
+                    const PopupData data = DataFor(id, h);
+                    h.session().OpenPopup(id, &data);
+                    h.Run("wait 1.5");
+                    ASSERT_TRUE(h.session().HasPopup());
+                    const SceneObject& popup = *h.session().activePopups().back();
+                    EXPECT_NE(popup.name().find(id), std::string::npos);
+                    const render::Bitmap shot = shoot("popup_" + id);
+                    // The dimmed game under the popup is out of play.
+                    crowded("popup_" + id, {h.session().activePopups().back().get()});
+                    if (pictures) {
+                        EXPECT_GT(ChangedShare(shot, game), 0.1f) << "the popup's panel";
+                    }
+                    for (const std::string& fault : OverlappingButtons(popup, screenArea)) {
+                        faults.insert(edition + lang + " " + id + ": buttons overlap: " + fault);
+                    }
+                    for (const std::string& fault : ButtonsOnThePanelsEdge(popup)) {
+                        faults.insert(edition + lang + " " + id + ": " + fault);
+                    }
+                    // The tutorial's last page ends with its own button.
+                    if (id == "Tutorial") {
+                        h.Run("click right\nclick right\nclick right\nwait 0.5");
+                        crowded("popup_Tutorial, last page",
+                                {h.session().activePopups().back().get()});
+                    }
+                    while (h.session().HasPopup()) {
+                        h.session().ClosePopup();
+                        h.Run("wait 0.6");
+                    }
                 }
             }
         }

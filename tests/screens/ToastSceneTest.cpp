@@ -2,11 +2,14 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "../support/ScopedEnv.h"
 #include "SceneHarness.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
 #include "components/Toast.h"
+#include "localization/ShareMessage.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Share.h"
@@ -76,14 +79,53 @@ TEST(ToastSceneTest, ALongToastShrinksItsTextAndThePlateFollowsTheTextAsDrawn) {
     for (const auto& [lang, level] : {std::pair{"tr", "1 2"}, std::pair{"en", "1 1"}}) {
         SCOPED_TRACE(lang);
         ToastScene s(lang);
-        // The game screen's share names the picture it kept: a long message.
+        // The game screen's share says where the picture it kept is; the longest such message
+        // names a folder as long as the toast takes ("~/.cache/tilecross" is 18), copied to
+        // the clipboard.
         s.h.Run(std::string("wait 0.1\nstart ") + level + "\nwait 3\nclick Share\nwait 0.5");
-        EXPECT_EQ(s.label().text(), Language::getText("shareReadyPicture", {"shared img.png"}));
+        EXPECT_EQ(s.label().text(), Language::getText("shareReadyPicture", {"\u2026/cache"}));
+        s.h.Seconds(4.5f);
+        const std::string folder = "/var/cache/tilecro";
+        ASSERT_EQ(folder.size(), ShareMessage::MaxFolderLength);
+        s.toast().ShowMessage(ShareMessage::Text({"", "", folder + "/shared img.png", true}), 3);
+        s.h.Seconds(0.5f);
         EXPECT_LT(s.label().fittedFontSize(), s.label().fontSize());
         EXPECT_FLOAT_EQ(s.plateWidth(), s.label().fittedWidth() + Toast::PlateMargin);
         // At its full size the text would be wider than the screen.
         EXPECT_GT(s.label().preferredWidth(), scene::DesignWidth);
         EXPECT_LE(s.plateWidth(), scene::ToastWidth);
+    }
+}
+
+// Every message the game toasts fits the plate at a size still read on a small phone: the
+// save file's and the store's, and a share's with the longest folder it names.
+TEST(ToastSceneTest, EveryToastFitsAtAReadableSize) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        ToastScene s(lang);
+        s.h.Run("wait 0.5");
+        // The player's own cache folder, as long a one as the toast names whole, and a longer
+        // one.
+        const ScopedEnv home("HOME", std::string("/home/ada"));
+        const std::string folder = "/home/ada/.cache/tilecross";
+        ASSERT_EQ(ShareMessage::Folder(folder + "/x.png"), "~/.cache/tilecross");
+        std::vector<std::string> messages = {
+            ShareMessage::Text({"", "", folder + "/shared img.png", true}),
+            ShareMessage::Text({"", "", folder + "/shared img.png", false}),
+            ShareMessage::Text({"", "", "/a/very-long-cache-folder-name/x.png", true})};
+        for (const char* key :
+             {"saveFailed", "saveRestored", "settingsRestored", "storeNoConnection",
+              "storeBadProduct", "storeStarting", "storeNotGranted", "storeDone", "storeFailed"}) {
+            messages.push_back(Language::getText(key));
+        }
+        for (const std::string& message : messages) {
+            SCOPED_TRACE(message);
+            s.toast().ShowMessage(message, 1);
+            s.h.Seconds(0.5f);
+            EXPECT_GE(s.label().fittedFontSize(), 26);
+            EXPECT_LE(s.plateWidth(), scene::ToastWidth);
+            s.h.Seconds(2.5f);
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/services/SandboxAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "services/Ads.h"
 
 // The running game with the ad service's desktop sandbox, as a player meets it.
@@ -250,5 +251,43 @@ TEST(AdSandboxPlayTest, TheMarketsVideoClosesTheMarketFirst) {
         EXPECT_EQ(g.ads().rewardedShowing(), videos);
         EXPECT_EQ(OpenPopups(g.h),
                   videos ? std::vector<std::string>{} : std::vector<std::string>{"Warning"});
+    }
+}
+
+// The test ads speak the player's language, and once the video has paid its card says so,
+// with no "0" left of its countdown.
+TEST(AdSandboxPlayTest, TheCardsSpeakThePlayersLanguageAndAPaidVideoShowsNoZero) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        SceneHarness h(SceneHarness::With([&](auto& o) {
+            o.textTables = true;
+            o.lang = lang;
+            o.servicesJson = Services();
+        }));
+        auto labels = [&](const char* card) {
+            std::vector<std::string> texts;
+            const SceneObject* root = h.engine.Find("AdSandbox");
+            const SceneObject* c = root != nullptr ? root->FindChild(card) : nullptr;
+            if (c == nullptr) {
+                return texts;
+            }
+            for (const ui::Text* t : c->GetComponentsInChildren<ui::Text>()) {
+                if (t->gameObject().activeInHierarchy()) {
+                    texts.push_back(t->text());
+                }
+            }
+            return texts;
+        };
+        h.Run("wait 1\nstart 1 1\nwait 3");
+        EXPECT_EQ(labels("AdBanner"), std::vector<std::string>{Language::getText("adBanner")});
+        h.Run("click Video\nwait 1");
+        EXPECT_EQ(labels("AdRewarded"),
+                  (std::vector<std::string>{Language::getText("adTest"),
+                                            Language::getText("adRewarded"), "4"}));
+        h.Run("wait 4.2");
+        EXPECT_EQ(labels("AdRewarded"),
+                  (std::vector<std::string>{Language::getText("adTest"),
+                                            Language::getText("adRewardEarned"), "", "\u00D7"}));
+        EXPECT_NE(Language::getText("adRewardEarned"), "adRewardEarned");
     }
 }

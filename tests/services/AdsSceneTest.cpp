@@ -2,18 +2,22 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../screens/HarnessQueries.h"
 #include "../screens/SceneHarness.h"
+#include "../support/TempFolder.h"
 #include "FakeAdService.h"
 #include "FakeServices.h"
 #include "localization/Language.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "popups/WarningPopup.h"
 #include "services/Ads.h"
+#include "session/InterstitialPacing.h"
 #include "session/Popup.h"
 
 // The ads in the game's scene, talking to a fake ad service that the tests steer.
@@ -109,25 +113,81 @@ TEST(AdsSceneTest, StartsTheServiceOnceAndKeepsABannerAndAnInterstitialLoading) 
     EXPECT_EQ(s.fake->pauses, (std::vector<bool>{true, false}));
 }
 
-TEST(AdsSceneTest, InterstitialsComeFromTheSeventhCompletionAndPushIsAskedAtTheFifthAndSixth) {
+// A language's first ten completions show no interstitial; after them one at most every
+// three minutes (a completion that finds none ready shows none and starts no wait). Push is
+// asked at the fifth and sixth completion.
+TEST(AdsSceneTest, InterstitialsWaitForTenCompletionsAndThreeMinutesAndPushIsAskedAtFiveAndSix) {
     AdsScene s;
-    for (int completion = 1; completion <= 9; ++completion) {
-        SCOPED_TRACE("completion " + std::to_string(completion));
-        // The seventh finds none ready: nothing is shown and play goes on.
-        s.fake->interstitialReady = completion != 7;
+    struct Step {
+        int completion;
+        bool ready;
+        float waitBefore;  // seconds
+        int shown;
+    };
+    // The 11th finds none ready: nothing is shown, so the 12th may show one; the 13th comes
+    // within three minutes of it, the 14th after them.
+    std::vector<Step> steps;
+    for (int c = 1; c <= 10; ++c) {
+        steps.push_back({c, true, 0, 0});
+    }
+    steps.push_back({11, false, 0, 0});
+    steps.push_back({12, true, 0, 1});
+    steps.push_back({13, true, 100, 0});
+    steps.push_back({14, true, 80, 1});
+    for (const Step& step : steps) {
+        SCOPED_TRACE("completion " + std::to_string(step.completion));
+        s.fake->interstitialReady = step.ready;
         const int shownBefore = s.fake->interstitialsShown;
         const int pushBefore = s.analytics->pushRegistrations;
-        s.CompleteBoard(completion);
+        if (step.waitBefore > 0) {
+            s.h.Seconds(step.waitBefore);
+        }
+        s.CompleteBoard(step.completion);
         if (testing::Test::HasFatalFailure()) {
             return;
         }
-        EXPECT_EQ(s.fake->interstitialsShown - shownBefore, completion >= 8 ? 1 : 0);
+        EXPECT_EQ(s.fake->interstitialsShown - shownBefore, step.shown);
         EXPECT_EQ(s.analytics->pushRegistrations - pushBefore,
-                  completion == 5 || completion == 6 ? 1 : 0);
-        EXPECT_EQ(s.h.engine.settings().GetInt("END_GAME"), std::min(completion, 6));
+                  step.completion == 5 || step.completion == 6 ? 1 : 0);
+        EXPECT_EQ(s.h.engine.settings().GetInt("END_GAME"), std::min(step.completion, 6));
     }
-    // From the seventh on, every completion asked.
+    // Asked only where the pacing let an interstitial come: the 11th, 12th and 14th.
     EXPECT_EQ(s.fake->Count("IsInterstitialReady"), 3);
+}
+
+// The last level of a category leads to the curtain of the next one: no interstitial comes
+// over its finish, even past the free completions; the level after it may have one.
+TEST(AdsSceneTest, NoInterstitialBeforeTheCurtainOfANewCategory) {
+    AdsScene s(SceneHarness::With([](auto& o) {
+        o.textTables = true;
+        o.saveText =
+            "{\"currentGolds\":100,\"activeCategory\":2,\"activeLevelIndex\":3,"
+            "\"savedBoardStates\":[],\"lastWeeklyIndex\":-1,\"weeklyLevel\":\"\"}";
+    }));
+    s.h.engine.settings().SetInt(InterstitialPacing::CountKey("tr"),
+                                 InterstitialPacing::FreeCompletions);
+    s.fake->interstitialReady = true;
+    s.h.Run("start 2 3\nwait 3\nsolve\nwait 2");
+    ASSERT_EQ(OpenPopups(s.h), std::vector<std::string>{"Finish"});
+    EXPECT_EQ(s.fake->interstitialsShown, 0);
+    s.h.Run("click continue\nwait 4");
+    EXPECT_EQ(s.h.session().ActiveCategoryId(), 3);
+    s.h.Run("start 3 0\nwait 3\nsolve\nwait 2");
+    EXPECT_EQ(s.fake->interstitialsShown, 1);
+}
+
+// Each language counts its own completions: ten Turkish ones leave English with its ten.
+TEST(AdsSceneTest, EachLanguageHasItsOwnFreeCompletions) {
+    TempFolder folder;
+    Settings settings(folder / Settings::FileName);
+    for (int c = 1; c <= InterstitialPacing::FreeCompletions; ++c) {
+        EXPECT_FALSE(InterstitialPacing::Complete(settings, "tr", false));
+    }
+    for (int c = 1; c <= InterstitialPacing::FreeCompletions; ++c) {
+        EXPECT_FALSE(InterstitialPacing::Complete(settings, "en", false)) << c;
+    }
+    EXPECT_EQ(settings.GetInt(InterstitialPacing::CountKey("tr")), 10);
+    EXPECT_EQ(settings.GetInt(InterstitialPacing::CountKey("en")), 10);
 }
 
 TEST(AdsSceneTest, NoVideoReadyWarnsWithTheNoMoreVideoText) {

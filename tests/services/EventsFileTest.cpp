@@ -31,6 +31,7 @@ TEST(EventsFileTest, TheRunningGameRecordsEveryServiceCallAndSurvivesAKill) {
     TempFolder folder;
     const std::filesystem::path data = folder.path() / "data";
     std::filesystem::create_directories(data);
+    std::ofstream(data / "services.json") << R"({"serviceSandboxes": true})";
     const std::filesystem::path script = folder.path() / "play.txt";
     std::ofstream(script) << "wait 1\nclick Continue\nwait 2\nclick close\nwait 1\nclick Hint\n"
                              "wait 1\nclick Hint\nwait 1\nsolve\nwait 3\n"

@@ -12,6 +12,8 @@
 #include "localization/Language.h"
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "popups/WarningPopup.h"
 #include "screens/GoldIcon.h"
 
 namespace {
@@ -135,17 +137,34 @@ TEST(MarketPopupTest, TheVideoRowClosesTheMarketAndAsksTheAdsForAVideo) {
     EXPECT_EQ(ads.videos, 1);
 }
 
-TEST(MarketPopupTest, TheGameScreensMarketTheBalanceAndTheHintWithoutGoldOpenIt) {
+TEST(MarketPopupTest, TheGameScreensMarketAndTheBalanceOpenIt) {
     MarketScene s(MarketScene::With([&](MarketOptions& o) { o.golds = 5; }));
     s.h.Run("wait 0.5\nstart 1 2\nwait 3");
     ui::EventSystem& events = *ui::EventSystem::current();
-    for (const char* name : {"Market", "Gold", "Hint"}) {
+    for (const char* name : {"Market", "Gold"}) {
         ASSERT_NE(events.FindButton(name), nullptr) << name;
         s.h.Run(std::string("click ") + name);
         EXPECT_EQ(OpenPopups(s.h), Strings{"Market"}) << name;
         s.h.Run("click close");
         EXPECT_TRUE(OpenPopups(s.h).empty());
     }
+    EXPECT_EQ(s.golds(), 5);
+}
+
+// A hint without the gold for it says so first, and how gold is earned; the market follows
+// once that is read. Closed by the back key, the market does not follow.
+TEST(MarketPopupTest, AHintWithoutGoldSaysSoBeforeTheMarketOpens) {
+    MarketScene s(MarketScene::With([&](MarketOptions& o) { o.golds = 5; }));
+    s.h.Run("wait 0.5\nstart 1 2\nwait 3\nclick Hint\nwait 0.5");
+    EXPECT_EQ(OpenPopups(s.h), Strings{"Warning"});
+    const SceneObject* warning = s.h.session().activePopups().back().get();
+    const std::string said = warning->GetComponentInChildren<WarningPopup>()->text->text();
+    EXPECT_EQ(said, Language::getText("gameGoldShortMarket", {"10"}));
+    EXPECT_NE(said.find("10"), std::string::npos);
+    s.h.Run("click close\nwait 0.5");
+    EXPECT_EQ(OpenPopups(s.h), Strings{"Market"});
+    s.h.Run("click close\nwait 0.5\nclick Hint\nwait 0.5\nkey back\nwait 0.5");
+    EXPECT_TRUE(OpenPopups(s.h).empty());
     EXPECT_EQ(s.golds(), 5);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../screens/SceneHarness.h"
+#include "../support/ScopedEnv.h"
 #include "FakeStore.h"
 #include "components/Toast.h"
 #include "platform/FileIO.h"
@@ -47,7 +48,8 @@ struct MarketScene {
 
     MarketScene() : MarketScene(Options{}) {}
     explicit MarketScene(Options o)
-        : h(SceneHarness::With([&](SceneHarness::Options& s) {
+        : storefront("LC_MONETARY", std::string("tr_TR.UTF-8")),
+          h(SceneHarness::With([&](SceneHarness::Options& s) {
                 s.textTables = true;
                 s.servicesJson = o.servicesJson;
                 // The shipped store settings: their products, prices and key.
@@ -145,6 +147,8 @@ struct MarketScene {
         return n;
     }
 
+    // A Turkish storefront: the shipped prices in lira.
+    ScopedEnv storefront;
     SceneHarness h;
     FakeStore* fake = nullptr;
 };

@@ -70,7 +70,10 @@ TEST_F(SessionTest, HintsCostTenGold) {
         GameManager& gm = Playing(Build(), 9);
         gm.DisplayNextHint();
         EXPECT_EQ(gm.CurrentGolds(), 9);
-        EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"MarketPopup"});
+        // Short of gold: said first, with the market to follow (the scene tests read it).
+        EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"WarningPopup"});
+        EXPECT_EQ(PopupOf("Warning").title, Language::getText("gameGoldShortMarket", {"10"}));
+        EXPECT_EQ(PopupOf("Warning").keys, (std::vector<std::string>{"title", "callback"}));
         EXPECT_TRUE(gm.ActiveBoardState()->hintLettersShown.empty());
         gm.ClosePopup();
 
@@ -135,11 +138,11 @@ TEST_F(SessionTest, CompletionWaitsForTheGoldPanel) {
     EXPECT_FALSE(gm.CheckBoardComplete());  // no board in play any more
 }
 
-TEST_F(SessionTest, CompletionsCountToSixThenShowInterstitials) {
+TEST_F(SessionTest, CompletionsCountToSixForPushAndTenBeforeAnInterstitial) {
     GameManager& gm = Build();
     gm.LanguageSet();
     std::vector<int> pushes, interstitials, counts;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         ASSERT_TRUE(gm.StartLevel(1, 1, true));
         gm.OnWordFound(u"EV", {}, false);
         gm.OnWordFound(u"EŞ", {}, true);
@@ -150,9 +153,10 @@ TEST_F(SessionTest, CompletionsCountToSixThenShowInterstitials) {
         interstitials.push_back(ads->interstitials);
         counts.push_back(engine->settings().GetInt("END_GAME"));
     }
-    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 6, 6}));
-    EXPECT_EQ(pushes, (std::vector<int>{0, 0, 0, 0, 1, 2, 2, 2}));
-    EXPECT_EQ(interstitials, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6, 6}));
+    EXPECT_EQ(pushes, (std::vector<int>{0, 0, 0, 0, 1, 2, 2, 2, 2, 2, 2, 2}));
+    // The 11th shows one; the 12th comes within three minutes of it.
+    EXPECT_EQ(interstitials, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
 }
 
 // Switched off in the settings popup, notifications stay off through completions 5 and 6.

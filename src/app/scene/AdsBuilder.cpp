@@ -1,5 +1,6 @@
 #include "app/scene/AdsBuilder.h"
 
+#include "localization/Language.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/services/EventLog.h"
@@ -12,6 +13,7 @@ namespace scene {
 AdsParts BuildAds(Engine& engine, const AdSettings& settings, const GameConfigValues& values,
                   std::shared_ptr<EventLog> log) {
     SandboxAds& service = SandboxAds::Create(engine, settings.sandbox, std::move(log));
+    service.words = [](const std::string& key) { return Language::getText(key); };
     SceneObject& object = *engine.CreateObject("Ads", nullptr, false, false).get();
     auto& config = object.AddComponent<GameConfig>();
     config.rewardedVideoPeriod = values.rewardedVideoPeriod;

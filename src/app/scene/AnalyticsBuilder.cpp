@@ -21,23 +21,26 @@ namespace scene {
 AnalyticsParts BuildAnalytics(Engine& engine, const ConfigFile& services,
                               const ServiceAddresses& addresses,
                               const std::filesystem::path& dataDir,
-                              std::shared_ptr<EventLog> events, SceneObject* giftButton) {
+                              std::shared_ptr<EventLog> events, SceneObject* giftButton,
+                              bool sandboxes) {
     AnalyticsParts parts;
-    SceneObject& sandboxes = *engine.CreateObject("Services", nullptr, false, false).get();
-    parts.servicesObject = &sandboxes;
+    SceneObject& servicesObject = *engine.CreateObject("Services", nullptr, false, false).get();
+    parts.servicesObject = &servicesObject;
     auto add = [&]<class S>(S*& field, const char* section) {
-        S& sandbox = sandboxes.AddComponent<S>();
+        S& sandbox = servicesObject.AddComponent<S>();
         sandbox.events = events;
         sandbox.settings = S::Read(ServiceSettings(services, section));
         field = &sandbox;
     };
-    add(parts.offerwall, "offerwall");
-    add(parts.referral, "referral");
-    add(parts.analyticsService, "analytics");
-    add(parts.remoteConfig, "remoteConfig");
-    add(parts.push, "push");
-    add(parts.social, "social");
-    parts.remoteConfig->dataDir = dataDir;
+    if (sandboxes) {
+        add(parts.offerwall, "offerwall");
+        add(parts.referral, "referral");
+        add(parts.analyticsService, "analytics");
+        add(parts.remoteConfig, "remoteConfig");
+        add(parts.push, "push");
+        add(parts.social, "social");
+        parts.remoteConfig->dataDir = dataDir;
+    }
 
     SceneObject& object = *engine.CreateObject("Analytics", nullptr, false, false).get();
     parts.object = &object;
@@ -57,7 +60,7 @@ AnalyticsParts BuildAnalytics(Engine& engine, const ConfigFile& services,
     analytics.socialProfileUrl = addresses.socialProfileUrl;
     analytics.androidStoreUrl = addresses.androidStoreUrl;
     analytics.iosStoreUrl = addresses.iosStoreUrl;
-    if (giftButton != nullptr) {
+    if (giftButton != nullptr && sandboxes) {
         giftButton->AddComponent<GiftButton>();
     }
     return parts;

@@ -36,10 +36,12 @@ struct AnalyticsParts {
 // (config/services and the data folder's services.json), each recording its calls in
 // `events`, and the Analytics component linked to them, with the push ids, the attribution
 // endpoint and the invitation addresses. `giftButton` (the main screen's, when given) gets
-// its GiftButton.
+// its GiftButton. Without `sandboxes` the component talks to no service at all: it still
+// sends attribution requests to the game's own endpoint.
 AnalyticsParts BuildAnalytics(Engine& engine, const ConfigFile& services,
                               const ServiceAddresses& addresses,
                               const std::filesystem::path& dataDir,
-                              std::shared_ptr<EventLog> events, SceneObject* giftButton);
+                              std::shared_ptr<EventLog> events, SceneObject* giftButton,
+                              bool sandboxes = true);
 
 }  // namespace scene

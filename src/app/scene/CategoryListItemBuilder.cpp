@@ -99,15 +99,15 @@ Prefab BuildCategoryListItemPrefab(std::shared_ptr<const ui::SkeletonData> masco
                 Call(ref, &CategoryListItem::OnSelect));
             // Over the header's press.
             SceneObject& continueObject =
-                TopNode(engine, "Continue", t, {80 + 115, 165}, {230, 100}, true, false);
+                TopNode(engine, "Continue", t, {80 + 125, 165}, {250, 100}, true, false);
             AddImage(continueObject, "button_green", Color::White(), true);
             auto& continueButton = continueObject.AddComponent<ui::Button>();
             continueButton.onClick.AddListener(Call(ref, &CategoryListItem::OnClick));
             ui::Text& caption = AddLocalizedLabel(engine, continueObject, "Caption",
                                                   "categoriesContinue", 44, Color::White());
             caption.SetBestFit(true, 24);
-            caption.rectTransform().SetOffsetMin({16, 0});
-            caption.rectTransform().SetOffsetMax({-16, 0});
+            caption.rectTransform().SetOffsetMin({CaptionMargin * 250, 0});
+            caption.rectTransform().SetOffsetMax({-CaptionMargin * 250, 0});
 
             item.title = &title;
             item.continueButton = &continueObject;

@@ -22,12 +22,7 @@ Prefab BuildDictionaryPopupPrefab() {
             SceneObject& heading = Node(engine, "Heading", rootT, {540, 550}, {640, 110});
             AddLocalizedLabel(engine, heading, "Text", "dictionaryTitle", 72, Accent)
                 .SetBestFit(true, 40);
-            AddButton(engine, rootT, "close", {915, 535}, {110, 110}, "button_round", "x",
-                      [ref = Ref<DictionaryPopup>(popup)] {
-                          if (DictionaryPopup* p = ref.get()) {
-                              p->OnClick("close");
-                          }
-                      });
+            AddCloseButton(engine, root, popup);
 
             SceneObject& counter = Node(engine, "Counter", rootT, {540, 660}, {240, 84});
             AddImage(counter, "panel", Color::Hex(0xffd9a8));

@@ -93,8 +93,7 @@ Prefab BuildFinishPopupPrefab() {
             AddLocalizedLabel(engine, next.gameObject(), "Caption", "finishContinue", 64,
                               Color::White());
             popup.button = &next.gameObject();
-            AddButton(engine, root.transform(), "close", {930, 425}, {110, 110}, "cross", "",
-                      send("close"));
+            AddCloseButton(engine, root, popup);
         }};
 }
 

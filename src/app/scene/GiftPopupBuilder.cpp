@@ -13,20 +13,20 @@ Prefab BuildGiftPopupPrefab() {
     return Prefab{
         "GiftPopup", true, true, [](SceneObject& root) {
             Engine& engine = root.engine();
-            PopupPanel(root, {800, 1000});
+            PopupPanel(root, {800, 1060});
             auto& popup = root.AddComponent<GiftPopup>();
             Transform& t = root.transform();
-            AddActionButton(engine, root, popup, "close", {880, 540}, {100, 100}, "cross", "");
-            SceneObject& title = Node(engine, "Title", t, {540, 590}, {640, 120});
+            AddCloseButton(engine, root, popup);
+            SceneObject& title = Node(engine, "Title", t, {540, 560}, {560, 120});
             AddLocalizedLabel(engine, title, "Text", "giftTitle", 80, Accent).SetBestFit(true, 40);
-            SceneObject& gift = Node(engine, "Gift", t, {540, 770}, {220, 220});
+            SceneObject& gift = Node(engine, "Gift", t, {540, 730}, {220, 220});
             AddImage(gift, "gift");
-            SceneObject& count = Node(engine, "Count", t, {540, 940}, {600, 110});
+            SceneObject& count = Node(engine, "Count", t, {540, 900}, {600, 110});
             popup.countText = &AddLabel(engine, count, "Text", "0", 90, Accent);
-            AddPopupText(engine, t, "Text", {540, 1060}, {760, 170}, "giftText", 44);
-            ui::Button& collect = AddPopupWideButton(engine, root, popup, "Collect", {540, 1220},
+            AddPopupText(engine, t, "Text", {540, 1020}, {700, 170}, "giftText", 44);
+            ui::Button& collect = AddPopupWideButton(engine, root, popup, "Collect", {540, 1190},
                                                      {460, 130}, "button_green", "giftCollect");
-            AddPopupWideButton(engine, root, popup, "Share", {540, 1370}, {460, 130}, "button_blue",
+            AddPopupWideButton(engine, root, popup, "Share", {540, 1335}, {460, 130}, "button_blue",
                                "giftShare");
             popup.button = &collect.transform();
         }};

@@ -19,10 +19,14 @@ namespace scene {
 
 namespace {
 
-// The caption under a round button of the screen's lower corners.
+// The caption under a round button of the screen's lower corners: two lines where one is
+// too long, so that both corners' captions keep one size.
 void AddSideCaption(Engine& engine, ui::Button& button, const std::string& key) {
-    SceneObject& below = Node(engine, "Label", button.transform(), {540, 960 + 130}, {280, 70});
-    AddLocalizedLabel(engine, below, "Text", key, 42, Ink).SetBestFit(true, 24);
+    SceneObject& below = Node(engine, "Label", button.transform(), {540, 960 + 145}, {280, 110});
+    ui::Text& text = AddLocalizedLabel(engine, below, "Text", key, 42, Ink);
+    text.SetWrap(true);
+    text.SetAlignment(ui::TextAnchor::UpperCenter);
+    text.SetBestFit(true, 34);
 }
 
 }  // namespace
@@ -59,7 +63,8 @@ MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     soonText.SetWrap(true);
     screen.comingSoon = &soon;
 
-    SceneObject& figure = Node(engine, "Mascot", t, {540, 1580}, {300, 400});
+    // Below the play button with room for the crest of its tallest look.
+    SceneObject& figure = Node(engine, "Mascot", t, {540, 1610}, {280, 370});
     auto& skeleton = figure.AddComponent<ui::Skeleton>();
     skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
     // Drawn only once Set has chosen the category's figure.
@@ -69,7 +74,7 @@ MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     screen.character = &character;
 
     constexpr Vector2 SideButton{180, 180};
-    ui::Button& weekly = AddButton(engine, t, "Weekly", {190, 1610}, SideButton, "button_round",
+    ui::Button& weekly = AddButton(engine, t, "Weekly", {190, 1560}, SideButton, "button_round",
                                    "\u2605", Call(self, &UIScreenMain::OnWeeklyClicked));
     SceneObject& badge =
         Node(engine, "Notification", weekly.transform(), {540 + 62, 960 - 62}, {64, 64}, false);
@@ -77,7 +82,7 @@ MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     AddLabel(engine, badge, "Mark", "!", 46, Color::White());
     AddSideCaption(engine, weekly, "mainWeekly");
 
-    ui::Button& gift = AddButton(engine, t, "Gift", {890, 1610}, SideButton, "button_round",
+    ui::Button& gift = AddButton(engine, t, "Gift", {890, 1560}, SideButton, "button_round",
                                  "\u2726", Call(self, &UIScreenMain::OnGiftClicked));
     AddSideCaption(engine, gift, "mainGift");
     screen.giftButton = &gift.gameObject();

@@ -87,7 +87,7 @@ Prefab BuildMarketPopupPrefab(const std::vector<StoreSettings::Pack>& packs) {
             SceneObject& title = Node(engine, "Title", t, {540, 355}, {680, 120});
             AddLocalizedLabel(engine, title, "Text", "marketTitle", 76, Accent)
                 .SetBestFit(true, 40);
-            AddActionButton(engine, root, popup, "close", {915, 345}, {100, 100}, "cross", "");
+            AddCloseButton(engine, root, popup);
 
             // The promotions first, each taller; the packs share what is left.
             std::vector<StoreSettings::Pack> ordered;

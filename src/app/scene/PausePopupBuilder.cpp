@@ -16,7 +16,7 @@ Prefab BuildPausePopupPrefab() {
             auto& popup = root.AddComponent<PausePopup>();
             SceneObject& title = Node(engine, "Title", root.transform(), {540, 545}, {600, 130});
             AddLocalizedLabel(engine, title, "Text", "pauseTitle", 84, Ink).SetBestFit(true, 42);
-            AddActionButton(engine, root, popup, "close", {880, 490}, {100, 100}, "cross", "");
+            AddCloseButton(engine, root, popup);
             constexpr Vector2 Wide{600, 150};
             AddActionButton(engine, root, popup, "continue", {540, 745}, Wide, "button_green",
                             "pauseResume");

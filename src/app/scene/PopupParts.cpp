@@ -30,8 +30,10 @@ ui::Text& CaptionOf(ui::Button& button) {
 void LocalizeCaption(ui::Text& caption, const std::string& key) {
     // Long words shrink rather than run out of the button, and keep clear of its round ends.
     caption.SetBestFit(true, 24);
-    caption.rectTransform().SetOffsetMin({40, 0});
-    caption.rectTransform().SetOffsetMax({-40, 0});
+    const SceneObject* button = caption.gameObject().parent();
+    const float width = button != nullptr ? button->rectTransform()->sizeDelta().x : 0;
+    caption.rectTransform().SetOffsetMin({CaptionMargin * width, 0});
+    caption.rectTransform().SetOffsetMax({-CaptionMargin * width, 0});
     if (key.empty()) {
         return;
     }

@@ -175,13 +175,21 @@ void PopupPanel(SceneObject& root, Vector2 size) {
     AddImage(root, "panel", Color::White(), true);
 }
 
+Vector2 CloseButtonCentre(const SceneObject& root) {
+    // As far in from the panel's right and top edges as the button is wide, less a third: the
+    // cross sits on the panel's rim, clear of its rounded corner.
+    constexpr float Inset = 70;
+    const Vector2 panel = root.rectTransform()->sizeDelta();
+    return {DesignWidth / 2 + panel.x / 2 - Inset, DesignHeight / 2 - panel.y / 2 + Inset};
+}
+
 ui::Text& AddCaption(Engine& engine, ui::Button& button, const std::string& key) {
     const Vector2 size = button.gameObject().rectTransform()->sizeDelta();
     const int fontSize = static_cast<int>(size.y * 0.42f);
     ui::Text& label =
         AddLocalizedLabel(engine, button.gameObject(), "Caption", key, fontSize, Color::White());
     // A margin on either side, so that a long caption keeps clear of the button's rim.
-    label.gameObject().rectTransform()->SetSizeDelta({-0.2f * size.x, 0});
+    label.gameObject().rectTransform()->SetSizeDelta({-2 * CaptionMargin * size.x, 0});
     label.SetBestFit(true, std::max(1, fontSize / 2));
     return label;
 }

@@ -130,7 +130,25 @@ void AddPopupButton(Engine& engine, SceneObject& root, P& popup, const std::stri
               });
 }
 
-// A caption showing the text of `key` on `button`, drawn smaller when it is too wide for it.
+// The one close button of every popup: the red cross, CloseButtonSize square, inset in the
+// top-right corner of the panel that PopupPanel made on `root`.
+constexpr Vector2 CloseButtonSize{100, 100};
+Vector2 CloseButtonCentre(const SceneObject& root);
+
+// The popup's close button (above), named "close" and sending "close" to `popup`.
+template <class P>
+ui::Button& AddCloseButton(Engine& engine, SceneObject& root, P& popup) {
+    return AddButton(engine, root.transform(), "close", CloseButtonCentre(root), CloseButtonSize,
+                     "cross", "", [ref = Ref<P>(popup)] {
+                         if (P* p = ref.get()) {
+                             p->OnClick("close");
+                         }
+                     });
+}
+
+// A caption showing the text of `key` on `button`, drawn smaller when it is too wide for it:
+// it keeps CaptionMargin of the button's width clear on either side.
+constexpr float CaptionMargin = 0.12f;
 ui::Text& AddCaption(Engine& engine, ui::Button& button, const std::string& key);
 
 // A button of a popup, named after the action it sends, with the text of `key` as its

@@ -42,33 +42,45 @@ void Switch(Engine& engine, SceneObject& root, const std::string& option, float 
 
 }  // namespace
 
-Prefab BuildSettingsPopupPrefab() {
+Prefab BuildSettingsPopupPrefab(bool notifications) {
     return Prefab{
-        "SettingsPopup", true, true, [](SceneObject& root) {
+        "SettingsPopup", true, true, [notifications](SceneObject& root) {
             Engine& engine = root.engine();
-            // The panel spans y 420 to 1500 of the design.
-            PopupPanel(root, {820, 1080});
+            // The panel spans y 420 to 1500 of the design; a row shorter without the
+            // notifications (a push service's switch would answer nothing there), and the rows
+            // as far down as the panel's top comes.
+            constexpr float Row = 150;
+            const float down = notifications ? 0 : Row / 2;
+            PopupPanel(root, {820, notifications ? 1080 : 1080 - Row});
             auto& popup = root.AddComponent<SettingsPopup>();
-            SceneObject& title = Node(engine, "Title", root.transform(), {540, 545}, {600, 130});
+            SceneObject& title =
+                Node(engine, "Title", root.transform(), {540, 545 + down}, {600, 130});
             AddLocalizedLabel(engine, title, "Text", "settingsTitle", 84, Ink).SetBestFit(true, 42);
-            AddActionButton(engine, root, popup, "close", {880, 490}, {100, 100}, "cross", "");
-            RowCaption(engine, root, "SoundRow", 700, "settingsSound");
-            Switch(engine, root, "EFFECT", 700);
-            Divider(engine, root, 775);
-            RowCaption(engine, root, "MusicRow", 850, "settingsMusic");
-            Switch(engine, root, "MUSIC", 850);
-            Divider(engine, root, 925);
-            RowCaption(engine, root, "NotificationRow", 1000, "settingsNotifications");
-            Switch(engine, root, "NOTIFICATION", 1000);
-            Divider(engine, root, 1075);
-            RowCaption(engine, root, "LanguageRow", 1150, "settingsLanguage");
-            AddActionButton(engine, root, popup, "change", {755, 1150}, {260, 110}, "button_blue",
+            AddCloseButton(engine, root, popup);
+            float y = 700 + down;
+            RowCaption(engine, root, "SoundRow", y, "settingsSound");
+            Switch(engine, root, "EFFECT", y);
+            Divider(engine, root, y + Row / 2);
+            y += Row;
+            RowCaption(engine, root, "MusicRow", y, "settingsMusic");
+            Switch(engine, root, "MUSIC", y);
+            Divider(engine, root, y + Row / 2);
+            y += Row;
+            if (notifications) {
+                RowCaption(engine, root, "NotificationRow", y, "settingsNotifications");
+                Switch(engine, root, "NOTIFICATION", y);
+                Divider(engine, root, y + Row / 2);
+                y += Row;
+            }
+            RowCaption(engine, root, "LanguageRow", y, "settingsLanguage");
+            AddActionButton(engine, root, popup, "change", {755, y}, {260, 110}, "button_blue",
                             "settingsCurrentLanguage");
             constexpr Vector2 Small{330, 120};
-            AddActionButton(engine, root, popup, "share", {540 - 175, 1360}, Small, "button_orange",
-                            "settingsShare");
-            AddActionButton(engine, root, popup, "help", {540 + 175, 1360}, Small, "button_green",
-                            "settingsHelp");
+            const float buttonsY = 1360 - down;
+            AddActionButton(engine, root, popup, "share", {540 - 175, buttonsY}, Small,
+                            "button_orange", "settingsShare");
+            AddActionButton(engine, root, popup, "help", {540 + 175, buttonsY}, Small,
+                            "button_green", "settingsHelp");
         }};
 }
 

@@ -5,8 +5,8 @@
 namespace scene {
 
 // The template of the settings popup ("Settings"): the switches of the sound effects
-// ("EFFECT") and of the notifications ("NOTIFICATION"), the language screen, sharing the
-// game and the tutorial.
-Prefab BuildSettingsPopupPrefab();
+// ("EFFECT"), the music ("MUSIC") and, where a push service listens (`notifications`), of
+// the notifications ("NOTIFICATION"), the language screen, sharing the game and the tutorial.
+Prefab BuildSettingsPopupPrefab(bool notifications = true);
 
 }  // namespace scene

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/ConfigFile.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
 
 namespace scene {
@@ -33,9 +36,27 @@ bool IsCurrency(const std::string& code) {
            std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-// Why `node` is not a product, or "" when it is one; fills `pack` and `product`.
+// A product's price in each currency it names, besides its own.
+using Prices = std::map<std::string, SandboxStore::Product>;
+
+// Why `node` is not a price ({"priceText", "price"}), or "" when it is one.
+std::string ReadPrice(const JsonNode& node, std::string& text, double& amount) {
+    const JsonNode& priceText = node["priceText"];
+    if (!priceText.IsString() || priceText.Value().empty() || priceText.Value().size() > MaxText) {
+        return "its \"priceText\" must be a text of 1 to 64 bytes";
+    }
+    const JsonNode& price = node["price"];
+    if (!price.IsNumber() || !std::isfinite(price.AsDouble()) || price.AsDouble() < 0) {
+        return "its \"price\" must be a number of 0 or more";
+    }
+    text = priceText.Value();
+    amount = price.AsDouble();
+    return "";
+}
+
+// Why `node` is not a product, or "" when it is one; fills `pack`, `product` and `prices`.
 std::string ReadProduct(const JsonNode& node, StoreSettings::Pack& pack,
-                        SandboxStore::Product& product) {
+                        SandboxStore::Product& product, Prices& prices) {
     if (!node.IsObject()) {
         return "it is not an object";
     }
@@ -49,13 +70,10 @@ std::string ReadProduct(const JsonNode& node, StoreSettings::Pack& pack,
         goldValue > MaxGold) {
         return "its \"gold\" must be a whole number from 1 to 1000000";
     }
-    const JsonNode& priceText = node["priceText"];
-    if (!priceText.IsString() || priceText.Value().empty() || priceText.Value().size() > MaxText) {
-        return "its \"priceText\" must be a text of 1 to 64 bytes";
-    }
-    const JsonNode& price = node["price"];
-    if (!price.IsNumber() || !std::isfinite(price.AsDouble()) || price.AsDouble() < 0) {
-        return "its \"price\" must be a number of 0 or more";
+    std::string priceText;
+    double price = 0;
+    if (std::string problem = ReadPrice(node, priceText, price); !problem.empty()) {
+        return problem;
     }
     const JsonNode& currency = node["currency"];
     if (!currency.IsString() || !IsCurrency(currency.Value())) {
@@ -65,19 +83,36 @@ std::string ReadProduct(const JsonNode& node, StoreSettings::Pack& pack,
     if (!promotion.IsNone() && !promotion.IsBool()) {
         return "its \"promotion\" must be true or false";
     }
+    prices.clear();
+    const JsonNode& others = node["prices"];
+    if (!others.IsNone() && !others.IsObject()) {
+        return "its \"prices\" must be an object of prices by currency";
+    }
+    for (const std::string& code : others.Keys()) {
+        std::string text;
+        double amount = 0;
+        if (!IsCurrency(code)) {
+            return "its \"prices\" name \"" + code + "\", which is no three-letter currency";
+        }
+        if (std::string problem = ReadPrice(others[code], text, amount); !problem.empty()) {
+            return "its price in " + code + ": " + problem.substr(4);
+        }
+        prices[code] = SandboxStore::Product{id.Value(), text, amount, code};
+    }
     pack = StoreSettings::Pack{id.Value(), static_cast<int>(goldValue), promotion.AsBool()};
-    product =
-        SandboxStore::Product{id.Value(), priceText.Value(), price.AsDouble(), currency.Value()};
+    product = SandboxStore::Product{id.Value(), priceText, price, currency.Value()};
     return "";
 }
 
-void ReadProducts(const std::string& where, const JsonNode& list, StoreSettings& settings) {
+void ReadProducts(const std::string& where, const JsonNode& list, StoreSettings& settings,
+                  std::vector<Prices>& prices) {
     if (!list.IsArray()) {
         Log::Warning(where + " is refused: it must be a list of products");
         return;
     }
     settings.packs.clear();
     settings.sandbox.catalog.clear();
+    prices.clear();
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const std::string entry = where + "[" + std::to_string(i) + "]";
         if (settings.packs.size() == StoreSettings::MaxProducts) {
@@ -87,7 +122,8 @@ void ReadProducts(const std::string& where, const JsonNode& list, StoreSettings&
         }
         StoreSettings::Pack pack;
         SandboxStore::Product product;
-        std::string problem = ReadProduct(list[i], pack, product);
+        Prices other;
+        std::string problem = ReadProduct(list[i], pack, product, other);
         if (problem.empty() &&
             std::any_of(settings.packs.begin(), settings.packs.end(),
                         [&](const StoreSettings::Pack& p) { return p.id == pack.id; })) {
@@ -99,6 +135,38 @@ void ReadProducts(const std::string& where, const JsonNode& list, StoreSettings&
         }
         settings.packs.push_back(pack);
         settings.sandbox.catalog.push_back(product);
+        prices.push_back(std::move(other));
+    }
+}
+
+// The currency of the storefront of `region` from the "storefronts" and "otherStorefronts"
+// of `section`, or "" where the section names none.
+void ReadStorefront(const std::string& where, const JsonNode& section, const std::string& region,
+                    std::string& currency) {
+    const JsonNode& other = section["otherStorefronts"];
+    if (!other.IsNone()) {
+        if (other.IsString() && IsCurrency(other.Value())) {
+            currency = other.Value();
+        } else {
+            Log::Warning(where + ".\"otherStorefronts\" is refused: it must be a currency");
+        }
+    }
+    const JsonNode& storefronts = section["storefronts"];
+    if (storefronts.IsNone()) {
+        return;
+    }
+    if (!storefronts.IsObject()) {
+        Log::Warning(where + ".\"storefronts\" is refused: it must map countries to currencies");
+        return;
+    }
+    if (!region.empty() && storefronts.HasKey(region)) {
+        const JsonNode& code = storefronts[region];
+        if (code.IsString() && IsCurrency(code.Value())) {
+            currency = code.Value();
+        } else {
+            Log::Warning(where + ".\"storefronts\".\"" + region +
+                         "\" is refused: it must be a currency");
+        }
     }
 }
 
@@ -123,6 +191,8 @@ void ReadDelay(const std::string& where, const JsonNode& node, float& field) {
 
 StoreSettings StoreSettings::Read(const ConfigFile& config) {
     StoreSettings settings;
+    std::vector<Prices> prices;
+    const std::string region = Device::SystemRegion();
     for (const ConfigFile::Layer& layer : config.layers()) {
         if (!layer.root.HasKey(Section)) {
             continue;
@@ -143,8 +213,9 @@ StoreSettings StoreSettings::Read(const ConfigFile& config) {
             }
         }
         if (section.HasKey("products")) {
-            ReadProducts(where + ".\"products\"", section["products"], settings);
+            ReadProducts(where + ".\"products\"", section["products"], settings, prices);
         }
+        ReadStorefront(where, section, region, settings.currency);
         for (auto [name, field] :
              {std::pair{"failInitialization", &settings.sandbox.failInitialization},
               std::pair{"failPurchases", &settings.sandbox.failPurchases},
@@ -159,6 +230,12 @@ StoreSettings StoreSettings::Read(const ConfigFile& config) {
             if (section.HasKey(name)) {
                 ReadDelay(where + ".\"" + name + "\"", section[name], *field);
             }
+        }
+    }
+    // Each product at its price in the storefront's currency, where it has one.
+    for (std::size_t i = 0; i < settings.sandbox.catalog.size() && i < prices.size(); ++i) {
+        if (const auto it = prices[i].find(settings.currency); it != prices[i].end()) {
+            settings.sandbox.catalog[i] = it->second;
         }
     }
     if (settings.publicKey.empty()) {

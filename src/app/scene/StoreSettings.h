@@ -28,6 +28,11 @@ struct StoreSettings {
     std::vector<Pack> packs;
     // The catalog (the packs' prices) and the settings of the desktop's store.
     SandboxStore::Options sandbox;
+    // The currency of the player's storefront: "storefronts" maps the country of the
+    // system's locale to it ({"TR": "TRY", ...}), "otherStorefronts" names it for every other
+    // country. A product's "prices" ({"USD": {"priceText": "$1.99", "price": 1.99}}) gives its
+    // price there; without one of that currency it keeps its own.
+    std::string currency;
 
     // Reads each member of the section from each layer in turn, so that a data-folder file
     // that sets one member keeps the others. A product list replaces the one before it

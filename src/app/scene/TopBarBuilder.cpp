@@ -50,11 +50,12 @@ TopBarController& BuildTopBar(Engine& engine, Transform& parent, Transform* hint
         &icon("Share", 390, "\u2197", &TopBarController::OnShareClicked, "topBarShare");
     bar.languageButton =
         &icon("Language", 540, "Aa", &TopBarController::OnLanguageClicked, "topBarLanguage");
-    SceneObject& titleObject = Node(engine, "Title", barT, barAt(530), {420, 120});
+    // Clear of the gold's coin by a gap its own.
+    SceneObject& titleObject = Node(engine, "Title", barT, barAt(515), {390, 120});
     auto& title = titleObject.AddComponent<ui::Text>();
     title.SetFontSize(64);
-    // Long category names with a two-digit level ("Sonsuzluk 25") keep clear of the gold.
-    title.SetBestFit(true, 40);
+    // Long category names with a two-digit level ("Kuyruklu Yıldız 25") keep clear of the gold.
+    title.SetBestFit(true, 36);
     title.SetColor(Ink);
     bar.text = &title;
     ui::Button& goldButton =

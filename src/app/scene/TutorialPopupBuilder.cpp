@@ -51,11 +51,7 @@ void PageButtonOf(Engine& engine, SceneObject& parent, TutorialPopup& popup,
                                            p->OnClick(action);
                                        }
                                    });
-    ui::Text& label =
-        AddLocalizedLabel(engine, button.gameObject(), "Caption", key, 54, Color::White());
-    label.SetBestFit(true, 30);
-    label.rectTransform().SetOffsetMin({24, 0});
-    label.rectTransform().SetOffsetMax({-24, 0});
+    AddCaption(engine, button, key);
 }
 
 // A square piece of the board or the grid with its letter; returns the letter's label.
@@ -299,12 +295,7 @@ Prefab BuildTutorialPopupPrefab() {
                          "tutorialNext");
             popup.leftButton = root.FindChild("left");
             popup.rightButton = root.FindChild("right");
-            AddButton(engine, root.transform(), "close", {540 + PanelSize.x / 2 - 70, TitleY - 50},
-                      {100, 100}, "button_round", "\u00D7", [ref = Ref<TutorialPopup>(popup)] {
-                          if (TutorialPopup* p = ref.get()) {
-                              p->OnClick("close");
-                          }
-                      });
+            AddCloseButton(engine, root, popup);
         }};
 }
 

@@ -280,6 +280,10 @@ std::vector<AudioClip> SoundSynth::MakeEffects() {
                                        {0.08, 0.2, E6, E6, 0.2, Wave::Soft, 14}}));
     clips.push_back(Clip("Purchased", {{0, 0.08, B5, B5, 0.6, Wave::Sine, 20},
                                        {0.07, 0.3, E6, E6, 0.6, Wave::Sine, 9}}));
+    // A shell cracking: two quick high snaps falling in pitch, then a soft pop.
+    clips.push_back(Clip("Egg", {{0, 0.035, 2600, 900, 0.6, Wave::Triangle, 70},
+                                 {0.03, 0.05, 2000, 700, 0.5, Wave::Triangle, 55},
+                                 {0.07, 0.12, 620, 480, 0.45, Wave::Soft, 25}}));
     clips.push_back(Clip("Upgrade", {{0, 0.14, G4, G4, 0.4, Wave::Soft, 9},
                                      {0.08, 0.14, C5, C5, 0.4, Wave::Soft, 9},
                                      {0.16, 0.14, E5, E5, 0.4, Wave::Soft, 9},

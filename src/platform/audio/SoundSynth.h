@@ -19,9 +19,10 @@ public:
     // stays well under the effects' so that they are heard over it.
     static AudioClip MakeMusic();
 
-    // The loudest sample of the music and of the effects, as a share of full scale.
-    static constexpr double MusicPeak = 0.16;
-    static constexpr double EffectPeak = 0.55;
+    // The loudest sample of the music and of the effects, as a share of full scale: two
+    // effects at once over the music stay inside it (the mixer clips what goes past).
+    static constexpr double MusicPeak = 0.14;
+    static constexpr double EffectPeak = 0.42;
 };
 
 }  // namespace audio

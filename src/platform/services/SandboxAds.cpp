@@ -64,9 +64,35 @@ ui::Text& Label(Engine& engine, Transform& parent, const std::string& name, cons
     return label;
 }
 
+// The words of the banner and the cards where the scene gives none.
+std::string EnglishWord(const std::string& key) {
+    if (key == "adTest") {
+        return "Test ad";
+    }
+    if (key == "adBanner") {
+        return "Test ad \u00B7 banner";
+    }
+    if (key == "adInterstitial") {
+        return "An ad between levels";
+    }
+    if (key == "adRewarded") {
+        return "Rewarded video";
+    }
+    if (key == "adRewardEarned") {
+        return "Reward earned!";
+    }
+    return key;
+}
+
+void SetWords(ui::Text* label, const std::string& text) {
+    if (label != nullptr && label->text() != text) {
+        label->SetText(text);
+    }
+}
+
 // A full-screen shade that takes every press, with a card in the middle.
 SceneObject& MakeCard(Engine& engine, Transform& parent, const std::string& name,
-                      const std::string& title, SceneObject*& card) {
+                      const std::string& title, SceneObject*& card, ui::Text*& titleLabel) {
     SceneObject& shade = Fill(engine, name, parent, false);
     Paint(shade, Shade, true);
     card = &Place(engine, "AdCard", shade.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
@@ -75,7 +101,7 @@ SceneObject& MakeCard(Engine& engine, Transform& parent, const std::string& name
     SceneObject& stripe =
         Place(engine, "Stripe", card->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {860, 150});
     Paint(stripe, Stripe, false);
-    Label(engine, stripe.transform(), "Title", title, 60, CardInk);
+    titleLabel = &Label(engine, stripe.transform(), "Title", title, 60, CardInk);
     return shade;
 }
 
@@ -113,17 +139,23 @@ SandboxAds& SandboxAds::Create(Engine& engine, Settings settings, std::shared_pt
     SceneObject& edge =
         Place(engine, "Stripe", banner.transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {18, 130});
     Paint(edge, Stripe, false);
-    Label(engine, banner.transform(), "Label", "TEST AD \u00B7 banner", 44, Color::White());
+    ads.bannerLabel_ =
+        &Label(engine, banner.transform(), "Label", EnglishWord("adBanner"), 44, Color::White());
     ads.bannerObject_ = &banner;
 
     SceneObject* card = nullptr;
-    SceneObject& interstitial = MakeCard(engine, top, "AdInterstitial", "TEST AD", card);
+    ui::Text* title = nullptr;
+    SceneObject& interstitial =
+        MakeCard(engine, top, "AdInterstitial", EnglishWord("adTest"), card, title);
+    ads.interstitialTitle_ = title;
     card->AddComponent<ui::Button>().onClick.AddListener(call(&SandboxAds::OnCardClicked));
-    Label(engine, card->transform(), "Label", "interstitial", 64, CardInk);
+    ads.interstitialLabel_ =
+        &Label(engine, card->transform(), "Label", EnglishWord("adInterstitial"), 64, CardInk);
     ads.interstitialCard_ = &interstitial;
     ads.interstitialClose_ = &MakeClose(engine, card->transform(), call(&SandboxAds::CloseCard));
 
-    SceneObject& rewarded = MakeCard(engine, top, "AdRewarded", "TEST AD", card);
+    SceneObject& rewarded = MakeCard(engine, top, "AdRewarded", EnglishWord("adTest"), card, title);
+    ads.rewardedTitle_ = title;
     ui::Text& label = Label(engine, card->transform(), "Label", "", 64, CardInk);
     label.rectTransform().SetOffsetMax({0, -400});
     ads.rewardedLabel_ = &label;
@@ -365,14 +397,8 @@ void SandboxAds::Update() {
         }
     }
     if (card_ == Card::Rewarded) {
-        if (ui::Text* text = countdownText_.get()) {
-            text->SetText(std::to_string(countdown()));
-        }
         if (!rewarded_ && cardSeconds_ >= RewardedSeconds) {
             rewarded_ = true;
-            if (ui::Text* label = rewardedLabel_.get()) {
-                label->SetText("reward earned");
-            }
             if (SceneObject* close = rewardedClose_.get()) {
                 close->SetActive(true);
             }
@@ -389,7 +415,34 @@ void SandboxAds::Update() {
             });
         }
     }
+    RefreshWords();
     DeliverDue();
+}
+
+std::string SandboxAds::Word(const std::string& key) const {
+    if (words) {
+        std::string text = words(key);
+        if (!text.empty() && text != key) {
+            return text;
+        }
+    }
+    return EnglishWord(key);
+}
+
+void SandboxAds::RefreshWords() {
+    if (bannerVisible()) {
+        SetWords(bannerLabel_.get(), Word("adBanner"));
+    }
+    if (card_ == Card::Interstitial) {
+        SetWords(interstitialTitle_.get(), Word("adTest"));
+        SetWords(interstitialLabel_.get(), Word("adInterstitial"));
+    }
+    if (card_ == Card::Rewarded) {
+        SetWords(rewardedTitle_.get(), Word("adTest"));
+        SetWords(rewardedLabel_.get(), Word(rewarded_ ? "adRewardEarned" : "adRewarded"));
+        // Once the reward is earned the count is done with: no "0" under the reward.
+        SetWords(countdownText_.get(), rewarded_ ? std::string() : std::to_string(countdown()));
+    }
 }
 
 void SandboxAds::OnDestroy() {
@@ -453,18 +506,13 @@ void SandboxAds::ShowCard(Card card) {
     if (SceneObject* close = rewardedClose_.get()) {
         close->SetActive(false);
     }
-    if (ui::Text* label = rewardedLabel_.get()) {
-        label->SetText("rewarded video");
-    }
-    if (ui::Text* text = countdownText_.get()) {
-        text->SetText(std::to_string(static_cast<int>(RewardedSeconds)));
-    }
     if (SceneObject* shade = interstitialCard_.get()) {
         shade->SetActive(card == Card::Interstitial);
     }
     if (SceneObject* shade = rewardedCard_.get()) {
         shade->SetActive(card == Card::Rewarded);
     }
+    RefreshWords();
     Input::SetCaptured(true);
 }
 
@@ -525,6 +573,7 @@ void SandboxAds::RefreshBanner() {
     if (SceneObject* banner = bannerObject_.get()) {
         banner->SetActive(banner_ == Load::Ready && bannerDisplayed_);
     }
+    RefreshWords();
 }
 
 void SandboxAds::LoadRewardedVideo(float delay) {

@@ -48,6 +48,14 @@ public:
     // two cards; `log` gets the record of every call (nullptr: none).
     static SandboxAds& Create(Engine& engine, Settings settings, std::shared_ptr<EventLog> log);
 
+    // The words on the banner and the cards in the player's language, by key: "adTest" (the
+    // cards' title), "adBanner", "adInterstitial", "adRewarded" and "adRewardEarned"; set by
+    // the scene, asked again while they are on screen so that they follow a change of
+    // language. Without it, or where it answers nothing or the key itself, English.
+    std::function<std::string(const std::string& key)> words;
+    // The word of `key` as the banner and the cards show it.
+    std::string Word(const std::string& key) const;
+
     // IAdService
     void Init(const std::string& appKey) override;
     void ValidateIntegration() override;
@@ -100,6 +108,8 @@ private:
     void OnCardClicked();
     void OnBannerClicked();
     void RefreshBanner();
+    // Puts the words of what is on screen on its labels, where they changed.
+    void RefreshWords();
     void LoadRewardedVideo(float delay);
     double Now() const;
 
@@ -131,5 +141,9 @@ private:
     Ref<SceneObject> rewardedCard_;
     Ref<SceneObject> rewardedClose_;
     Ref<ui::Text> rewardedLabel_;
+    Ref<ui::Text> bannerLabel_;
+    Ref<ui::Text> interstitialTitle_;
+    Ref<ui::Text> interstitialLabel_;
+    Ref<ui::Text> rewardedTitle_;
     Ref<ui::Text> countdownText_;
 };
