@@ -365,8 +365,11 @@ std::vector<std::string> CaptionsCrowdingTheirButtons(const std::vector<SceneObj
                     continue;
                 }
                 const Box t = InkBox(*label);
-                if (!Overlap(t, b, 0)) {
-                    continue;  // a caption beside its button
+                // A caption beside its button, or under an icon button (it may touch the
+                // button's rim): its middle lies outside the button.
+                const float middle = (t.y0 + t.y1) / 2;
+                if (!Overlap(t, b, 0) || middle < b.y0 || middle > b.y1) {
+                    continue;
                 }
                 const std::string where =
                     PathOf(label->gameObject()) + " \"" + label->text() + "\"";

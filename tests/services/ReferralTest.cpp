@@ -73,8 +73,11 @@ TEST(ReferralTest, CollectSavesTheGoldFirstAndAFailedRedeemIsOwedUntilTheNextSes
         h.session().FlushSaves();
         std::filesystem::copy(h.dataDir(), again, std::filesystem::copy_options::recursive);
     }
-    WriteText(again / "services.json", Services(R"({"credits": 3})"));
-    SceneHarness h(SceneHarness::With([](auto& o) { o.textTables = true; }), &again);
+    SceneHarness h(SceneHarness::With([](auto& o) {
+                       o.textTables = true;
+                       o.servicesJson = Services(R"({"credits": 3})");
+                   }),
+                   &again);
     h.Run("wait 0.5\nclick Gift\nclick Collect\nwait 0.5");
     EXPECT_EQ(OpenGiftPopup(h)->countText->text(), "0");
     EXPECT_EQ(h.session().CurrentGolds(), 103);
