@@ -113,9 +113,17 @@ Display::Display(DisplayOptions options) : options_(options) {
         const bool unseen = driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
                             (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
         if (videoError != 0 || unseen) {
-            windowError_ =
-                std::string("no display could be opened (") +
-                (unseen ? "neither DISPLAY nor WAYLAND_DISPLAY names one" : SDL_GetError()) + ")";
+            const char* x = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            const std::string why =
+                !unseen ? std::string(SDL_GetError())
+                : (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0')
+                    ? std::string("the display named by ") +
+                          (x != nullptr && *x != '\0' ? "DISPLAY=" + std::string(x)
+                                                      : "WAYLAND_DISPLAY=" + std::string(wayland)) +
+                          " cannot be reached"
+                    : std::string("neither DISPLAY nor WAYLAND_DISPLAY names one");
+            windowError_ = "no display could be opened (" + why + ")";
             Log::Error("Display: " + windowError_);
             if (unseen) {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
