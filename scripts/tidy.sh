@@ -98,6 +98,15 @@ echo "tidy.sh: checking ${#targets[@]} file(s) changed since $(git rev-parse --s
 # Each file's findings are printed together; any finding or compile error fails the run.
 # The build's -Werror would make clang's own warnings errors that no check list can leave
 # out: the build's compiler judges those.
-printf '%s\0' "${targets[@]}" |
-    xargs -0 -n 1 -P "$jobs" "$tidy" --quiet -p "$build" --extra-arg=-Wno-error
+# The count of warnings in headers outside the project that clang-tidy prints for every file
+# is left out.
+tidy_one() {
+    local out status=0
+    out=$("$TIDY" --quiet -p "$BUILD" --extra-arg=-Wno-error "$1" 2>&1) || status=$?
+    printf '%s\n' "$out" | grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' || true
+    return $status
+}
+export -f tidy_one
+export TIDY="$tidy" BUILD="$build"
+printf '%s\0' "${targets[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'tidy_one "$1"' _
 echo "tidy.sh: no findings"
