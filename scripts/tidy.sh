@@ -4,7 +4,8 @@
 # check finds something or a file does not compile.
 #   [TIDY_JOBS=N] [TIDY_BUILD=DIR] scripts/tidy.sh [BASE]
 # BASE is any commit git understands; by default the merge-base of HEAD with the last tag
-# before it, else HEAD~1. Changes not yet committed count too. A changed header of src/ is
+# before it, else HEAD~1, else (a clone of one commit) every file. Changes not yet committed
+# count too. A changed header of src/ is
 # checked through its own tiny source of the header check (build/asan/header-check/);
 # another changed header through the sources that include it. Files that no build of the
 # asan preset compiles (the fuzz targets, built only by clang) are left out, with a note.
@@ -31,13 +32,13 @@ elif tag=$(git describe --tags --abbrev=0 HEAD 2>/dev/null); then
 elif git rev-parse -q --verify HEAD~1 >/dev/null; then
     base=HEAD~1
 else
-    echo "tidy.sh: no tag and no parent commit to compare with: name a BASE" >&2
-    exit 2
+    # A clone of one commit without tags: nothing to compare with, so every file is checked.
+    base=""
 fi
-git rev-parse -q --verify "$base^{commit}" >/dev/null || {
+if [ -n "$base" ] && ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
     echo "tidy.sh: $base is not a commit" >&2
     exit 2
-}
+fi
 
 # The sources the compile database holds, as absolute paths.
 mapfile -t known < <(python3 -c '
@@ -84,17 +85,23 @@ while IFS= read -r -d '' rel; do
         [ $found -eq 1 ] || skipped+=("$rel")
         ;;
     esac
-done < <(git diff -z --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
+done < <(if [ -n "$base" ]; then
+    git diff -z --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h'
+else
+    git ls-files -z -- '*.cpp' '*.h'
+fi)
 
 for rel in "${skipped[@]}"; do
     echo "tidy.sh: $rel is not compiled by $build: not checked"
 done
+since="since $(git rev-parse --short "${base:-HEAD}")"
+[ -n "$base" ] || since="(no earlier commit to compare with: all of them)"
 if [ ${#targets[@]} -eq 0 ]; then
-    echo "tidy.sh: no changed C++ file to check since $(git rev-parse --short "$base")"
+    echo "tidy.sh: no changed C++ file to check $since"
     exit 0
 fi
 mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sort -u)
-echo "tidy.sh: checking ${#targets[@]} file(s) changed since $(git rev-parse --short "$base")"
+echo "tidy.sh: checking ${#targets[@]} file(s) $since"
 # Each file's findings are printed together; any finding or compile error fails the run.
 # The build's -Werror would make clang's own warnings errors that no check list can leave
 # out: the build's compiler judges those.
