@@ -15,7 +15,7 @@ GAME_PACKAGES=(
     libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libspdlog-dev libcli11-dev zlib1g-dev
 )
 DEVELOPER_PACKAGES=(
-    clang-format clang libclang-rt-14-dev
+    clang-format clang-tidy clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xauth python3
     # tilecross-server keeps attribution in SQLite or PostgreSQL; its tests and benchmark

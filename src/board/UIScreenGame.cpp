@@ -281,7 +281,8 @@ void UIScreenGame::PlaceEggs() {
             state->eggIndexes.emplace_back(pair[0], pair[1]);
         }
     }
-    if (auto* panel = dynamic_cast<GoldPanel*>(session->goldPanel.get())) {
+    // The eggs fly to this screen's panel when it is the one the session plays with.
+    if (GoldPanel* panel = goldPanel.get(); panel != nullptr && session->goldPanel.get() == panel) {
         panel->BringGoldEgg(cells);
     } else if (LetterBoard* board = letterBoard.get(); board != nullptr && !popupOpen) {
         board->Unlock();

@@ -10,7 +10,7 @@
 
 void LetterFitter::Awake() {
     Transform* parent = transform().parent();
-    p = parent != nullptr ? dynamic_cast<RectTransform*>(parent) : nullptr;
+    p = parent != nullptr ? parent->As<RectTransform>() : nullptr;
     if (!p) {
         throw std::logic_error("LetterFitter: '" + gameObject().name() +
                                "' has no parent rect transform");

@@ -125,7 +125,7 @@ Tween* Tween::GetTween(const SceneObject* obj, TweenType tweenType) {
     // Walks the components directly: GetComponents would build a vector, and a RotationPoint
     // tween looks its Rotation tween up every frame.
     for (const auto& c : obj->components()) {
-        auto* tween = dynamic_cast<Tween*>(c.get());
+        auto* tween = c->As<Tween>();
         if (tween != nullptr && tween->tweenType == tweenType) {
             return tween->isDestroyed ? nullptr : tween;
         }

@@ -39,7 +39,8 @@ UIScreenGame* GameScreen() {
     if (!UIScreenController::Exists()) {
         return nullptr;
     }
-    return dynamic_cast<UIScreenGame*>(UIScreenController::Instance()->CurrentUIScreen());
+    const UIScreen* screen = UIScreenController::Instance()->CurrentUIScreen();
+    return screen != nullptr ? screen->As<UIScreenGame>() : nullptr;
 }
 
 }  // namespace

@@ -47,13 +47,16 @@ void UIScreenLanguage::SelectLanguage() {
     Language::SaveLanguage();
     if (UIScreenController::Exists()) {
         UIScreenController& controller = *UIScreenController::Instance();
-        if (auto* main = dynamic_cast<UIScreenMain*>(
-                controller.GetScreenInfo(UIScreenController::MainScreenId))) {
+        const UIScreen* mainScreen = controller.GetScreenInfo(UIScreenController::MainScreenId);
+        if (auto* main = mainScreen != nullptr ? mainScreen->As<UIScreenMain>() : nullptr) {
             main->OnLevelChanged();
         }
         // The old language's list of categories is built again when next shown.
-        if (auto* categories = dynamic_cast<UIScreenCategories*>(
-                controller.GetScreenInfo(UIScreenController::CategoriesScreenId))) {
+        const UIScreen* categoriesScreen =
+            controller.GetScreenInfo(UIScreenController::CategoriesScreenId);
+        if (auto* categories = categoriesScreen != nullptr
+                                   ? categoriesScreen->As<UIScreenCategories>()
+                                   : nullptr) {
             categories->isSet = false;
         }
         controller.Show(UIScreenController::MainScreenId, false, true, false, TweenStyle::EaseOut);

@@ -75,8 +75,8 @@ std::string SaveWith(int golds, int category) {
            "\"weeklyLevel\":\"\"}";
 }
 
-// The game in the middle of a level of the situation's category, with the ads and the
-// analytics of the services issue stood in for.
+// The game in the middle of a level of the situation's category, with stand-ins for the
+// ads and the analytics services.
 class MessageScene {
 public:
     explicit MessageScene(const Situation& s, bool window = false)

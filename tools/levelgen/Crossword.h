@@ -6,7 +6,7 @@
 
 #include "Rng.h"
 
-// The crossword of a level (spec Parts 1.1 and 3.2): each answer word across or down,
+// The crossword of a level, as the game's board draws it: each answer word across or down,
 // crossing words sharing their letter, no two words touching except where they cross,
 // all words connected, placed from the top-left corner so that the version-2 extent
 // (getDimensions) is the bounding box of the words.
