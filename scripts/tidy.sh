@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TIDY_BUILD:-build/asan}
-jobs=${TIDY_JOBS:-4}
+jobs=${TIDY_JOBS:-$(nproc)}
 db="$build/compile_commands.json"
 if [ ! -f "$db" ]; then
     echo "tidy.sh: $db is missing: configure the asan preset first (cmake --preset asan)" >&2
