@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
-    std::u16string all;
+    std::string all;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // start, length in `all`
     for (std::string_view line : Utilities::Split(text, '\n')) {
         if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
@@ -27,13 +27,14 @@ WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
             continue;  // not text: it can never match a board's letters
         }
         if (word.size() >= MinLetters) {
+            const std::string utf8 = Utf::ToUtf8(word);
             spans.emplace_back(static_cast<std::uint32_t>(all.size()),
-                               static_cast<std::uint32_t>(word.size()));
-            all += word;
+                               static_cast<std::uint32_t>(utf8.size()));
+            all += utf8;
         }
     }
     auto view = [&all](const std::pair<std::uint32_t, std::uint32_t>& s) {
-        return std::u16string_view(all).substr(s.first, s.second);
+        return std::string_view(all).substr(s.first, s.second);
     };
     std::sort(spans.begin(), spans.end(),
               [&](const auto& a, const auto& b) { return view(a) < view(b); });
@@ -51,20 +52,30 @@ WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
     return list;
 }
 
-std::u16string_view WordList::At(std::size_t i) const {
+std::string_view WordList::At(std::size_t i) const {
     const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
-    return std::u16string_view(text_).substr(starts_[i], end - starts_[i]);
+    return std::string_view(text_).substr(starts_[i], end - starts_[i]);
 }
 
 bool WordList::Contains(const std::u16string& word) const {
+    if (word.size() < MinLetters || starts_.empty()) {
+        return false;
+    }
+    std::string key;
+    try {
+        key = Utf::ToUtf8(word);
+    } catch (const std::invalid_argument&) {
+        return false;  // a lone surrogate: no word of the list
+    }
+    const std::string_view wanted = key;
     std::size_t lo = 0, hi = starts_.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        const std::u16string_view w = At(mid);
-        if (w == word) {
+        const std::string_view w = At(mid);
+        if (w == wanted) {
             return true;
         }
-        if (w < word) {
+        if (w < wanted) {
             lo = mid + 1;
         } else {
             hi = mid;

@@ -10,8 +10,9 @@
 // "Words/<language>" (one lower-case word a line, optionally followed by its commonness band
 // and parts of speech after tabs; "#" starts a comment), upper-cased by the language's rules.
 // Only words of at least MinLetters letters are kept, since shorter ones turn up on almost
-// every board. The list holds every inflected form (tens of thousands of words), so the words
-// are kept as one sorted block of UTF-16 text with their start offsets, not one string each.
+// every board. The list holds every inflected form (over a hundred thousand Turkish words), so
+// the words are kept as one sorted block of UTF-8 text with their start offsets, not one
+// string each.
 class WordList {
 public:
     static constexpr std::size_t MinLetters = 3;
@@ -25,8 +26,8 @@ public:
     std::size_t size() const { return starts_.size(); }
 
 private:
-    std::u16string_view At(std::size_t i) const;
+    std::string_view At(std::size_t i) const;
 
-    std::u16string text_;                // the words, sorted, one after the other
+    std::string text_;                   // the words (UTF-8), sorted, one after the other
     std::vector<std::uint32_t> starts_;  // where each word begins in text_
 };
