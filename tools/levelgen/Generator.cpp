@@ -208,7 +208,7 @@ private:
             Level level = std::move(*made);
             for (const auto& w : level.words) {
                 ++uses_[w];
-                usedInCategory.insert(w);  // no word twice in a category anyway
+                usedInCategory.insert(w);  // no word twice in a category
             }
             levels.push_back(std::move(level));
         }
