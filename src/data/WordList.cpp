@@ -3,10 +3,13 @@
 #include "data/Utilities.h"
 #include "platform/Utf.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
-    WordList list;
+    std::string all;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // start, length in `all`
     for (std::string_view line : Utilities::Split(text, '\n')) {
         if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
             line = line.substr(0, tab);
@@ -24,8 +27,59 @@ WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
             continue;  // not text: it can never match a board's letters
         }
         if (word.size() >= MinLetters) {
-            list.words_.insert(std::move(word));
+            const std::string utf8 = Utf::ToUtf8(word);
+            spans.emplace_back(static_cast<std::uint32_t>(all.size()),
+                               static_cast<std::uint32_t>(utf8.size()));
+            all += utf8;
         }
     }
+    auto view = [&all](const std::pair<std::uint32_t, std::uint32_t>& s) {
+        return std::string_view(all).substr(s.first, s.second);
+    };
+    std::sort(spans.begin(), spans.end(),
+              [&](const auto& a, const auto& b) { return view(a) < view(b); });
+    spans.erase(std::unique(spans.begin(), spans.end(),
+                            [&](const auto& a, const auto& b) { return view(a) == view(b); }),
+                spans.end());
+    WordList list;
+    list.text_.reserve(std::accumulate(spans.begin(), spans.end(), std::size_t{0},
+                                       [](std::size_t n, const auto& s) { return n + s.second; }));
+    list.starts_.reserve(spans.size());
+    for (const auto& s : spans) {
+        list.starts_.push_back(static_cast<std::uint32_t>(list.text_.size()));
+        list.text_ += view(s);
+    }
     return list;
+}
+
+std::string_view WordList::At(std::size_t i) const {
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+    return std::string_view(text_).substr(starts_[i], end - starts_[i]);
+}
+
+bool WordList::Contains(const std::u16string& word) const {
+    if (word.size() < MinLetters || starts_.empty()) {
+        return false;
+    }
+    std::string key;
+    try {
+        key = Utf::ToUtf8(word);
+    } catch (const std::invalid_argument&) {
+        return false;  // a lone surrogate: no word of the list
+    }
+    const std::string_view wanted = key;
+    std::size_t lo = 0, hi = starts_.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const std::string_view w = At(mid);
+        if (w == wanted) {
+            return true;
+        }
+        if (w < wanted) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return false;
 }

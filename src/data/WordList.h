@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 // The common words of a language that a board may spell beside its answers: the shipped list
-// "Words/<language>" (one lower-case word a line, then its commonness band and parts of speech
-// after tabs; "#" starts a comment), upper-cased by the language's rules. Only words of at
-// least MinLetters letters are kept, since shorter ones turn up on almost every board.
+// "Words/<language>" (one lower-case word a line, optionally followed by its commonness band
+// and parts of speech after tabs; "#" starts a comment), upper-cased by the language's rules.
+// Only words of at least MinLetters letters are kept, since shorter ones turn up on almost
+// every board. The list holds every inflected form (over a hundred thousand Turkish words), so
+// the words are kept as one sorted block of UTF-8 text with their start offsets, not one
+// string each.
 class WordList {
 public:
     static constexpr std::size_t MinLetters = 3;
@@ -18,9 +22,12 @@ public:
     static WordList Parse(std::string_view text, std::string_view languageCode);
 
     // `word` (upper case) is on the list.
-    bool Contains(const std::u16string& word) const { return words_.contains(word); }
-    std::size_t size() const { return words_.size(); }
+    bool Contains(const std::u16string& word) const;
+    std::size_t size() const { return starts_.size(); }
 
 private:
-    std::unordered_set<std::u16string> words_;
+    std::string_view At(std::size_t i) const;
+
+    std::string text_;                   // the words (UTF-8), sorted, one after the other
+    std::vector<std::uint32_t> starts_;  // where each word begins in text_
 };

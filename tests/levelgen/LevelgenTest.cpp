@@ -33,11 +33,11 @@ struct Assets {
         {"Dictionary/tr",
          "BAL\tArıların yaptığı tatlı yiyecek.\nDAL\tAğacın kolu.\nGÜL\tGüzel kokulu "
          "çiçek.\nEL\tKolun ucu.\nŞEKER\tTatlı madde.\nEKMEK\tFırında pişen yiyecek.\nKEK\tTatlı "
-         "hamur.\n"},
+         "hamur.\nARI\tBal yapan böcek.\nAL\tKırmızı.\n"},
         {"config/characters.json",
          "{\"animations\": [{\"name\": \"Character_1_Start\"}, {\"name\": \"Character_1_Idle\"}]}"},
-        // A season of one week: KEK and EL on a board of their own.
-        {"weekly/tr", "# a season\nstart 2026-12-21\nHaftalık K,E,K,L KEK,EL 3 0;1;2,1;2;1\n"},
+        // A season of one week: ARI and AL, which no level asks, on a board of their own.
+        {"weekly/tr", "# a season\nstart 2026-12-21\nHaftalık A,R,I,L ARI,AL 3 0;1;2,0;2;1\n"},
     };
 
     ValidateOptions Options() const {
@@ -54,6 +54,7 @@ struct Assets {
         v.rude["tr"] = {u"KAKA"};
         v.minCategories = 1;
         v.minLevels = 3;
+        v.curve = false;  // one small category: nothing to rise from
         return v;
     }
 };
@@ -118,10 +119,14 @@ TEST(LevelgenValidator, FailsWhenATutorialPathIsNotFollowed) {
 
 TEST(LevelgenValidator, FailsOnMissingDescriptionGapAndStrayCategory) {
     Assets a;
-    a.files["Dictionary/tr"] = "BAL\tBal.\n";
+    // BAL is described by itself, KEK by its plural; EL (two letters) may begin ELMA.
+    a.files["Dictionary/tr"] = "BAL\tBal.\nKEK\tKekler tatlıdır.\nEL\tElma tutan uzuv.\n";
     a.files["Levels/tr/3/0"] = "Yaprak,1";
     const Report r = Validate(a.Options());
     EXPECT_TRUE(HasError(r, "Dictionary/tr: no description of \"DAL\"")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "the description of \"BAL\" gives the word away")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "the description of \"KEK\" gives the word away")) << Errors(r);
+    EXPECT_FALSE(HasError(r, "the description of \"EL\"")) << Errors(r);
     EXPECT_TRUE(HasError(r, "category ids are not consecutive")) << Errors(r);
 }
 
@@ -140,7 +145,34 @@ TEST(LevelgenValidator, FailsOnATraceableRudeWord) {
     options.blocked["tr"] = {u"AKAK"};
     options.rude["tr"] = {u"AKAK"};
     const Report r = Validate(options);
-    EXPECT_TRUE(HasError(r, "the rude word \"AKAK\" can be traced")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "the blocked word \"AKAK\" can be traced")) << Errors(r);
+    // A blocked word of four letters that is not rude is kept off the boards too; one of
+    // three letters (WAR, DIE) may be traced.
+    options.rude["tr"].clear();
+    EXPECT_TRUE(HasError(Validate(options), "the blocked word \"AKAK\" can be traced"));
+    options.blocked["tr"] = {u"KAK"};
+    EXPECT_FALSE(HasError(Validate(options), "can be traced")) << Errors(Validate(options));
+}
+
+TEST(LevelgenValidator, MeasuresTheCommonWordsTheExtraWordListAccepts) {
+    Assets a;
+    auto options = a.Options();
+    // Traceable on level 3 (Ş E K / M R E / K E K): EKER and MEKE (ŞEKER is an answer there,
+    // ZEKA cannot be traced); on level 1 (B L / A D): LAB.
+    options.common["tr"] = {u"EKER", u"ŞEKER", u"MEKE", u"ZEKA", u"LAB"};
+    options.accepted["tr"] = {u"EKER", u"MEKE", u"ŞEKER"};
+    Report r = Validate(options);
+    const Figures& f = r.figures.at("tr");
+    EXPECT_EQ(f.boards, 4);  // three levels and one week
+    EXPECT_EQ(f.commonTraceable, 3);
+    EXPECT_EQ(f.commonAccepted, 2);
+    EXPECT_TRUE(HasError(r, "Words/tr: the extra-word list accepts 66.7 % of the common words"))
+        << Errors(r);
+    options.accepted["tr"].insert(u"LAB");
+    EXPECT_FALSE(HasError(Validate(options), "Words/tr: the extra-word list")) << Errors(r);
+    // A blocked word never counts as an extra word.
+    options.accepted["tr"].insert(u"KAKA");
+    EXPECT_TRUE(HasError(Validate(options), "the blocked word \"KAKA\" would count"));
 }
 
 TEST(LevelgenValidator, ReadsEveryLineOfACategoryAfterABadOne) {
@@ -181,23 +213,29 @@ TEST(LevelgenValidator, FindsDuplicatedLevels) {
 TEST(LevelgenValidator, ChecksTheCurveAndTheRepeatGap) {
     Assets a;
     a.files["Levels/tr/1/0"] = "Tohum,5";
-    // Level 4 asks 6 letters after the 13 of level 3, and asks KEK a second time.
+    // Level 4 asks KEK a second time; level 5, a 2 x 2 board of two short words, is far
+    // easier than level 3 (difficulty 5 letters + 2 x 2 answers + 1 turn / 2 + 1 shared tile).
     a.files["Levels/tr/1/4"] = "Tohum_4 K,E,K,A AKA,KEK 3 0;1;2,1;2;1";
-    a.files["Levels/tr/1/5"] = "Tohum_5 Ş,E,K,M,R,E,K,E,Z ŞEKER,EKMEKÇİ 5 0;1;2,1;2;1";
+    a.files["Levels/tr/1/5"] = "Tohum_5 A,R,I,L ARI,AL 3 0;1;2,0;2;1";
     // Category 2 asks BAL again two levels after the tutorial level that asked it.
     a.files["Levels/tr/2/0"] = "Filiz,1";
     a.files["Levels/tr/2/1"] = "Filiz_1 B,L,A,D BAL,LAD 3 3;1;2,1;2;1";
     auto options = a.Options();
     options.minLevels = 1;
+    options.curve = true;
     const Report r = Validate(options);
-    EXPECT_TRUE(HasError(r, "Levels/tr/1/4: asks 6 letters, fewer than the 13 of Levels/tr/1/3"))
+    // Category 2's one level of two short words is easier than category 1; the week asks
+    // two short words too, less than the levels of category 1 where its players are.
+    EXPECT_TRUE(HasError(r, "category 2 is on average no harder than category 1")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "weekly/tr: week 1: difficulty 10.5, no harder than the")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/5: difficulty 10.5, less than the 25.5 of Levels/tr/1/3"))
         << Errors(r);
     EXPECT_TRUE(HasError(r, "Levels/tr/1/4: \"KEK\" was already asked in Levels/tr/1/3"))
         << Errors(r);
     EXPECT_TRUE(HasError(r, "Levels/tr/2/1: \"BAL\" comes back only 5 levels after Levels/tr/1/1"))
         << Errors(r);
     // The tutorial levels are not on the curve: GÜL,EL (5 letters) after BAL,DAL (6) is fine.
-    EXPECT_FALSE(HasError(r, "Levels/tr/1/2: asks")) << Errors(r);
+    EXPECT_FALSE(HasError(r, "Levels/tr/1/2: difficulty")) << Errors(r);
 }
 
 TEST(LevelgenValidator, NoWeeklyPuzzleRepeatsAShippedLevelOrAnotherWeek) {
@@ -233,6 +271,19 @@ TEST(LevelgenValidator, NoWeeklyPuzzleRepeatsAShippedLevelOrAnotherWeek) {
     Assets a;
     a.files.erase("weekly/tr");
     EXPECT_TRUE(HasError(Validate(a.Options()), "weekly/tr: missing"));
+
+    // A week that asks a level's word: told, and an error where the curve is enforced.
+    Assets b;
+    b.files["weekly/tr"] = header + week1 + "\n";
+    auto options = b.Options();
+    const std::string told = "weekly/tr: week 1: \"KEK\" is an answer of Levels/tr/1/3 too";
+    const Report warned = Validate(options);
+    EXPECT_FALSE(HasError(warned, told)) << Errors(warned);
+    EXPECT_TRUE(std::any_of(warned.warnings.begin(), warned.warnings.end(),
+                            [&](const std::string& w) { return w == told; }));
+    EXPECT_EQ(warned.figures.at("tr").weeklyInLevels, 2);
+    options.curve = true;
+    EXPECT_TRUE(HasError(Validate(options), told));
 }
 
 TEST(LevelgenBoard, FindsTraceableBlockedWordsOnBigBoards) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,4 +162,53 @@ TEST(ExtraWordTest, TheJarsPopupListsTheBoardsWordsAndTheWayToTheReward) {
     h.Run("click close\nwait 0.5\nstart 1 4\nwait 3\nclick ExtraWords\nwait 0.5");
     EXPECT_EQ(popupText("Words"), Language::getText("extraWordsEmpty"));
     EXPECT_EQ(popupText("Next"), "8 kelime daha: +10 altın") << "the count runs across boards";
+}
+
+namespace {
+
+std::string ShippedWordList(const std::string& lang) {
+    std::ifstream in(std::filesystem::path(TILECROSS_ASSETS_DIR) / "Words" / (lang + ".txt"),
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The shipped word lists count the words every player knows: short function words, plurals
+// and other inflected forms, besides the lemmas. Each case is a 4 x 4 level of its own whose
+// answers are neither of the words traced.
+TEST(ExtraWordTest, TheShippedListsCountFunctionWordsAndInflectedForms) {
+    const struct {
+        std::string lang;
+        std::string level;                                        // level 3 of category 1
+        std::vector<std::pair<std::string, std::string>> traced;  // word, tiles
+    } cases[] = {
+        // T H E Y / R A N D / S T O P / E L M K, answers HAND and DOT.
+        {"en",
+         "Words T,H,E,Y,R,A,N,D,S,T,O,P,E,L,M,K HAND,DOT 4 0;1;2,3;2;1",
+         {{"THE", "0 1 2"}, {"AND", "5 6 7"}, {"RATS", "4 5 9 8"}}},
+        // E V L E / D E K R / A L İ T / S O N U, answers SON and ONU; EVLER (plural of EV,
+        // house) and EVDE (at home).
+        {"tr",
+         "Kelimeler E,V,L,E,D,E,K,R,A,L,İ,T,S,O,N,U SON,ONU 4 0;1;2,1;2;1",
+         {{"EVLER", "0 1 2 3 7"}, {"EVDE", "0 1 4 5"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        SceneHarness h(SceneHarness::With([&](auto& o) {
+            o.lang = c.lang;
+            o.assets = {
+                {"Words/" + c.lang + ".txt", ShippedWordList(c.lang)},
+                {"Levels/" + c.lang + "/1/0.txt", c.lang == "en" ? "Animals,3" : "Başlangıç,6"},
+                {"Levels/" + c.lang + "/1/3.txt", c.level}};
+        }));
+        h.Run("wait 0.1\nstart 1 2\nwait 3");
+        std::vector<std::string> expected;
+        for (const auto& [word, tiles] : c.traced) {
+            h.Run("drag-tiles " + tiles + "\nwait 0.8");
+            expected.push_back(word);
+        }
+        EXPECT_EQ(BoardExtraWords(h), expected);
+        EXPECT_EQ(h.session().ExtraWordCount(), static_cast<int>(expected.size()));
+    }
 }

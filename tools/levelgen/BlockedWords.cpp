@@ -8,6 +8,17 @@
 
 namespace levelgen {
 
+std::set<std::u16string> UntraceableWords(const std::set<std::u16string>& blocked,
+                                          const std::set<std::u16string>& rude) {
+    std::set<std::u16string> words = rude;
+    for (const auto& w : blocked) {
+        if (w.size() >= 4) {
+            words.insert(w);
+        }
+    }
+    return words;
+}
+
 BlockedWords::BlockedWords(const std::set<std::u16string>& words) : nodes_(1) {
     for (int side = 1; side <= 8; ++side) {
         for (int tile = 0; tile < side * side; ++tile) {
@@ -152,6 +163,44 @@ std::optional<std::u16string> BlockedWords::FirstTraceableThrough(const LetterBo
         }
     }
     return std::nullopt;
+}
+
+void BlockedWords::Collect(const LetterBoard& board, int node, int tile, std::uint64_t used,
+                           std::vector<bool>& found) const {
+    const Node& here = nodes_[static_cast<std::size_t>(node)];
+    if (here.word >= 0) {
+        found[static_cast<std::size_t>(here.word)] = true;
+    }
+    const std::uint64_t open =
+        near_[static_cast<std::size_t>(board.n)][static_cast<std::size_t>(tile)] & ~used;
+    for (std::uint64_t to = open; to != 0; to &= to - 1) {
+        const int next = std::countr_zero(to);
+        const int k = LetterIndex(board.tiles[static_cast<std::size_t>(next)]);
+        if (k >= 0 && Child(node, k) >= 0) {
+            Collect(board, Child(node, k), next, used | (std::uint64_t{1} << next), found);
+        }
+    }
+}
+
+std::vector<std::u16string> BlockedWords::AllTraceable(const LetterBoard& board) const {
+    std::vector<std::u16string> out;
+    const int tiles = board.n * board.n;
+    if (board.n <= 0 || board.n > 8 || board.tiles.size() != static_cast<std::size_t>(tiles)) {
+        return out;
+    }
+    std::vector<bool> found(words_.size(), false);
+    for (int t = 0; t < tiles; ++t) {
+        const int k = LetterIndex(board.tiles[static_cast<std::size_t>(t)]);
+        if (k >= 0 && Child(0, k) >= 0) {
+            Collect(board, Child(0, k), t, std::uint64_t{1} << t, found);
+        }
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i]) {
+            out.push_back(words_[i]);
+        }
+    }
+    return out;
 }
 
 std::optional<std::u16string> BlockedWords::FirstTraceable(const LetterBoard& board) const {

@@ -15,6 +15,13 @@ namespace levelgen {
 // one of three letters or more. Kept as a letter tree, so that one walk over the board
 // looks for all of them at once; the walk steps only to neighbouring tiles whose letter
 // continues some blocked word, found with bit masks of tiles (boards up to 8 x 8).
+// The words no board may let a player trace: every rude word of three letters or more, and
+// the other blocked words from four letters on (a three-letter one such as WAR or DIE turns
+// up on so many boards that keeping them all off a 5 x 5 board costs more than it is worth;
+// none of them is an answer or counts as an extra word).
+std::set<std::u16string> UntraceableWords(const std::set<std::u16string>& blocked,
+                                          const std::set<std::u16string>& rude);
+
 class BlockedWords {
 public:
     // Throws std::invalid_argument when the words use more than 64 different letters.
@@ -30,7 +37,13 @@ public:
     std::optional<std::u16string> FirstTraceableThrough(const LetterBoard& board,
                                                         std::uint64_t fresh) const;
 
+    // Every word of the tree that can be traced on the board, in index order of the tree's
+    // words (what a player could find there).
+    std::vector<std::u16string> AllTraceable(const LetterBoard& board) const;
+
 private:
+    void Collect(const LetterBoard& board, int node, int tile, std::uint64_t used,
+                 std::vector<bool>& found) const;
     struct Node {
         std::uint64_t letters = 0;  // bit k: a blocked word goes on with letter k
         int word = -1;              // index into words_ when a blocked word ends here

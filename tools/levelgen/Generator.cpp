@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "BlockedWords.h"
 #include "Crossword.h"
+#include "Difficulty.h"
 #include "LetterBoard.h"
 #include "Level.h"
 #include "Rng.h"
@@ -55,10 +57,11 @@ public:
           lang_(std::move(lang)),
           categories_(categories),
           vocab_(LoadVocabulary(options.root, lang_)),
-          blockedOnBoard_(vocab_.rude),
+          blockedOnBoard_(UntraceableWords(vocab_.blocked, vocab_.rude)),
           alphabet_(Alphabet(lang_)) {
         for (const auto& w : vocab_.words) {
             uses_[w.word] = 0;
+            bands_[w.word] = w.band;
         }
         std::istringstream in(ReadFile(options.root / "tools/levelgen/tutorial.tsv"));
         std::string line;
@@ -85,25 +88,28 @@ public:
         int global = 0;  // the level's number in the whole game, from 0
         for (const auto& spec : categories_) {
             const auto started = std::chrono::steady_clock::now();
-            std::set<std::u16string> usedInCategory;
             const std::string dir = "Levels/" + lang_ + "/" + std::to_string(spec.id) + "/";
             files[dir + "0.txt"] =
                 spec.Name(lang_) + "," + std::to_string(options_.levelsPerCategory);
             const int tutorials = spec.id == 1 ? static_cast<int>(TutorialLevels(lang_).size()) : 0;
+            const auto usesBefore = uses_;
+            const auto lastBefore = lastLevel_;
+            std::vector<Level> levels = MakeCategory(spec, tutorials, global);
+            const double mean = MeanDifficulty(levels, tutorials);
+            // The levels go from the easiest to the hardest by the difficulty measure; the
+            // tutorial levels keep their places.
+            std::stable_sort(levels.begin() + tutorials, levels.end(),
+                             [this](const Level& a, const Level& b) {
+                                 return Measure(a, bands_).score < Measure(b, bands_).score;
+                             });
+            uses_ = usesBefore;
+            lastLevel_ = lastBefore;
             for (int j = 0; j < options_.levelsPerCategory; ++j, ++global) {
-                Rng rng(Rng::Mix(options_.seed,
-                                 lang_ + "/" + std::to_string(spec.id) + "/" + std::to_string(j)));
-                Level level =
-                    j < tutorials
-                        ? MakeTutorial(TutorialLevels(lang_)[static_cast<std::size_t>(j)], global,
-                                       rng)
-                        : MakeLevel(spec, j - tutorials, options_.levelsPerCategory - tutorials,
-                                    global, usedInCategory, rng);
+                Level& level = levels[static_cast<std::size_t>(j)];
                 level.name = spec.Name(lang_) + " " + std::to_string(j + 1);
                 for (const auto& w : level.words) {
                     ++uses_[w];
                     lastLevel_[w] = global;
-                    usedInCategory.insert(w);
                 }
                 files[dir + std::to_string(j + 1) + ".txt"] = FormatLevelLine(level);
                 shippedSets_.insert(WordSet(level.words));
@@ -111,8 +117,8 @@ public:
             }
             if (options_.log) {
                 *options_.log << lang_ << " category " << spec.id << " (" << spec.Name(lang_)
-                              << "): " << options_.levelsPerCategory
-                              << " levels; failed tries: words " << failures_[0] << ", crossword "
+                              << "): " << options_.levelsPerCategory << " levels, mean difficulty "
+                              << mean << "; failed tries: words " << failures_[0] << ", crossword "
                               << failures_[1] << ", board " << failures_[2] << ", blocked "
                               << failures_[3] << "; "
                               << std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -171,6 +177,54 @@ public:
     }
 
 private:
+    static constexpr int kMaxBand = 3;       // the least common band an answer may have
+    static constexpr int kFewerLetters = 3;  // how far a level may fall short of its letters
+
+    // The levels of one category in the order they were made. `global` is the number of
+    // its first level in the whole game.
+    std::vector<Level> MakeCategory(const CategorySpec& spec, int tutorials, int global) {
+        std::vector<Level> levels;
+        std::set<std::u16string> usedInCategory;
+        for (int j = 0; j < options_.levelsPerCategory; ++j) {
+            Rng rng(Rng::Mix(options_.seed,
+                             lang_ + "/" + std::to_string(spec.id) + "/" + std::to_string(j)));
+            std::optional<Level> made;
+            if (j < tutorials) {
+                made =
+                    MakeTutorial(TutorialLevels(lang_)[static_cast<std::size_t>(j)], global, rng);
+            }
+            // A level that cannot be made asks a letter less, as long as the category's range
+            // allows: the levels are ordered by difficulty afterwards, so nothing else moves.
+            for (int fewer = 0; !made; ++fewer) {
+                try {
+                    made = MakeLevel(spec, j - tutorials, options_.levelsPerCategory - tutorials,
+                                     global, usedInCategory, rng, fewer);
+                } catch (const std::runtime_error&) {
+                    if (fewer >= kFewerLetters) {
+                        throw;
+                    }
+                }
+            }
+            Level level = std::move(*made);
+            for (const auto& w : level.words) {
+                ++uses_[w];
+                usedInCategory.insert(w);  // no word twice in a category
+            }
+            levels.push_back(std::move(level));
+        }
+        return levels;
+    }
+
+    double MeanDifficulty(const std::vector<Level>& levels, int tutorials) const {
+        double sum = 0;
+        for (std::size_t j = static_cast<std::size_t>(tutorials); j < levels.size(); ++j) {
+            sum += Measure(levels[j], bands_).score;
+        }
+        return levels.size() > static_cast<std::size_t>(tutorials)
+                   ? sum / static_cast<double>(levels.size() - static_cast<std::size_t>(tutorials))
+                   : 0;
+    }
+
     static std::vector<std::u16string> WordSet(std::vector<std::u16string> words) {
         std::sort(words.begin(), words.end());
         return words;
@@ -264,6 +318,8 @@ private:
     }
 
     // A word may come back only when it has not been asked in the last kRepeatGap levels.
+    // `global` is the number of the first level of the category being made: its levels are
+    // put in order of difficulty once they are all made, so any of them may come first.
     bool Free(const std::u16string& w, int global) const {
         const auto it = lastLevel_.find(w);
         return it == lastLevel_.end() || global - it->second >= kRepeatGap;
@@ -358,12 +414,14 @@ private:
     }
 
     // Level j of the `levels` generated ones of a category (tutorial levels not counted).
+    // `fewer`: letters fewer than the even rise asks, down to the least the category asks.
     Level MakeLevel(const CategorySpec& spec, int j, int levels, int global,
-                    const std::set<std::u16string>& used, Rng& rng) {
+                    const std::set<std::u16string>& used, Rng& rng, int fewer = 0) {
         const int count = spec.minWords + (spec.maxWords - spec.minWords + 1) * j / levels;
         // The letters asked rise evenly from the first level to the last.
-        const int asked =
-            spec.minAsked + (spec.maxAsked - spec.minAsked) * j / std::max(1, levels - 1);
+        const int asked = std::max(
+            spec.minAsked,
+            spec.minAsked + (spec.maxAsked - spec.minAsked) * j / std::max(1, levels - 1) - fewer);
         if (asked < count * spec.minLetters || asked > count * spec.maxLetters ||
             asked < spec.side * spec.side || asked > MaxLetters(spec.side)) {
             throw std::runtime_error(lang_ + ": category " + std::to_string(spec.id) + ", level " +
@@ -371,12 +429,12 @@ private:
                                      " words cannot ask " + std::to_string(asked) +
                                      " letters on this board");
         }
-        constexpr int kAttempts = 3000;
+        constexpr int kAttempts = 1000;
         std::map<int, Pool> pools;  // by the least common band allowed
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             // The rules on repeats always hold; when words run short, less common bands
             // widen the pool instead.
-            const int maxBand = std::min(3, spec.maxBand + attempt * 3 / kAttempts);
+            const int maxBand = std::min(kMaxBand, spec.maxBand + attempt * 3 / kAttempts);
             auto pool = pools.find(maxBand);
             if (pool == pools.end()) {
                 pool = pools.emplace(maxBand, MakePool(spec, maxBand, global, used)).first;
@@ -439,6 +497,7 @@ private:
     Vocabulary vocab_;
     BlockedWords blockedOnBoard_;
     std::u16string alphabet_;
+    std::map<std::u16string, int> bands_;  // of every word of the vocabulary
     std::map<std::u16string, int> uses_;
     std::map<std::u16string, int> lastLevel_;  // word -> the last level that asked it
     std::map<int, std::vector<std::u16string>> fixedTutorials_;  // level -> words 1 and 2

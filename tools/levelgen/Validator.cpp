@@ -1,8 +1,10 @@
 #include "Validator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "BlockedWords.h"
@@ -18,6 +20,14 @@ namespace {
 std::string Quote(const std::u16string& w) {
     return "\"" + U8(w) + "\"";
 }
+
+std::string Score(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", d);
+    return text;
+}
+
+constexpr int kSameShapeRun = 8;
 
 // The words of a description, upper case, for the blocklist check.
 std::vector<std::u16string> Tokens(const std::string& text, const std::string& lang) {
@@ -100,7 +110,7 @@ std::vector<std::string> CheckLevel(const LevelInfo& info, const std::string& la
         errors.push_back("no tracing of the words uses every tile of the letter board");
     }
     if (const auto w = onBoard.FirstTraceable(level.board)) {
-        errors.push_back("the rude word " + Quote(*w) + " can be traced on the board");
+        errors.push_back("the blocked word " + Quote(*w) + " can be traced on the board");
     }
     for (const auto& e : CheckCrossword(level.words, level.crossword.entries)) {
         errors.push_back("crossword: " + e);
@@ -130,14 +140,50 @@ struct Seen {
     int global = 0;  // number in the whole game of the language, from 0
     bool tutorial = false;
     std::vector<std::u16string> words;
+    Difficulty difficulty;
+    int side = 0;  // 0 while the level is not sound enough to be measured
 };
+
+const std::map<std::u16string, int>& Bands(const ValidateOptions& options,
+                                           const std::string& lang) {
+    static const std::map<std::u16string, int> none;
+    const auto it = options.bands.find(lang);
+    return it == options.bands.end() ? none : it->second;
+}
+
+const std::set<std::u16string>& Accepted(const ValidateOptions& options, const std::string& lang) {
+    static const std::set<std::u16string> none;
+    const auto it = options.accepted.find(lang);
+    return it == options.accepted.end() ? none : it->second;
+}
+
+// The common words that can be traced on a board (its answers aside), and how many of them
+// the extra-word list accepts.
+void MeasureExtraWords(const LetterBoard& board, const std::vector<std::u16string>& answers,
+                       const BlockedWords* common, const std::set<std::u16string>& accepted,
+                       Figures& figures) {
+    if (common == nullptr) {
+        return;
+    }
+    ++figures.boards;
+    for (const auto& w : common->AllTraceable(board)) {
+        if (std::find(answers.begin(), answers.end(), w) != answers.end()) {
+            continue;
+        }
+        ++figures.commonTraceable;
+        figures.commonAccepted += accepted.count(w) != 0 ? 1 : 0;
+    }
+}
 
 // The letters asked rise through each category; no answer comes twice in a category, nor
 // within kRepeatGap levels of the game; no two levels are the same line, the same words or
 // the same board.
 void CheckLanguageRules(const std::vector<Seen>& levels,
                         const std::map<std::string, std::pair<std::string, std::string>>& texts,
-                        int gap, std::vector<std::string>& errors) {
+                        const ValidateOptions& options, std::vector<std::string>& errors,
+                        std::vector<std::string>& warnings, Figures& figures) {
+    const int gap = options.repeatGap;
+    std::vector<CategoryCurve>& curve = figures.curve;
     std::map<std::string, std::string> lines, boards, wordSets;
     for (const auto& lv : levels) {
         const auto& [line, letters] = texts.at(lv.file);
@@ -165,6 +211,8 @@ void CheckLanguageRules(const std::vector<Seen>& levels,
         byCategory[lv.category].push_back(&lv);
         for (const auto& w : lv.words) {
             const auto it = last.find(w);
+            ++figures.slots;
+            figures.repeatSlots += it != last.end() ? 1 : 0;
             if (it != last.end()) {
                 if (it->second->category == lv.category) {
                     errors.push_back(lv.file + ": " + Quote(w) + " was already asked in " +
@@ -179,33 +227,69 @@ void CheckLanguageRules(const std::vector<Seen>& levels,
             last[w] = &lv;
         }
     }
+    // The difficulty never falls inside a category and ends higher than it starts; each
+    // category's mean is above the one before; no more than kSameShapeRun categories in a
+    // row share the board size and the number of answers.
+    std::optional<CategoryCurve> before;
+    int run = 0;
     for (const auto& [id, list] : byCategory) {
         const Seen* first = nullptr;
         const Seen* prev = nullptr;
-        auto asked = [](const Seen* s) {
-            std::size_t n = 0;
-            for (const auto& w : s->words) {
-                n += w.size();
-            }
-            return n;
-        };
+        CategoryCurve c;
+        c.id = id;
+        int n = 0;
         for (const Seen* lv : list) {
-            if (lv->tutorial) {
+            if (lv->tutorial || lv->side == 0) {
                 continue;  // the tutorial levels follow the tutorial hand, not the curve
             }
-            if (prev && asked(lv) < asked(prev)) {
-                errors.push_back(lv->file + ": asks " + std::to_string(asked(lv)) +
-                                 " letters, fewer than the " + std::to_string(asked(prev)) +
-                                 " of " + prev->file);
+            const double d = lv->difficulty.score;
+            if (prev && d < prev->difficulty.score) {
+                errors.push_back(lv->file + ": difficulty " + Score(d) + ", less than the " +
+                                 Score(prev->difficulty.score) + " of " + prev->file);
             }
             first = first ? first : lv;
             prev = lv;
+            c.side = lv->side;
+            const int words = lv->difficulty.words;
+            c.minWords = n == 0 ? words : std::min(c.minWords, words);
+            c.maxWords = std::max(c.maxWords, words);
+            c.mean += d;
+            c.meanAsked += lv->difficulty.asked;
+            c.meanRarity += lv->difficulty.rarity;
+            c.meanTurns += lv->difficulty.turns;
+            ++n;
         }
-        if (first && prev != first && asked(prev) <= asked(first)) {
-            errors.push_back(prev->file + ": the letters asked do not rise through the category (" +
-                             std::to_string(asked(first)) + " in " + first->file + ", " +
-                             std::to_string(asked(prev)) + " here)");
+        if (n == 0) {
+            continue;
         }
+        if (prev != first && prev->difficulty.score <= first->difficulty.score) {
+            errors.push_back(prev->file + ": the difficulty does not rise through the category (" +
+                             Score(first->difficulty.score) + " in " + first->file + ", " +
+                             Score(prev->difficulty.score) + " here)");
+        }
+        c.first = first->difficulty.score;
+        c.last = prev->difficulty.score;
+        for (double* m : {&c.mean, &c.meanAsked, &c.meanRarity, &c.meanTurns}) {
+            *m /= n;
+        }
+        curve.push_back(c);
+        // Where the content does not hold the curve to these rules yet, what breaks them is
+        // told as warnings.
+        std::vector<std::string>& curveErrors = options.curve ? errors : warnings;
+        if (before && c.mean <= before->mean) {
+            curveErrors.push_back(prev->file + ": category " + std::to_string(id) +
+                                  " is on average no harder than category " +
+                                  std::to_string(before->id) + " (" + Score(c.mean) + ", " +
+                                  Score(before->mean) + ")");
+        }
+        const bool same = before && before->side == c.side && before->minWords == c.minWords &&
+                          before->maxWords == c.maxWords;
+        run = same ? run + 1 : 1;
+        if (run > kSameShapeRun) {
+            curveErrors.push_back(prev->file + ": more than " + std::to_string(kSameShapeRun) +
+                                  " categories in a row have the same board size and answers");
+        }
+        before = c;
     }
 }
 
@@ -221,11 +305,22 @@ std::string WordSetKey(std::vector<std::u16string> words) {
 // The season of weekly puzzles of a language: a "start YYYY-MM-DD" line, then one level
 // line a week, each a sound level (the rules of CheckLevel) that repeats no shipped level
 // and no other week: not the same line, the same set of words or the same letter board.
+// Each week asks no word that a level asks, and is harder than the average level of the
+// category that a player who began with the season is likely at by then (the categories
+// spread evenly over the weeks).
 void CheckSeason(const std::string& path, const std::string& text, const std::string& lang,
                  const std::set<std::u16string>& blocked, const BlockedWords& onBoard,
                  const std::vector<Seen>& levels,
                  const std::map<std::string, std::pair<std::string, std::string>>& texts,
-                 Report& report) {
+                 const ValidateOptions& options, const BlockedWords* common, Report& report) {
+    Figures& figures = report.figures[lang];
+    std::map<std::u16string, std::string> levelWords;
+    for (const auto& lv : levels) {
+        for (const auto& w : lv.words) {
+            levelWords.emplace(w, lv.file);
+        }
+    }
+    std::vector<std::string> weekLines;
     std::map<std::string, std::string> lines, boards, wordSets;
     for (const auto& lv : levels) {
         const auto& [line, letters] = texts.at(lv.file);
@@ -252,8 +347,14 @@ void CheckSeason(const std::string& path, const std::string& text, const std::st
             started = true;
             continue;
         }
-        const std::string where = path + ": week " + std::to_string(++week);
+        ++week;
         ++report.weeks;
+        weekLines.push_back(line);
+    }
+    const int weeks = week;
+    week = 0;
+    for (const std::string& line : weekLines) {
+        const std::string where = path + ": week " + std::to_string(++week);
         LevelInfo info;
         try {
             info = Utilities::CreateLevelInfo(0, line);
@@ -261,11 +362,36 @@ void CheckSeason(const std::string& path, const std::string& text, const std::st
             report.errors.push_back(where + ": " + e.what());
             continue;
         }
-        for (const auto& e : CheckLevel(info, lang, blocked, onBoard, nullptr)) {
+        const auto errors = CheckLevel(info, lang, blocked, onBoard, nullptr);
+        for (const auto& e : errors) {
             report.errors.push_back(where + ": " + e);
         }
         for (const auto& w : info.words) {
             ++report.answerWords[lang][w];  // so that each needs a description too
+            if (const auto it = levelWords.find(w); it != levelWords.end()) {
+                ++figures.weeklyInLevels;
+                (options.curve ? report.errors : report.warnings)
+                    .push_back(where + ": " + Quote(w) + " is an answer of " + it->second + " too");
+            }
+        }
+        if (errors.empty()) {
+            const Level level = FromLevelInfo(info).level;
+            const double d = Measure(level, Bands(options, lang)).score;
+            figures.weekly.push_back(d);
+            MeasureExtraWords(level.board, level.words, common, Accepted(options, lang), figures);
+            const auto& curve = figures.curve;
+            if (!curve.empty()) {
+                const auto& around = curve[std::min(
+                    curve.size() - 1,
+                    static_cast<std::size_t>((week - 1) * static_cast<long>(curve.size()) /
+                                             std::max(1, weeks)))];
+                if (d <= around.mean) {
+                    (options.curve ? report.errors : report.warnings)
+                        .push_back(where + ": difficulty " + Score(d) + ", no harder than the " +
+                                   Score(around.mean) + " of category " +
+                                   std::to_string(around.id));
+                }
+            }
         }
         const std::string keys[] = {line, U8(info.letters), WordSetKey(info.words)};
         const char* what[] = {"level line", "letter board", "set of words"};
@@ -293,7 +419,21 @@ Report Validate(const ValidateOptions& options) {
         const std::set<std::u16string> none;
         const auto& blocked = blockedIt == options.blocked.end() ? none : blockedIt->second;
         const auto rudeIt = options.rude.find(lang);
-        const BlockedWords onBoard(rudeIt == options.rude.end() ? none : rudeIt->second);
+        const BlockedWords onBoard(
+            UntraceableWords(blocked, rudeIt == options.rude.end() ? none : rudeIt->second));
+        Figures& figures = report.figures[lang];
+        std::optional<BlockedWords> common;
+        if (const auto it = options.common.find(lang); it != options.common.end()) {
+            common.emplace(it->second);
+        }
+        const BlockedWords* commonWords = common ? &*common : nullptr;
+        // The extra-word list accepts no blocked word.
+        for (const auto& w : Accepted(options, lang)) {
+            if (blocked.count(w) != 0) {
+                report.errors.push_back("Words/" + lang + ": the blocked word " + Quote(w) +
+                                        " would count as an extra word");
+            }
+        }
         if (blockedIt == options.blocked.end()) {
             report.errors.push_back(root + ": no blocklist for \"" + lang + "\"");
         }
@@ -348,13 +488,22 @@ Report Validate(const ValidateOptions& options) {
                 if (id == 1 && n < static_cast<int>(tutorials.size())) {
                     tutorial = &tutorials[static_cast<std::size_t>(n)].paths;
                 }
-                for (const auto& e : CheckLevel(info, lang, blocked, onBoard, tutorial)) {
+                const auto errors = CheckLevel(info, lang, blocked, onBoard, tutorial);
+                for (const auto& e : errors) {
                     report.errors.push_back(file + ": " + e);
                 }
                 for (const auto& w : info.words) {
                     ++report.answerWords[lang][w];
                 }
-                seen.push_back({file, id, global, tutorial != nullptr, info.words});
+                Seen lv{file, id, global, tutorial != nullptr, info.words, {}, 0};
+                if (errors.empty()) {
+                    const Level level = FromLevelInfo(info).level;
+                    lv.difficulty = Measure(level, Bands(options, lang));
+                    lv.side = level.board.n;
+                    MeasureExtraWords(level.board, level.words, commonWords,
+                                      Accepted(options, lang), figures);
+                }
+                seen.push_back(std::move(lv));
                 texts[file] = {*text, U8(info.letters)};
                 ++report.levels;
             }
@@ -363,13 +512,27 @@ Report Validate(const ValidateOptions& options) {
                                         ": a level file past the level count of the category");
             }
         }
-        CheckLanguageRules(seen, texts, options.repeatGap, report.errors);
+        CheckLanguageRules(seen, texts, options, report.errors, report.warnings, figures);
         if (options.weekly) {
             const std::string season = "weekly/" + lang;
             if (const auto text = options.load(season)) {
-                CheckSeason(season, *text, lang, blocked, onBoard, seen, texts, report);
+                CheckSeason(season, *text, lang, blocked, onBoard, seen, texts, options,
+                            commonWords, report);
             } else {
                 report.errors.push_back(season + ": missing");
+            }
+        }
+        figures.distinctAnswers = static_cast<int>(report.answerWords[lang].size());
+        if (figures.commonTraceable > 0) {
+            const double share =
+                static_cast<double>(figures.commonAccepted) / figures.commonTraceable;
+            const auto min = options.minAcceptedShare.find(lang);
+            if (min != options.minAcceptedShare.end() && share < min->second) {
+                report.errors.push_back("Words/" + lang + ": the extra-word list accepts " +
+                                        Score(share * 100) +
+                                        " % of the common words the boards "
+                                        "let a player trace, fewer than " +
+                                        Score(min->second * 100) + " %");
             }
         }
         const int categories = id - 1;
@@ -410,6 +573,10 @@ Report Validate(const ValidateOptions& options) {
                                         " is too long");
             }
             for (const auto& t : Tokens(text, lang)) {
+                if (t == w || (w.size() >= 3 && t.rfind(w, 0) == 0)) {
+                    report.errors.push_back(dictPath + ": the description of " + Quote(w) +
+                                            " gives the word away");
+                }
                 if (blocked.count(t) != 0) {
                     report.errors.push_back(dictPath + ": the description of " + Quote(w) +
                                             " uses the blocked word " + Quote(t));

@@ -59,6 +59,9 @@ std::vector<WordEntry> LoadWordList(const std::filesystem::path& file, std::stri
             continue;
         }
         const auto f = Fields(lines[i]);
+        if (f.size() == 1) {
+            continue;  // a form that counts only as an extra word (LoadForms)
+        }
         if (f.size() != 3 || f[1].size() != 1 || f[1][0] < '1' || f[1][0] > '9') {
             Fail(file.string(), i + 1, "expected word, band and parts of speech");
         }
@@ -69,6 +72,19 @@ std::vector<WordEntry> LoadWordList(const std::filesystem::path& file, std::stri
         entries.push_back(std::move(e));
     }
     return entries;
+}
+
+std::set<std::u16string> LoadForms(const std::filesystem::path& file, std::string_view lang) {
+    std::set<std::u16string> words;
+    for (const auto& line : Lines(ReadFile(file))) {
+        if (!line.empty() && line[0] != '#') {
+            std::u16string w = Upper(U16(line.substr(0, line.find('\t'))), lang);
+            if (w.size() >= 3) {
+                words.insert(std::move(w));
+            }
+        }
+    }
+    return words;
 }
 
 std::set<std::u16string> LoadBlocklist(const std::filesystem::path& file, std::string_view lang) {

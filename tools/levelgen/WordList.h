@@ -17,9 +17,14 @@ struct WordEntry {
     std::string pos;      // parts of speech, comma-separated
 };
 
-// Reads assets/Words/<lang>.txt: "word <TAB> band <TAB> pos" lines, '#' comments.
+// Reads the vocabulary of assets/Words/<lang>.txt: "word <TAB> band <TAB> pos" lines, '#'
+// comments; lines of a word alone (a form found only as an extra word) are skipped.
 // Throws std::runtime_error naming the file and line of a malformed line.
 std::vector<WordEntry> LoadWordList(const std::filesystem::path& file, std::string_view lang);
+
+// Every word of three letters or more of a word list (vocabulary and forms alike), or of
+// a list of one word a line: what the game accepts as an extra word. Upper case.
+std::set<std::u16string> LoadForms(const std::filesystem::path& file, std::string_view lang);
 
 // Reads a blocklist: one word a line, '#' comments; returned in upper case.
 std::set<std::u16string> LoadBlocklist(const std::filesystem::path& file, std::string_view lang);

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "Generator.h"
 #include "Text.h"
@@ -27,20 +29,97 @@ namespace {
 
 constexpr std::uint64_t kShippedSeed = 1907;
 
-// The blocklists and rude-word lists of both languages from tools/wordlists/data.
-void LoadBlocklists(const fs::path& dir, ValidateOptions& v) {
+// The blocklists, rude-word lists and common words of both languages from
+// tools/wordlists/data, and the word lists of the assets.
+void LoadBlocklists(const fs::path& dir, const fs::path& assets, ValidateOptions& v) {
     for (const char* lang : {"tr", "en"}) {
         v.blocked[lang] = LoadBlocklist(dir / ("blocklist_" + std::string(lang) + ".txt"), lang);
         v.rude[lang] = LoadBlocklist(dir / ("rude_" + std::string(lang) + ".txt"), lang);
+        const fs::path common = dir / ("common_" + std::string(lang) + ".txt");
+        const fs::path words = assets / "Words" / (std::string(lang) + ".txt");
+        if (fs::exists(common) && fs::exists(words)) {
+            v.common[lang] = LoadForms(common, lang);
+            v.accepted[lang] = LoadForms(words, lang);
+            for (const auto& e : LoadWordList(words, lang)) {
+                v.bands[lang][e.word] = e.band;
+            }
+        }
     }
 }
 
-int PrintReport(const Report& report, std::ostream& out) {
+std::string Fixed(double d, int digits = 1) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << d;
+    return s.str();
+}
+
+// The figures of the content, as the Markdown tables that tools/README.md keeps.
+void PrintFigures(const Report& report, std::ostream& out) {
+    out << "\n| figure | tr | en |\n|---|---|---|\n";
+    auto row = [&](const std::string& name, auto value) {
+        out << "| " << name;
+        for (const char* lang : {"tr", "en"}) {
+            const auto it = report.figures.find(lang);
+            out << " | " << (it == report.figures.end() ? std::string("-") : value(it->second));
+        }
+        out << " |\n";
+    };
+    row("boards measured (levels and weeks)",
+        [](const Figures& f) { return std::to_string(f.boards); });
+    row("common words traceable on a board (mean)", [](const Figures& f) {
+        return f.boards ? Fixed(static_cast<double>(f.commonTraceable) / f.boards) : "-";
+    });
+    row("... accepted as extra words", [](const Figures& f) {
+        return f.commonTraceable ? Fixed(100.0 * f.commonAccepted / f.commonTraceable) + " %"
+                                 : std::string("-");
+    });
+    row("distinct answers (levels and weeks)",
+        [](const Figures& f) { return std::to_string(f.distinctAnswers); });
+    row("answer slots of the levels", [](const Figures& f) { return std::to_string(f.slots); });
+    row("... that repeat an earlier answer", [](const Figures& f) {
+        return f.slots ? Fixed(100.0 * f.repeatSlots / f.slots) + " %" : std::string("-");
+    });
+    row("weekly answers also asked by a level",
+        [](const Figures& f) { return std::to_string(f.weeklyInLevels); });
+    row("weekly difficulty, first and last week", [](const Figures& f) {
+        return f.weekly.empty() ? std::string("-")
+                                : Fixed(f.weekly.front()) + " - " + Fixed(f.weekly.back());
+    });
+    out << "\nDifficulty per category (asked + 2 x answers + 2 x rarity + turns / 2 + shared "
+           "tiles; tutorial levels left out):\n\n"
+           "| category | side | answers | tr first - last | tr mean | en first - last | en mean | "
+           "tr asked / rarity / turns | en asked / rarity / turns |\n"
+           "|---|---|---|---|---|---|---|---|---|\n";
+    const auto tr = report.figures.find("tr"), en = report.figures.find("en");
+    if (tr == report.figures.end() || en == report.figures.end()) {
+        return;
+    }
+    for (std::size_t i = 0; i < tr->second.curve.size() && i < en->second.curve.size(); ++i) {
+        const CategoryCurve& a = tr->second.curve[i];
+        const CategoryCurve& b = en->second.curve[i];
+        out << "| " << a.id << " | " << a.side << " | " << a.minWords
+            << (a.maxWords != a.minWords ? "-" + std::to_string(a.maxWords) : "") << " | "
+            << Fixed(a.first) << " - " << Fixed(a.last) << " | " << Fixed(a.mean) << " | "
+            << Fixed(b.first) << " - " << Fixed(b.last) << " | " << Fixed(b.mean) << " | "
+            << Fixed(a.meanAsked) << " / " << Fixed(a.meanRarity) << " / " << Fixed(a.meanTurns)
+            << " | " << Fixed(b.meanAsked) << " / " << Fixed(b.meanRarity) << " / "
+            << Fixed(b.meanTurns) << " |\n";
+    }
+}
+
+int PrintReport(const Report& report, std::ostream& out, bool figures = false) {
     for (const auto& e : report.errors) {
         out << "error: " << e << "\n";
     }
+    for (const auto& w : report.warnings) {
+        out << "warning: " << w << "\n";
+    }
     out << report.categories << " categories, " << report.levels << " levels, " << report.weeks
-        << " weekly puzzles checked, " << report.errors.size() << " errors\n";
+        << " weekly puzzles checked, " << report.errors.size() << " errors, "
+        << report.warnings.size() << " warnings\n";
+    if (figures) {
+        PrintFigures(report, out);
+    }
     return report.errors.empty() ? 0 : 1;
 }
 
@@ -78,9 +157,11 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check,
                           path == "config/characters.json";
         return made ? generated(path) : disk(path);
     };
-    LoadBlocklists(root / "tools/wordlists/data", v);
+    LoadBlocklists(root / "tools/wordlists/data", root / "assets", v);
     v.minCategories =
         static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
+    // The category table does not hold the curve between categories yet: told, not failed.
+    v.curve = false;
     if (PrintReport(Validate(v), std::cerr) != 0) {
         std::cerr << "the generated content does not pass the validator\n";
         return 1;
@@ -198,11 +279,15 @@ int main(int argc, char** argv) {
     fs::path assets;
     fs::path blocklists = fs::path(LEVELGEN_SOURCE_ROOT) / "tools/wordlists/data";
     int minCategories = 16, minLevels = 25;
+    bool strictCurve = false;
     auto* val = app.add_subcommand("validate", "check the levels of both languages");
     val->add_option("assets", assets, "the assets folder")->required();
     val->add_option("--blocklists", blocklists, "folder of blocklist_*.txt and rude_*.txt");
     val->add_option("--min-categories", minCategories, "categories each language must have");
     val->add_option("--min-levels", minLevels, "levels each category must have");
+    val->add_flag("--strict-curve", strictCurve,
+                  "fail (not only warn) when a category is no harder than the one before, more "
+                  "than eight in a row share a shape, or a week is no harder than its category");
 
     std::string lang;
     int category = 1, level = 0;
@@ -226,10 +311,11 @@ int main(int argc, char** argv) {
         if (*val) {
             ValidateOptions v;
             v.load = DirectoryLoader(assets);
-            LoadBlocklists(blocklists, v);
+            LoadBlocklists(blocklists, assets, v);
             v.minCategories = minCategories;
             v.minLevels = minLevels;
-            return PrintReport(Validate(v), std::cout);
+            v.curve = strictCurve;
+            return PrintReport(Validate(v), std::cout, true);
         }
         if (*show) {
             return Show(assets, lang, category, level);
