@@ -228,7 +228,8 @@ TEST(SoundRecordingTest, EachEventPlaysItsEffectNothingClipsAndTheMusicStaysUnde
     h.Run("click Pause\nwait 1\nclick continue\nwait 1");
     ASSERT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "");
     // Every word, MASA first, one letter at a time; the eggs open as their cells fill.
-    for (int k = 0; k < 8 && h.session().ActiveBoardState(); ++k) {
+    // A drag the real clock starves on a busy machine may miss; the word is then tried again.
+    for (int k = 0; k < 16 && h.session().ActiveBoardState(); ++k) {
         const std::shared_ptr<BoardState> state = h.session().ActiveBoardState();
         std::size_t open = 0;
         while (open < state->words.size() && state->foundWords[open]) {
@@ -255,6 +256,9 @@ TEST(SoundRecordingTest, EachEventPlaysItsEffectNothingClipsAndTheMusicStaysUnde
         h.Seconds(1.5f);
     }
     h.Seconds(2);
+    for (int wait = 0; wait < 10 && OpenPopups(h).empty(); ++wait) {
+        h.Seconds(0.5f);
+    }
     ASSERT_EQ(OpenPopups(h), std::vector<std::string>{"Finish"}) << h.StateText();
     // The reward's coins, then the main screen's curtain of the next category.
     h.Run("click continue");

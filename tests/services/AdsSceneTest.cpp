@@ -168,6 +168,10 @@ TEST(AdsSceneTest, NoInterstitialBeforeTheCurtainOfANewCategory) {
                                  InterstitialPacing::FreeCompletions);
     s.fake->interstitialReady = true;
     s.h.Run("start 2 3\nwait 3\nsolve\nwait 2");
+    // Every fourth level hides eggs, whose gold flies before the board counts as done.
+    for (int wait = 0; wait < 10 && OpenPopups(s.h).empty(); ++wait) {
+        s.h.Run("wait 0.5");
+    }
     ASSERT_EQ(OpenPopups(s.h), std::vector<std::string>{"Finish"});
     EXPECT_EQ(s.fake->interstitialsShown, 0);
     s.h.Run("click continue\nwait 4");
