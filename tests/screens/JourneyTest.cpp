@@ -382,6 +382,10 @@ bool IsWhite(Color c) {
 bool IsBrown(Color c) {
     return c.r > 0.45f && c.r < 0.9f && c.g > 0.3f && c.g < c.r - 0.15f && c.b < c.g - 0.1f;
 }
+// Any part of the mascot, its dark outline and crest too: warmer than the cream panel.
+bool IsMascot(Color c) {
+    return c.r > c.g + 0.08f && c.g > c.b;
+}
 // The empty part of a progress ring.
 bool IsTrack(Color c) {
     return c.r > 0.84f && c.r < 0.93f && c.g > 0.78f && c.g < 0.88f && c.b > 0.68f && c.b < 0.8f;
@@ -501,5 +505,14 @@ TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages)
         EXPECT_GT(Count(shot, {540, 1166}, {400, 90}, IsDarkBrown), 300) << "the reward";
         EXPECT_GT(Share(shot, {540, 1380}, {420, 100}, IsGreen), 0.4f) << "continue";
         EXPECT_GT(Count(shot, {930, 424}, {90, 90}, IsRed), 100) << "close";
+        // The mascot, whatever its pose, keeps below the praise and above the reward's title.
+        for (int frame = 0; frame < 40; ++frame) {
+            h.Run("wait 0.1");
+            const render::Bitmap pose = h.display.Capture();
+            EXPECT_EQ(Count(pose, {540, 660}, {700, 80}, IsMascot), 0)
+                << "the mascot over the praise at frame " << frame;
+            EXPECT_EQ(Count(pose, {540, 1075}, {500, 60}, IsBrown), 0)
+                << "the mascot over the reward's title at frame " << frame;
+        }
     }
 }
