@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/Numbered.h"
@@ -514,5 +515,66 @@ TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages)
             EXPECT_EQ(Count(pose, {540, 1075}, {500, 60}, IsBrown), 0)
                 << "the mascot over the reward's title at frame " << frame;
         }
+    }
+}
+
+// Runs in a real window: the frames a first level shows, each redrawn only where it changed,
+// are what a whole new frame shows, through the tutorial, a wrong drag, a word found twice,
+// the jar, the finish popup, the next level and the pause popup's way to the main screen.
+TEST(JourneyTest, WindowPartlyRedrawnFramesOfAFirstLevelShowWhatWholeFramesShow) {
+    TILECROSS_NEED_DISPLAY();
+    const Locale locale("en_US.UTF-8");
+    SceneHarness::Options options = FreshStart();
+    options.window = true;
+    SceneHarness h(options);
+    TILECROSS_NEED_WINDOW(h.display);
+    if (h.display.rendererName() != "software") {
+        GTEST_SKIP() << "only the software renderer redraws a frame in parts";
+    }
+    // Pixels that differ by more than an eye can tell: a stretched picture drawn from its
+    // cached copy may round its edge a few levels apart from one drawn afresh.
+    auto differing = [&](const std::string& when) {
+        const render::Bitmap shown = h.display.ShownPixels();
+        const render::Bitmap whole = h.display.Capture();
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < shown.byteSize(); i += 4) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (std::abs(int{shown.data()[i + c]} - int{whole.data()[i + c]}) > 8) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        if (count > 0) {
+            SaveScreenshot(shown, "journey", "redraw_shown_" + when);
+            SaveScreenshot(whole, "journey", "redraw_whole_" + when);
+        }
+        return count;
+    };
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"language", "wait 0.5\nclick en\nwait 0.5"},
+        {"main", "click Confirm\nwait 0.4"},
+        {"main_still", "wait 1.5"},
+        {"tutorial", "click Continue\nwait 1.2"},
+        {"tutorial_page", "click right\nwait 0.7"},
+        {"title", "click close\nwait 0.6"},
+        {"board", "wait 2"},
+        {"shake", "drag-tiles 0 3\nwait 0.15"},
+        {"found", "wait 1\ndrag-tiles 0 2 1\nwait 0.5"},
+        {"already_found", "wait 1.2\ndrag-tiles 0 2 1\nwait 0.3"},
+        {"extra_word", "wait 1.5\ndrag-tiles 2 0 1\nwait 0.4"},
+        {"jar_popup", "wait 1.5\nclick ExtraWords\nwait 0.6"},
+        {"jar_closing", "click close\nwait 0.2"},
+        {"finishing", "wait 0.5\ndrag-tiles 3 2 1\nwait 0.8"},
+        {"finish_popup", "wait 2.5"},
+        {"next_level", "click continue\nwait 1.5"},
+        {"pause", "wait 1.5\nclick Pause\nwait 0.5"},
+        {"main_again", "click exit\nwait 0.7"},
+    };
+    for (const auto& [name, script] : steps) {
+        h.Run(script);
+        EXPECT_EQ(differing(name), 0) << name;
+        // The next frames are partly redrawn again from the whole one.
+        h.Run("wait 0.1");
     }
 }
