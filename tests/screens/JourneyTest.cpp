@@ -520,7 +520,8 @@ TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages)
 
 // Runs in a real window: the frames a first level shows, each redrawn only where it changed,
 // are what a whole new frame shows, through the tutorial, a wrong drag, a word found twice,
-// the jar, the finish popup, the next level and the pause popup's way to the main screen.
+// the jar, the finish popup, the next level, the pause popup's way to the main screen, the
+// categories scrolled, the gift popup and the quit question.
 TEST(JourneyTest, WindowPartlyRedrawnFramesOfAFirstLevelShowWhatWholeFramesShow) {
     TILECROSS_NEED_DISPLAY();
     const Locale locale("en_US.UTF-8");
@@ -570,6 +571,12 @@ TEST(JourneyTest, WindowPartlyRedrawnFramesOfAFirstLevelShowWhatWholeFramesShow)
         {"next_level", "click continue\nwait 1.5"},
         {"pause", "wait 1.5\nclick Pause\nwait 0.5"},
         {"main_again", "click exit\nwait 0.7"},
+        {"categories", "click Category\nwait 1"},
+        {"scrolled", "drag 540 1500 540 1200 540 900\nwait 0.4"},
+        {"back_to_main", "key back\nwait 1"},
+        {"gift_popup", "click Gift\nwait 0.6"},
+        {"gift_closing", "key back\nwait 0.2"},
+        {"quit_question", "wait 1\nkey back\nwait 0.6"},
     };
     for (const auto& [name, script] : steps) {
         h.Run(script);
