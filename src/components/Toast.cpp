@@ -1,9 +1,12 @@
 #include "components/Toast.h"
 
+#include <algorithm>
+
 #include "components/Timer.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "platform/render/FontCache.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 
@@ -37,19 +40,45 @@ void Toast::Show(const AToast& record) {
 void Toast::SetMessage(const std::string& msg) {
     ui::Text* label = messageTransform->gameObject().GetComponent<ui::Text>();
     if (label != nullptr) {
+        RectTransform* background = backgroundTransform.get();
+        if (label->wrap()) {
+            label->SetWrap(false);
+            label->SetFontSize(lineFontSize_);
+            if (background != nullptr) {
+                background->SetSizeDelta({background->sizeDelta().x, plateHeight_});
+            }
+        } else {
+            lineFontSize_ = label->fontSize();
+            plateHeight_ = background != nullptr ? background->sizeDelta().y : 0;
+        }
         label->SetText(msg);
     }
     // The label measures its new text only once it is laid out, a frame later. A long
     // message is drawn smaller to fit its label; the plate follows the text as drawn, not
-    // at its full size, which would run off the screen.
+    // at its full size, which would run off the screen. One that is wider than the label
+    // even at its smallest is broken into lines, and the plate takes the label's width.
     Timer::Schedule(*this, 0, [this] {
         RectTransform* background = backgroundTransform.get();
-        const ui::Text* text =
+        ui::Text* text =
             messageTransform ? messageTransform->gameObject().GetComponent<ui::Text>() : nullptr;
-        if (background != nullptr && text != nullptr) {
-            background->SetSizeDelta(
-                {text->fittedWidth() + PlateMargin, background->sizeDelta().y});
+        if (background == nullptr || text == nullptr) {
+            return;
         }
+        const float room = text->rectTransform().rect().width;
+        float width = text->fittedWidth();
+        float height = background->sizeDelta().y;
+        if (width > room) {
+            text->SetWrap(true);
+            text->SetFontSize(WrappedFontSize);
+            width = room;
+            // The plate grows about its middle to hold the lines with a margin.
+            render::FontCache& fonts = render::FontCache::Shared();
+            const float lines = static_cast<float>(
+                fonts.BreakLines(text->text(), WrappedFontSize, static_cast<int>(room)).size());
+            const float linesHeight = lines * static_cast<float>(fonts.LineHeight(WrappedFontSize));
+            height = std::max(height, linesHeight + PlateMargin);
+        }
+        background->SetSizeDelta({width + PlateMargin, height});
     });
 }
 

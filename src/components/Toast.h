@@ -21,6 +21,9 @@ public:
 
     // How much wider than its text the plate is, canvas units.
     static constexpr float PlateMargin = 60;
+    // The size of a message too long for one line even at its smallest: it is broken into
+    // lines, and the plate grows to hold them.
+    static constexpr int WrappedFontSize = 30;
     // Seconds from the start of the hide to the end of it; the hide animation fits in it.
     static constexpr float HideSeconds = 1;
 
@@ -56,5 +59,8 @@ private:
 
     static inline Ref<Toast> instance_;
     bool isShowing_ = false;
+    // The label's own size, for one line; a wrapped message gives it back after.
+    int lineFontSize_ = 0;
+    float plateHeight_ = 0;
     std::deque<AToast> queue_;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/Numbered.h"
@@ -394,6 +395,10 @@ bool IsWhite(Color c) {
 bool IsBrown(Color c) {
     return c.r > 0.45f && c.r < 0.9f && c.g > 0.3f && c.g < c.r - 0.15f && c.b < c.g - 0.1f;
 }
+// Any part of the mascot, its dark outline and crest too: warmer than the cream panel.
+bool IsMascot(Color c) {
+    return c.r > c.g + 0.08f && c.g > c.b;
+}
 // The empty part of a progress ring.
 bool IsTrack(Color c) {
     return c.r > 0.84f && c.r < 0.93f && c.g > 0.78f && c.g < 0.88f && c.b > 0.68f && c.b < 0.8f;
@@ -513,5 +518,82 @@ TEST(JourneyTest, WindowScreenshotsOfTheScreensAndTheFinishPopupInBothLanguages)
         EXPECT_GT(Count(shot, {540, 1166}, {400, 90}, IsDarkBrown), 300) << "the reward";
         EXPECT_GT(Share(shot, {540, 1380}, {420, 100}, IsGreen), 0.4f) << "continue";
         EXPECT_GT(Count(shot, {930, 424}, {90, 90}, IsRed), 100) << "close";
+        // The mascot, whatever its pose, keeps below the praise and above the reward's title.
+        for (int frame = 0; frame < 40; ++frame) {
+            h.Run("wait 0.1");
+            const render::Bitmap pose = h.display.Capture();
+            EXPECT_EQ(Count(pose, {540, 660}, {700, 80}, IsMascot), 0)
+                << "the mascot over the praise at frame " << frame;
+            EXPECT_EQ(Count(pose, {540, 1075}, {500, 60}, IsBrown), 0)
+                << "the mascot over the reward's title at frame " << frame;
+        }
+    }
+}
+
+// Runs in a real window: the frames a first level shows, each redrawn only where it changed,
+// are what a whole new frame shows, through the tutorial, a wrong drag, a word found twice,
+// the jar, the finish popup, the next level, the pause popup's way to the main screen, the
+// categories scrolled, the gift popup and the quit question.
+TEST(JourneyTest, WindowPartlyRedrawnFramesOfAFirstLevelShowWhatWholeFramesShow) {
+    TILECROSS_NEED_DISPLAY();
+    const Locale locale("en_US.UTF-8");
+    SceneHarness::Options options = FreshStart();
+    options.window = true;
+    SceneHarness h(options);
+    TILECROSS_NEED_WINDOW(h.display);
+    if (h.display.rendererName() != "software") {
+        GTEST_SKIP() << "only the software renderer redraws a frame in parts";
+    }
+    // Pixels that differ by more than an eye can tell: a stretched picture drawn from its
+    // cached copy may round its edge a few levels apart from one drawn afresh.
+    auto differing = [&](const std::string& when) {
+        const render::Bitmap shown = h.display.ShownPixels();
+        const render::Bitmap whole = h.display.Capture();
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < shown.byteSize(); i += 4) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (std::abs(int{shown.data()[i + c]} - int{whole.data()[i + c]}) > 8) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        if (count > 0) {
+            SaveScreenshot(shown, "journey", "redraw_shown_" + when);
+            SaveScreenshot(whole, "journey", "redraw_whole_" + when);
+        }
+        return count;
+    };
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"language", "wait 0.5\nclick en\nwait 0.5"},
+        {"main", "click Confirm\nwait 0.4"},
+        {"main_still", "wait 1.5"},
+        {"tutorial", "click Continue\nwait 1.2"},
+        {"tutorial_page", "click right\nwait 0.7"},
+        {"title", "click close\nwait 0.6"},
+        {"board", "wait 2"},
+        {"shake", "drag-tiles 0 3\nwait 0.15"},
+        {"found", "wait 1\ndrag-tiles 0 2 1\nwait 0.5"},
+        {"already_found", "wait 1.2\ndrag-tiles 0 2 1\nwait 0.3"},
+        {"extra_word", "wait 1.5\ndrag-tiles 2 0 1\nwait 0.4"},
+        {"jar_popup", "wait 1.5\nclick ExtraWords\nwait 0.6"},
+        {"jar_closing", "click close\nwait 0.2"},
+        {"finishing", "wait 0.5\ndrag-tiles 3 2 1\nwait 0.8"},
+        {"finish_popup", "wait 2.5"},
+        {"next_level", "click continue\nwait 1.5"},
+        {"pause", "wait 1.5\nclick Pause\nwait 0.5"},
+        {"main_again", "click exit\nwait 0.7"},
+        {"categories", "click Category\nwait 1"},
+        {"scrolled", "drag 540 1500 540 1200 540 900\nwait 0.4"},
+        {"back_to_main", "key back\nwait 1"},
+        {"gift_popup", "click Gift\nwait 0.6"},
+        {"gift_closing", "key back\nwait 0.2"},
+        {"quit_question", "wait 1\nkey back\nwait 0.6"},
+    };
+    for (const auto& [name, script] : steps) {
+        h.Run(script);
+        EXPECT_EQ(differing(name), 0) << name;
+        // The next frames are partly redrawn again from the whole one.
+        h.Run("wait 0.1");
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Share.h"
+#include "platform/render/FontCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -40,6 +41,7 @@ struct ToastScene {
         return *toast().messageTransform->gameObject().GetComponent<ui::Text>();
     }
     float plateWidth() const { return toast().backgroundTransform->sizeDelta().x; }
+    float plateHeight() const { return toast().backgroundTransform->sizeDelta().y; }
     bool visible() const { return toast().backgroundTransform->gameObject().activeSelf(); }
     SceneHarness h;
 };
@@ -126,6 +128,44 @@ TEST(ToastSceneTest, EveryToastFitsAtAReadableSize) {
             EXPECT_LE(s.plateWidth(), scene::ToastWidth);
             s.h.Seconds(2.5f);
         }
+    }
+}
+
+// A message too long for one line even at the smallest size is broken into lines on a taller
+// plate; the next message is one line at the label's own size again.
+TEST(ToastSceneTest, AMessageTooLongForOneLineTakesLinesWithinItsLabelThenTheNextHasOne) {
+    for (const char* lang : {"tr", "en"}) {
+        SCOPED_TRACE(lang);
+        ToastScene s(lang);
+        s.h.Run("wait 0.5");
+        // A message longer than any the game toasts today, which no size fits on one line.
+        s.toast().ShowMessage(Language::getText("saveUnusable") + " " +
+                                  Language::getText("saveRestored") + " " +
+                                  Language::getText("saveFailed"),
+                              3);
+        s.h.Seconds(0.5f);
+        const ui::Text& label = s.label();
+        const Rect box = label.rectTransform().rect();
+        render::FontCache& fonts = render::FontCache::Shared();
+        const int size = label.fittedFontSize();
+        const auto lines =
+            fonts.BreakLines(label.text(), size, label.wrap() ? static_cast<int>(box.width) : 0);
+        for (const std::string& line : lines) {
+            EXPECT_LE(fonts.MeasureLine(line, size), box.width) << line;
+        }
+        // The plate holds the lines.
+        EXPECT_LE(static_cast<float>(lines.size()) * static_cast<float>(fonts.LineHeight(size)),
+                  s.plateHeight());
+        EXPECT_LE(s.plateWidth(), scene::ToastWidth);
+
+        // A short message after it is one line at the label's own size again.
+        s.toast().ShowMessage(Language::getText("shareReady"), 3);
+        s.h.Seconds(4.5f);
+        EXPECT_EQ(label.text(), Language::getText("shareReady"));
+        EXPECT_FALSE(label.wrap());
+        EXPECT_EQ(label.fittedFontSize(), 46);
+        EXPECT_FLOAT_EQ(s.plateWidth(), label.preferredWidth() + Toast::PlateMargin);
+        EXPECT_FLOAT_EQ(s.plateHeight(), scene::ToastHeight);
     }
 }
 

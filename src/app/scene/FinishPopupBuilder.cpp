@@ -80,8 +80,11 @@ Prefab BuildFinishPopupPrefab() {
             popup.wordsText->SetWrap(true);
             popup.wordsText->SetBestFit(true, 22);
             popup.wordsBox = &words;
+            // A little smaller than life, so that its crest keeps below the praise and its
+            // feet above the reward as it jumps.
             ui::Skeleton& mascot =
-                BuildMascot(engine, root.transform(), "Character", {730, 880}, {230, 300});
+                BuildMascot(engine, root.transform(), "Character", {730, 895}, {230, 300});
+            mascot.transform().SetLocalScale({0.85f, 0.85f, 1});
             popup.character = &mascot.gameObject();
             SceneObject& gift = Node(engine, "Gift", root.transform(), {730, 870}, {230, 230});
             AddImage(gift, "gift");
