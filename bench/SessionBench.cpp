@@ -88,7 +88,8 @@ void BM_Save(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + " boards");
 }
-BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Unit(
+// A fixed count: the flushes to disk, outside the timing, would otherwise go on for minutes.
+BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Iterations(200)->Unit(
     benchmark::kMicrosecond);
 
 // The first save after a start, which makes the text of every board (later saves make only

@@ -182,18 +182,44 @@ def write_save(data_dir, board, count):
         f.write(doc[:-1] + f',"checksum":"{crc:08x}"}}')
 
 
+def run_own_peak(args, data_dir):
+    """Runs the game to its end; returns (stats dict, launch time, peak RSS in MiB of the
+    game's own process). The stats' peakResidentKiB is getrusage's, which keeps the high
+    mark of the process that started it across the exec (this script's, when larger): the
+    game's own mark is VmHWM, read from /proc while it runs."""
+    stats_file = os.path.join(data_dir, "stats.json")
+    launched = time.monotonic()
+    proc = subprocess.Popen([GAME, "--data-dir", data_dir] + args + ["--stats", stats_file],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak_kib = 0
+    while proc.poll() is None:
+        try:
+            with open(f"/proc/{proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak_kib = max(peak_kib, int(line.split()[1]))
+        except (FileNotFoundError, ProcessLookupError, ValueError):
+            pass
+        time.sleep(0.002)
+    if proc.returncode != 0:
+        raise RuntimeError(f"the game ended with {proc.returncode}")
+    with open(stats_file) as f:
+        return json.load(f), launched, peak_kib / 1024.0
+
+
 def later_starts(prepare):
     """Median milliseconds to the first shown frame and median peak RSS (MiB) of headless
     later starts in a data folder made by `prepare` (its art cache warmed by one start)."""
     times, rss = [], []
+    args = ["--lang", "tr", "--headless", "--frames", "2"]
     with tempfile.TemporaryDirectory() as d:
         prepare(d)
-        run_game(["--lang", "tr", "--headless", "--frames", "2"], d)
+        run_game(args, d)
         for _ in range(RUNS):
             prepare(d)
-            s, launched = run_game(["--lang", "tr", "--headless", "--frames", "2"], d)
+            s, launched, peak = run_own_peak(args, d)
             times.append((s["firstPresentSteadySeconds"] - launched) * 1000.0)
-            rss.append(s["peakResidentKiB"] / 1024.0)
+            rss.append(peak)
     return statistics.median(times), statistics.median(rss)
 
 
