@@ -6,9 +6,11 @@ Usage: process_bench.py BUILD_DIR [--scale]   (scripts/bench.sh runs it under Xv
 --scale prints only the growth figures: start-up time and peak memory with 0 to 10,000
 saved boards, and with an art cache of 50,000 files.
 
-Each figure comes from the real binary: --stats FILE for frame times, presented frames and
-peak memory, /proc for processor time. Nothing here is a pass/fail check; the targets are
-printed beside the measured figures.
+Each figure comes from the real binary: bench/firstpixel (built by scripts/bench.sh) for the
+time from exec to the first non-black pixel on the X screen and the peak resident memory of
+the whole process tree, measured alike for the game and for the peer word game beside it;
+--stats FILE for frame times; /proc for processor time. Nothing here is a pass/fail check;
+the targets are printed beside the measured figures.
 """
 import json
 import os
@@ -26,6 +28,10 @@ BUILD = os.path.abspath(ARGS[0] if ARGS else "build/release")
 GAME = os.path.join(BUILD, "tilecross")
 BENCH = os.path.join(BUILD, "bench", "tilecross_bench")
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
+# Rounds of the side-by-side start-up measure, each a run of the game and one of the peer.
+ROUNDS = int(os.environ.get("BENCH_ROUNDS", "12"))
+FIRSTPIXEL = os.path.join(BUILD, "firstpixel")
+SIZES = ("540x960", "1080x1920")
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -73,15 +79,71 @@ def write_script(d, lines):
     return path
 
 
-def animating_frames():
-    """Frame times on the game screen while letters fly and eggs open (in a window)."""
+def animating_frames(window):
+    """Frame times on the game screen while letters fly and eggs open (in a window): the
+    drawing and presenting alone, and the whole frame. A scripted run waits for each save to
+    reach the disk on the frame that makes it (so that it repeats exactly), which a player's
+    game does on a thread of its own: the whole frame's figure carries those waits."""
     with tempfile.TemporaryDirectory() as d:
         # Category 3, level 4 hides three eggs; solving it flies every word into its cells.
         script = write_script(d, ["start 3 3", "wait 3", "solve", "wait 4"])
-        s, _ = run_game(["--lang", "tr", "--script", script], d)
+        args = ["--lang", "tr", "--seed", "7", "--window", window, "--script", script]
+        run_game(args, d)  # the art in the cache, as for a returning player
+        s, _ = run_game(args, d)
     rows = s["frame"][30:]  # past the start-up frames
+    drawing = [r[1] + r[2] for r in rows]
     totals = [r[0] + r[1] + r[2] for r in rows]
-    return percentile(totals, 50), percentile(totals, 99), s
+    return percentile(drawing, 50), percentile(drawing, 99), percentile(totals, 99), s
+
+
+def peer_command():
+    """The peer word game's command: BENCH_PEER_COMMAND, else Debian's tanglet when it is
+    installed; None when neither is there."""
+    cmd = os.environ.get("BENCH_PEER_COMMAND", "")
+    if not cmd and os.path.exists("/usr/games/tanglet"):
+        cmd = "/usr/games/tanglet"
+    if not cmd or shutil.which(cmd.split()[0]) is None:
+        return None
+    return cmd.split()
+
+
+def first_pixel(cmd, env):
+    """(milliseconds to the first non-black pixel, peak MiB of the process tree) of one run."""
+    for attempt in range(3):
+        out = subprocess.run([FIRSTPIXEL, "20", "2"] + cmd, env=env, capture_output=True,
+                             text=True, timeout=60)
+        if out.returncode == 0:
+            break
+        # A window of the run before may still be going away: the screen must be black.
+        time.sleep(0.5)
+    else:
+        raise RuntimeError(f"firstpixel {' '.join(cmd)}: {out.stderr.strip()}")
+    ms, kib = out.stdout.split()
+    return float(ms), int(kib) / 1024.0
+
+
+def side_by_side(peer):
+    """Start-up beside the peer, in rounds that alternate the two, at each window size: a
+    first start (an empty data folder, and a new home folder for the peer) and a later one
+    (the same folders again). Returns {(size, start): {"game": [...], "peer": [...]}} of
+    (ms, MiB) pairs."""
+    results = {}
+    for size in SIZES:
+        w, h = size.split("x")
+        for start in ("first", "later"):
+            results[(size, start)] = {"game": [], "peer": []}
+        for _ in range(ROUNDS):
+            with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as home:
+                game = [GAME, "--data-dir", data, "--lang", "tr", "--window", size]
+                env = dict(os.environ)
+                peer_env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                                XDG_DATA_HOME=os.path.join(home, ".local/share"))
+                for start in ("first", "later"):
+                    results[(size, start)]["game"].append(first_pixel(game, env))
+                    if peer:
+                        results[(size, start)]["peer"].append(
+                            first_pixel(peer + ["-geometry", f"{w}x{h}+0+0"], peer_env))
+    return results
 
 
 def still_level_presents():
@@ -114,13 +176,14 @@ def both_languages_rss(extra):
     return first["peakResidentKiB"] / 1024.0, later["peakResidentKiB"] / 1024.0
 
 
-def idle_cpu_percent(window="540x960", seconds=12.0):
+def idle_cpu_percent(window="540x960", seconds=12.0, cmd=None):
     """Processor use of the game idling on its main screen, from /proc: over two turns of
     the mascot's idle (about two seconds of moves, then a rest), so that a window of the
     measure neither catches only moves nor only rests."""
     with tempfile.TemporaryDirectory() as d:
-        proc = subprocess.Popen([GAME, "--data-dir", d, "--lang", "tr", "--window", window],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cmd = cmd or [GAME, "--data-dir", d, "--lang", "tr", "--window", window]
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=dict(os.environ, HOME=d))
         try:
             time.sleep(3.0)  # the main screen's entrance is over
 
@@ -136,29 +199,6 @@ def idle_cpu_percent(window="540x960", seconds=12.0):
         finally:
             proc.terminate()
             proc.wait(timeout=10)
-
-
-def peer_first_frame():
-    """The peer word game's start, when its command is given and installed."""
-    cmd = os.environ.get("BENCH_PEER_COMMAND", "")
-    if not cmd or shutil.which(cmd.split()[0]) is None:
-        return None
-    # The peer has no --stats: time until its first window exists (xwininfo polls).
-    if shutil.which("xwininfo") is None:
-        return None
-    launched = time.monotonic()
-    proc = subprocess.Popen(cmd.split(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        name = os.environ.get("BENCH_PEER_WINDOW", cmd.split()[0])
-        while time.monotonic() - launched < 20:
-            out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True)
-            if name.lower() in out.stdout.lower():
-                return (time.monotonic() - launched) * 1000.0
-            time.sleep(0.005)
-        return None
-    finally:
-        proc.terminate()
-        proc.wait(timeout=10)
 
 
 def a_real_board():
@@ -277,29 +317,55 @@ def main():
         return
     rows = []
     head = first_frame_ms(["--headless"])
-    win = first_frame_ms([]) if os.environ.get("DISPLAY") else None
-    peer = peer_first_frame() if os.environ.get("DISPLAY") else None
-    rows.append(("first shown frame, headless, first start", f"{head[0]:.0f} ms", "< 60 ms"))
-    rows.append(("first shown frame, headless, later start", f"{head[1]:.0f} ms", "< 60 ms"))
-    for i, start in enumerate(("first", "later")):
-        rows.append((f"first shown frame, window (Xvfb), {start} start",
-                     f"{win[i]:.0f} ms" if win is not None else "no display", "<= 100 ms"))
-    rows.append(("peer word game, first window",
-                 f"{peer:.0f} ms" if peer is not None else "not installed", ""))
+    rows.append(("first frame by the game's own clock, headless, first start",
+                 f"{head[0]:.0f} ms", ""))
+    rows.append(("first frame by the game's own clock, headless, later start",
+                 f"{head[1]:.0f} ms", ""))
+    if os.environ.get("DISPLAY") and os.path.exists(FIRSTPIXEL):
+        peer = peer_command()
+        results = side_by_side(peer)
+        for (size, start), runs in results.items():
+            game_ms = statistics.median(r[0] for r in runs["game"])
+            game_mib = statistics.median(r[1] for r in runs["game"])
+            if runs["peer"]:
+                peer_ms = statistics.median(r[0] for r in runs["peer"])
+                peer_mib = statistics.median(r[1] for r in runs["peer"])
+                # The ratio pair by pair, so that a drift of the machine's speed cancels.
+                ratio = statistics.median(g[0] / p[0] for g, p in zip(runs["game"], runs["peer"]))
+                mem = statistics.median(g[1] / p[1] for g, p in zip(runs["game"], runs["peer"]))
+                rows.append((f"first pixel, {size}, {start} start (peer)",
+                             f"{game_ms:.0f} ({peer_ms:.0f}) ms", f"{ratio:.2f} x, <= 0.75 x"))
+                rows.append((f"tree peak memory, {size}, {start} start (peer)",
+                             f"{game_mib:.1f} ({peer_mib:.1f}) MiB", f"{mem:.2f} x, <= 1 x"))
+            else:
+                rows.append((f"first pixel, {size}, {start} start", f"{game_ms:.0f} ms",
+                             "peer not installed"))
+                rows.append((f"tree peak memory, {size}, {start} start", f"{game_mib:.1f} MiB",
+                             ""))
+    elif os.environ.get("DISPLAY"):
+        rows.append(("first pixel", "bench/firstpixel not built", ""))
     if os.environ.get("DISPLAY"):
-        median, p99, s = animating_frames()
-        rows.append((f"frame time animating, median ({s['renderer']})", f"{median:.2f} ms", ""))
-        rows.append(("frame time animating, p99", f"{p99:.2f} ms", "< 8 ms"))
+        for size, target in zip(SIZES, ("< 8 ms", "< 16 ms")):
+            median, p99, whole, s = animating_frames(size)
+            rows.append((f"frame drawn and shown while letters fly, {size}, median ({s['renderer']})",
+                         f"{median:.2f} ms", ""))
+            rows.append((f"frame drawn and shown while letters fly, {size}, p99", f"{p99:.2f} ms",
+                         target))
+            rows.append((f"whole frame while letters fly (scripted: waits for saves), {size}, p99",
+                         f"{whole:.2f} ms", ""))
         rows.append(("frames presented, a still level, 3 s (90 run)", f"{still_level_presents()}",
                      ""))
-        rows.append(("idle CPU, main screen 540x960", f"{idle_cpu_percent():.1f} %", "< 1 %"))
-        rows.append(("idle CPU, main screen 1080x1920",
-                     f"{idle_cpu_percent('1080x1920'):.1f} %", ""))
+        for size in SIZES:
+            rows.append((f"idle CPU, main screen {size}", f"{idle_cpu_percent(size):.2f} %",
+                         "< 0.5 %"))
+        peer = peer_command()
+        if peer:
+            rows.append(("idle CPU, peer", f"{idle_cpu_percent(cmd=peer):.2f} %", ""))
         first, later = both_languages_rss([])
-        rows.append(("peak RSS, a level in each language, window, first start",
-                     f"{first:.1f} MiB", "< 40 MiB"))
-        rows.append(("peak RSS, a level in each language, window, later start",
-                     f"{later:.1f} MiB", "< 40 MiB"))
+        rows.append(("peak RSS of the game, a level in each language, window, first start",
+                     f"{first:.1f} MiB", ""))
+        rows.append(("peak RSS of the game, a level in each language, window, later start",
+                     f"{later:.1f} MiB", ""))
     first, later = both_languages_rss(["--headless"])
     rows.append(("peak RSS, a level in each language, headless, first start", f"{first:.1f} MiB",
                  ""))

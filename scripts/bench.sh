@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the release preset and prints the benchmark table: start-up to the first shown
-# frame (headless and in a window under Xvfb), frame times while animating, idle processor
-# use, peak memory, Save() and loading a language's categories. Set BENCH_RUNS to repeat
-# the start-up runs (default 5) and BENCH_PEER_COMMAND to time another game's first window.
+# Builds the release preset and prints the benchmark table: start-up to the first pixel on
+# screen and the process tree's peak memory beside the peer word game (Debian's tanglet when
+# it is installed, or BENCH_PEER_COMMAND), at 540x960 and 1080x1920, first and later start,
+# in BENCH_ROUNDS alternating rounds (default 12); frame times while animating, idle
+# processor use, peak memory, Save() and loading a language's categories.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,7 +12,12 @@ if [ ! -f build/release/build.ninja ]; then
     cmake --preset release >/dev/null
 fi
 cmake --build --preset release -j"$jobs" --target tilecross tilecross_bench >/dev/null
+# The start-up harness reads the X screen through shared memory (libx11-dev, libxext-dev).
+if [ -f /usr/include/X11/extensions/XShm.h ]; then
+    cc -O2 -Wall -Wextra -o build/release/firstpixel bench/firstpixel.c -lX11 -lXext
+fi
 if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null; then
     exec python3 bench/process_bench.py build/release
 fi
-exec xvfb-run -a -s "-screen 0 1280x2048x24" python3 bench/process_bench.py build/release
+# A black root window (-br): the harness waits for the first pixel that is not black.
+exec xvfb-run -a -s "-screen 0 1280x2048x24 -br" python3 bench/process_bench.py build/release

@@ -2,8 +2,11 @@
 # Builds the libFuzzer targets (the "fuzz" preset, clang) and runs each one for SECONDS
 # (default 30) from its committed corpus, all at once, as many at a time as there are cores.
 # Fails when any target finds a crash, undefined behaviour, a leak, a timeout or a broken
-# property; the finding and the target's log are kept under build/fuzz/findings/.
+# property. Each run keeps its findings and every target's log in a folder of its own,
+# build/fuzz/findings/<UTC time>/ (build/fuzz/findings/latest names the last one), so that
+# a later run never deletes an earlier finding; delete old runs by hand.
 #   [FUZZ_JOBS=N] [FUZZ_OUT=DIR] scripts/fuzz.sh [SECONDS] [TARGET ...]
+# FUZZ_OUT=DIR puts the run's folder at DIR instead (it must not exist yet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +21,12 @@ else
 fi
 
 bin=build/fuzz/tests/fuzz
-out=${FUZZ_OUT:-build/fuzz/findings}
+findings=build/fuzz/findings
+out=${FUZZ_OUT:-$findings/$(date -u +%Y%m%dT%H%M%SZ)}
+if [ -e "$out" ]; then
+    echo "fuzz.sh: $out exists already; it is never overwritten" >&2
+    exit 2
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for corpus in tests/fuzz/corpus/*/; do
@@ -29,8 +37,10 @@ fi
 # Each target is one process (libFuzzer's own -jobs would start more per target); FUZZ_JOBS
 # caps how many run at once on a shared machine.
 cores=${FUZZ_JOBS:-$(nproc)}
-rm -rf "$out"
 mkdir -p "$out"
+if [ -z "${FUZZ_OUT:-}" ]; then
+    ln -sfn "$(basename "$out")" "$findings/latest"
+fi
 run() {
     local name=$1
     mkdir -p "$out/$name/new"

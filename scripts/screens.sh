@@ -3,7 +3,9 @@
 # 1080 x 1920 (the window test ScreensTest.WindowPicturesOfEveryScreenAndPopup, in a real
 # window under Xvfb) and makes docs/screens.md of them, with the pictures in docs/screens/.
 # The 1080 x 1920 pictures are kept at half size. Argument: the build folder (build/asan).
-# Exits non-zero when the test found a fault; the page is written all the same.
+# Exits non-zero when the test found a fault; the page is written all the same. The walk
+# seeds the game's random draws with one fixed seed (1907), so that the same tree makes the
+# same pictures: a change in them is a change in the game.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/asan}"
@@ -15,6 +17,8 @@ cmake --build "$build" --target tilecross_tests tilecross -j3 || exit 1
 shots="$build/screenshots/screens"
 rm -rf "$shots"
 export TILECROSS_REQUIRE_WINDOW=1
+# No session bus for the sanitized test (see tests/presentation/window_test.sh).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tilecross-tests-have-no-session-bus"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # A screen tall enough for the 1080 x 1920 window.
 xvfb-run -a -s "-screen 0 1280x2000x24" "$build/tests/tilecross_tests" \

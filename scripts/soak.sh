@@ -51,6 +51,7 @@ if [ "$which" = lsan ] || [ "$which" = all ]; then
 fi
 if [ "$which" = window ] || [ "$which" = all ]; then
     build asan
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1" xvfb-run -a -s "-screen 0 1280x2048x24" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tilecross-tests-have-no-session-bus" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1" xvfb-run -a -s "-screen 0 1280x2048x24" \
         python3 bench/soak.py build/asan/tilecross --no-memory --window --each 2
 fi

@@ -44,7 +44,7 @@ if [ "$packages" = 1 ]; then
     apt-get install -y --no-install-recommends build-essential cmake ninja-build pkg-config \
         libsqlite3-dev libpq-dev libcurl4-openssl-dev libpugixml-dev libspdlog-dev \
         libcli11-dev libcpp-httplib-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-        librsvg2-dev libfontconfig-dev curl
+        librsvg2-dev libfontconfig-dev curl libmicrohttpd-dev zlib1g-dev libbrotli-dev
 fi
 if [ -z "$binary" ]; then
     cmake -S . -B build/server -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -79,12 +79,39 @@ if [ ! -e "$config" ]; then
     fi
 fi
 
+# The address the configuration makes the server listen on, to ask it whether it is up:
+# "listen" and "port" of the JSON file (the server's defaults, 127.0.0.1 and 8080, when it
+# sets none); an address that listens everywhere is asked on the loopback address.
+configured() {
+    sed -n "s/.*\"$1\"[[:space:]]*:[[:space:]]*\"\{0,1\}\([^\",}]*\)\"\{0,1\}.*/\1/p" "$config" |
+        head -n 1
+}
+health_url() {
+    local host port
+    host=$(configured listen)
+    port=$(configured port)
+    case "$host" in
+    "" | 0.0.0.0) host=127.0.0.1 ;;
+    "::") host="[::1]" ;;
+    *:*) host="[$host]" ;;
+    esac
+    echo "http://$host:${port:-8080}/healthz"
+}
+
 if [ "$start" = 1 ]; then
     systemctl daemon-reload
     systemctl enable --now tilecross-server
     systemctl restart tilecross-server
-    sleep 1
-    curl -fsS http://127.0.0.1:8080/healthz && echo
+    url=$(health_url)
+    for _ in $(seq 20); do
+        if curl -fsS "$url"; then
+            echo
+            exit 0
+        fi
+        sleep 0.5
+    done
+    echo "install.sh: the server does not answer at $url; see journalctl -u tilecross-server" >&2
+    exit 1
 else
-    echo "installed under ${root:-/}; not started"
+    echo "installed under ${root:-/}; not started; it will answer at $(health_url)"
 fi

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <thread>
 
+#include "platform/CommandLine.h"
 #include "platform/Log.h"
 #include "server/ServerConfig.h"
 #include "server/ServiceManager.h"
@@ -15,6 +17,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app("tilecross-server: the weekly puzzle and attribution endpoints of Tilecross");
+    CommandLine::AddVersion(app, "tilecross-server");
     std::string configFile, listen, dataDir, database, postgres;
     int port = -1;
     app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
@@ -27,9 +30,13 @@ int main(int argc, char** argv) {
                    "PostgreSQL connection string: keep the records there instead of SQLite (a "
                    "password here is visible to every user of the machine: put it in the "
                    "configuration file, PGPASSWORD or a passfile)");
-    std::string seasonDir;
+    std::string seasonDir, webRoot;
     app.add_option("--season-dir", seasonDir, "folder of the season files <lang>.txt");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--web-root", webRoot,
+                   "serve the game's web bundle from this folder beside the endpoints");
+    if (const std::optional<int> exit = CommandLine::Parse(app, argc, argv)) {
+        return *exit;
+    }
 
     // Only the signal thread takes SIGTERM and SIGINT: every thread started from here on
     // inherits the mask.
@@ -56,6 +63,8 @@ int main(int argc, char** argv) {
             config.postgres = postgres;
         if (!seasonDir.empty())
             config.seasonDir = seasonDir;
+        if (!webRoot.empty())
+            config.webRoot = webRoot;
 
         // Every connection is a descriptor: allow as many as the server may hold, up to the
         // hard limit.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "app/GameScene.h"
@@ -57,7 +58,8 @@ App::App(AppOptions options)
         clock = std::make_shared<SystemClock>();
     }
     engine_ = std::make_unique<Engine>(clock);
-    engine_->SetSettings(std::make_unique<Settings>(paths_.DataDir() / Settings::FileName));
+    engine_->SetSettings(std::make_unique<Settings>(paths_.Adopt(
+        paths_.ConfigDir(), Settings::FileName, {".bak", "-wal", "-shm", "-journal"})));
     Log::Info("Tilecross starting; data folder " + paths_.DataDir().string());
     const Resources::Location assets = Resources::DefaultRoot();
     Log::Info("Assets folder " + assets.folder.string() + " (" + assets.from + ")");
@@ -84,16 +86,23 @@ App::App(AppOptions options)
     if (!options_.headless) {
         // The window opens where the player left it, at the size it had.
         if (const std::optional<WindowPlace> place =
-                WindowPlace::Read(paths_.DataDir() / WindowPlace::FileName)) {
+                WindowPlace::Read(paths_.Adopt(paths_.StateDir(), WindowPlace::FileName))) {
             display.x = place->x;
             display.y = place->y;
             if (!options_.windowSizeGiven) {
                 display.width = place->width;
                 display.height = place->height;
             }
+        } else {
+            display.fitToScreen = !options_.windowSizeGiven;
         }
     }
     display_ = std::make_unique<Display>(display);
+    if (!options_.headless && display_->headless()) {
+        throw std::runtime_error(display_->windowError() +
+                                 "; the game needs a desktop (X11 or Wayland) to open its "
+                                 "window, or --headless to run without one");
+    }
     engine_->SetFrameHooks(display_.get());
 
     AddDumpSection([this](JsonWriter& json) {
@@ -149,6 +158,14 @@ int App::Run() {
     }
     WriteExitFiles();
     return code;
+}
+
+bool App::Step() {
+    if (engine_->quitRequested()) {
+        return false;
+    }
+    RunMeasuredFrame();
+    return !engine_->quitRequested();
 }
 
 void App::Frame() {
@@ -229,7 +246,7 @@ void App::DumpState(const std::filesystem::path& file) {
 
 void App::WriteExitFiles() {
     if (const std::optional<WindowPlace> place = display_->Place()) {
-        place->Write(paths_.DataDir() / WindowPlace::FileName);
+        place->Write(paths_.StateDir() / WindowPlace::FileName);
     }
     try {
         if (options_.dumpState) {

@@ -24,6 +24,9 @@ public:
 
     // Runs the game as the options say; returns the process exit code.
     int Run();
+    // One frame of the game without waiting for the next, for a host whose own loop paces
+    // the frames (the browser's frame callback); false once the game has asked to quit.
+    bool Step();
 
     Engine& engine() { return *engine_; }
     Display& display() { return *display_; }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/App.h"
+#include "platform/CommandLine.h"
 #include "platform/Log.h"
 #include "platform/render/ArtHelper.h"
 
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
         _exit(render::ArtHelper::Serve(3));
     }
     CLI::App cli{"Tilecross: a word puzzle game"};
+    CommandLine::AddVersion(cli, "tilecross");
     AppOptions options;
     std::string dataDir;
     std::string lang;
@@ -36,7 +39,16 @@ int main(int argc, char** argv) {
         "--seed", seed, "Seed every random draw (default: random, written to the log)");
     cli.add_flag("--headless", options.headless, "No window and no sound; same frame loop");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                long frames = 0;
+                const char* end = value.data() + value.size();
+                const auto [stop, error] = std::from_chars(value.data(), end, frames);
+                return error == std::errc{} && stop == end && frames >= 0
+                           ? std::string()
+                           : "expected a whole number of frames, 0 or more, got '" + value + "'";
+            },
+            "N"));
     cli.add_option("--script", script, "Drive the game with a script, then exit")
         ->check(CLI::ExistingFile);
     cli.add_option("--dump-state", dump, "Write the session state as JSON on exit");
@@ -47,7 +59,9 @@ int main(int argc, char** argv) {
     cli.add_option("--renderer", renderer,
                    "auto (default), software or accelerated; overrides TILECROSS_RENDERER")
         ->check(CLI::IsMember({"auto", "software", "accelerated"}));
-    CLI11_PARSE(cli, argc, argv);
+    if (const std::optional<int> exit = CommandLine::Parse(cli, argc, argv)) {
+        return *exit;
+    }
 
     auto set = [](std::optional<std::filesystem::path>& field, const std::string& value) {
         if (!value.empty()) {
@@ -71,9 +85,9 @@ int main(int argc, char** argv) {
         const char* end = seed.data() + seed.size();
         const auto [stop, error] = std::from_chars(seed.data(), end, value);
         if (error != std::errc{} || stop != end) {
-            std::fprintf(stderr, "--seed: expected a whole number from 0 to %ju, got '%s'\n",
-                         static_cast<std::uintmax_t>(UINT64_MAX), seed.c_str());
-            return 2;
+            return CommandLine::Refuse("tilecross", "--seed: expected a whole number from 0 to " +
+                                                        std::to_string(UINT64_MAX) + ", got '" +
+                                                        seed + "'");
         }
         options.seed = value;
     }
@@ -83,9 +97,10 @@ int main(int argc, char** argv) {
         char x = 0;
         if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 100 ||
             h < 100 || w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--window: expected WxH such as 540x960, got '%s'\n",
-                         window.c_str());
-            return 2;
+            return CommandLine::Refuse(
+                "tilecross",
+                "--window: expected WxH such as 540x960 (each side 100 to 8192), got '" + window +
+                    "'");
         }
         options.windowWidth = w;
         options.windowHeight = h;

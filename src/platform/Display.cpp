@@ -107,9 +107,19 @@ Display::Display(DisplayOptions options) : options_(options) {
         if (composeUnset) {
             unsetenv("XCOMPOSEFILE");
         }
-        if (videoError != 0) {
-            Log::Error(std::string("Display: cannot start the video system (") + SDL_GetError() +
-                       "); running without a window");
+        // Without any display SDL falls back to its offscreen driver, whose window nobody
+        // sees; only a player who asks for it (SDL_VIDEODRIVER) gets one.
+        const char* driver = videoError == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+        const bool unseen = driver != nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+                            (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+        if (videoError != 0 || unseen) {
+            windowError_ =
+                std::string("no display could be opened (") +
+                (unseen ? "neither DISPLAY nor WAYLAND_DISPLAY names one" : SDL_GetError()) + ")";
+            Log::Error("Display: " + windowError_);
+            if (unseen) {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            }
         } else {
             videoStarted_ = true;
             int x = SDL_WINDOWPOS_CENTERED;
@@ -118,22 +128,32 @@ Display::Display(DisplayOptions options) : options_(options) {
                 OnSomeScreen(*options_.x, *options_.y, options_.width)) {
                 x = *options_.x;
                 y = *options_.y;
+            } else if (options_.fitToScreen) {
+                FitToUsableArea(x, y);
             }
             // Hidden until the first frame is drawn, so that the player never sees an empty
             // window.
-            window_ = SDL_CreateWindow(
-                "Tilecross", x, y, options_.width, options_.height,
-                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+#ifdef __EMSCRIPTEN__
+            // In the browser the page sizes the canvas (CSS pixels) and the window is the
+            // canvas's own pixels, the screen's, which even SDL's software framebuffer then
+            // fills: the page asks for a new size on a resize or a rotation.
+            const Uint32 flags = SDL_WINDOW_HIDDEN;
+#else
+            const Uint32 flags =
+                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+#endif
+            window_ = SDL_CreateWindow("Tilecross", x, y, options_.width, options_.height, flags);
             if (window_ == nullptr) {
-                Log::Error(std::string("Display: cannot open a window (") + SDL_GetError() +
-                           "); running without one");
+                windowError_ = std::string("cannot open a window (") + SDL_GetError() + ")";
+                Log::Error("Display: " + windowError_);
             } else {
                 SDL_SetWindowMinimumSize(window_, 180, 320);
                 SetIcon();
                 try {
                     OpenWindowRenderer();
                 } catch (const std::exception& e) {
-                    Log::Error(std::string("Display: ") + e.what() + "; running without a window");
+                    windowError_ = e.what();
+                    Log::Error("Display: " + windowError_);
                     SDL_DestroyWindow(window_);
                     window_ = nullptr;
                 }
@@ -154,6 +174,28 @@ Display::Display(DisplayOptions options) : options_(options) {
     }
     UpdateScreenSize();
     render::ScreenCapture::Install([this] { return Capture(); });
+}
+
+void Display::FitToUsableArea(int& x, int& y) {
+    // Room above the window for the title bar that the window manager adds.
+    constexpr int TitleBar = 48;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= TitleBar) {
+        return;
+    }
+    const double scale = std::min({1.0, static_cast<double>(usable.w) / options_.width,
+                                   static_cast<double>(usable.h - TitleBar) / options_.height});
+    if (scale < 1.0) {
+        const int width = std::max(180, static_cast<int>(options_.width * scale));
+        const int height = std::max(320, static_cast<int>(options_.height * scale));
+        Log::Info("Display: a first window of " + std::to_string(width) + "x" +
+                  std::to_string(height) + " fits the screen's usable " + std::to_string(usable.w) +
+                  "x" + std::to_string(usable.h));
+        options_.width = width;
+        options_.height = height;
+    }
+    x = usable.x + (usable.w - options_.width) / 2;
+    y = usable.y + TitleBar + (usable.h - TitleBar - options_.height) / 2;
 }
 
 void Display::OpenWindowRenderer() {
@@ -380,25 +422,31 @@ void Display::Render(Engine&) {
     frame_.Begin(Background);
     DrawScene(frame_);
     // Where the frame differs from the one on screen; none: everywhere.
-    std::optional<render::PixelRect> area;
+    std::optional<std::vector<render::PixelRect>> areas;
     if (!redraw_) {
-        area = frame_.Damage(shown_);
-        if (area && area->empty()) {
+        areas = frame_.Damage(shown_);
+        if (areas && areas->empty()) {
             lastCost_.draw = SteadySeconds() - start;
             return;
         }
         if (!renderer_->keepsPixels()) {
-            area.reset();
+            areas.reset();
         }
     }
-    frame_.Replay(*renderer_, area);
+    if (areas) {
+        for (const render::PixelRect& area : *areas) {
+            frame_.Replay(*renderer_, area);
+        }
+    } else {
+        frame_.Replay(*renderer_);
+    }
     const double drawn = SteadySeconds();
     if (window_ != nullptr && !windowMapped_) {
         SDL_ShowWindow(window_);
         windowMapped_ = true;
     }
-    if (area) {
-        renderer_->PresentArea(*area);
+    if (areas) {
+        renderer_->PresentAreas(*areas);
     } else {
         renderer_->Present();
     }

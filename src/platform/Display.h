@@ -25,8 +25,9 @@ class SdlRenderer;
 // The window, the drawing, the input and the sound of the game, as the frame loop sees
 // them. With a window: a portrait, resizable, high-DPI SDL window and its renderer, SDL's
 // events, sound on SDL's audio device. Headless: no window and no sound, the same scene, layout,
-// input and frame loop; screenshots are drawn off-screen. A window or sound device that cannot be
-// opened logs one error and the game goes on headless or silent.
+// input and frame loop; screenshots are drawn off-screen. A window that cannot be opened leaves
+// the display headless with windowError() saying why (the game then refuses to start); a
+// sound device that cannot be opened logs one error and the game goes on silent.
 //
 // The app makes one Display, hands it to Engine::SetFrameHooks, and the engine calls
 // PollInput before the components' Update and Render after the routines of each frame.
@@ -95,6 +96,8 @@ public:
     // The window's title and whether its icon was set.
     std::string title() const;
     bool hasIcon() const { return iconSet_; }
+    // Why no window could be opened when one was asked for; empty otherwise.
+    const std::string& windowError() const { return windowError_; }
     // The screen's size in pixels.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -106,6 +109,8 @@ private:
     void UpdateScreenSize();
     void DrawScene(render::Renderer& renderer);
     void OpenWindowRenderer();
+    // A first window made to fit the screen's usable area; its place, centred there.
+    void FitToUsableArea(int& x, int& y);
     // The game's icon from the art, on the window.
     void SetIcon();
 
@@ -126,4 +131,5 @@ private:
     double firstPresentTime_ = 0;
     std::string rendererName_ = "null";
     bool iconSet_ = false;
+    std::string windowError_;
 };

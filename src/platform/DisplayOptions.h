@@ -19,4 +19,7 @@ struct DisplayOptions {
     // shows is not used.
     std::optional<int> x = std::nullopt;
     std::optional<int> y = std::nullopt;
+    // A first window, of no size given or stored: made smaller where the screen's usable
+    // area (less panels and docks) cannot hold it, keeping its shape, and centred there.
+    bool fitToScreen = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/FileIO.h"
 
+#include "platform/Durability.h"
 #include "platform/Log.h"
 
 #include <fcntl.h>
@@ -343,6 +344,7 @@ void FileIO::WriteAtomic(const fs::path& file, std::string_view content, bool ke
         throw;
     }
     SyncFolderOf(file);
+    NoteDataChanged();
 }
 
 namespace {

@@ -84,7 +84,47 @@ fs::path CacheFolderOrNone(fs::path folder) {
 }  // namespace
 
 Paths::Paths(fs::path dataDir, fs::path cacheDir)
-    : dataDir_(MakeFolder(std::move(dataDir))), cacheDir_(CacheFolderOrNone(std::move(cacheDir))) {}
+    : dataDir_(MakeFolder(std::move(dataDir))),
+      configDir_(dataDir_),
+      stateDir_(dataDir_),
+      cacheDir_(CacheFolderOrNone(std::move(cacheDir))) {}
+
+Paths::Paths(fs::path dataDir, fs::path configDir, fs::path stateDir, fs::path cacheDir)
+    : dataDir_(MakeFolder(std::move(dataDir))),
+      configDir_(MakeFolder(std::move(configDir))),
+      stateDir_(MakeFolder(std::move(stateDir))),
+      cacheDir_(CacheFolderOrNone(std::move(cacheDir))) {}
+
+fs::path Paths::Adopt(const fs::path& dir, const std::string& name,
+                      std::initializer_list<const char*> suffixes) const {
+    const fs::path target = dir / name;
+    const fs::path old = dataDir_ / name;
+    std::error_code error;
+    if (dir == dataDir_ || fs::exists(target, error) || !fs::exists(old, error)) {
+        return target;
+    }
+    fs::rename(old, target, error);
+    if (error) {
+        Log::Warning("Paths: cannot move " + old.string() + " to " + target.string() + " (" +
+                     error.message() + "); using it where it is");
+        return old;
+    }
+    for (const char* suffix : suffixes) {
+        fs::path from = old;
+        from += suffix;
+        fs::path to = target;
+        to += suffix;
+        if (fs::exists(from, error)) {
+            fs::rename(from, to, error);
+            if (error) {
+                Log::Warning("Paths: cannot move " + from.string() + " to " + to.string() + " (" +
+                             error.message() + ")");
+            }
+        }
+    }
+    Log::Info("Paths: moved " + old.string() + " to " + target.string());
+    return target;
+}
 
 Paths Paths::FromEnvironment(const std::optional<fs::path>& dataDirOverride) {
     std::optional<fs::path> dataDir;
@@ -97,5 +137,7 @@ Paths Paths::FromEnvironment(const std::optional<fs::path>& dataDirOverride) {
         return Paths(*dataDir, *dataDir / "cache");
     }
     return Paths(XdgBase("XDG_DATA_HOME", fs::path(".local") / "share") / AppName,
+                 XdgBase("XDG_CONFIG_HOME", ".config") / AppName,
+                 XdgBase("XDG_STATE_HOME", fs::path(".local") / "state") / AppName,
                  XdgBase("XDG_CACHE_HOME", ".cache") / AppName);
 }

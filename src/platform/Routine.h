@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "platform/Coroutine.h"
 #include "platform/RoutineHandle.h"
 
 struct RoutineState;

@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "platform/Durability.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
@@ -401,6 +402,7 @@ struct Settings::Impl {
             Check(sqlite3_step(put.get()), SQLITE_DONE);
             return true;
         });
+        NoteDataChanged();
     }
 
     // `which` names the member, not the statement: Run may prepare the statements anew.
@@ -414,6 +416,7 @@ struct Settings::Impl {
             Check(sqlite3_step(stmt), SQLITE_DONE);
             return true;
         });
+        NoteDataChanged();
     }
 };
 

@@ -76,6 +76,9 @@ public:
     void SetTimeoutMs(long timeoutMs) { timeoutMs_ = timeoutMs; }
 
 private:
+    // A peer's text (an error message, a status line) cut short and kept to printable ASCII,
+    // so that a hostile answer cannot put its bytes into the log.
+    static std::string Printable(std::string text);
     struct Transfer;
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
     static void Finish(Transfer& transfer, int curlCode);

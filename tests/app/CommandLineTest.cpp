@@ -104,9 +104,85 @@ TEST_F(CommandLineTest, BadScriptLinesAndOptionsFailClearly) {
                       (dir / "bad2.txt").string()),
               2);
     EXPECT_NE(Read(dir / "stderr.txt").find("'ten' is not a number"), std::string::npos);
+}
 
-    EXPECT_NE(RunGame("--headless --frames -3"), 0);
-    EXPECT_NE(RunGame("--window 12by4 --headless --frames 1 --data-dir " + dir.string()), 0);
+// Every argument the game cannot use ends it with the usage code 2 and one short message
+// that names the argument, whether the argument library or the game's own checks refuse it.
+TEST_F(CommandLineTest, EveryBadArgumentIsAUsageErrorWithAMessageAPersonReads) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--frames -1", "--frames: expected a whole number of frames, 0 or more, got '-1'"},
+        {"--frames ten", "got 'ten'"},
+        {"--lang fr", "--lang"},
+        {"--renderer fast", "--renderer"},
+        {"--no-such-option", "--no-such-option"},
+        {"--script /no/such/file", "/no/such/file"},
+        {"--frames", "--frames"},
+        {"--window 12by4", "--window: expected WxH"},
+        {"--window 50x50", "--window: expected WxH"},
+        {"--seed -1", "--seed: expected a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(RunGame(std::string("--headless --data-dir ") + dir.string() + " " + c.args), 2);
+        const std::string said = Read(dir / "stderr.txt");
+        EXPECT_EQ(said.rfind("tilecross: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("Run 'tilecross --help' for the options."), std::string::npos);
+        EXPECT_LT(said.size(), 400u) << "a message, not a page: " << said;
+    }
+}
+
+TEST_F(CommandLineTest, VersionAndHelpEndTheProgramWell) {
+    const std::string out = (dir / "out.txt").string();
+    ASSERT_EQ(RunGame("--version >" + out), 0);
+    EXPECT_EQ(Read(out), std::string("tilecross ") + TILECROSS_VERSION + "\n");
+    ASSERT_EQ(RunGame("--help >" + out), 0);
+    EXPECT_NE(Read(out).find("--version"), std::string::npos);
+    EXPECT_NE(Read(out).find("--data-dir"), std::string::npos);
+}
+
+// Asked for a window where there is no display, the game says so and ends instead of
+// running on unseen.
+TEST_F(CommandLineTest, WithoutADisplayTheGameSaysSoAndEnds) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                            std::string(TILECROSS_BINARY) + " --frames 5 --data-dir " +
+                            (dir / "data").string() + " 2>" + (dir / "stderr.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Read(dir / "stderr.txt").find("no display could be opened"), std::string::npos)
+        << Read(dir / "stderr.txt");
+}
+
+// Without --data-dir the settings store lives in the XDG configuration folder; one that an
+// earlier version kept in the data folder is moved there, and what it held is kept.
+TEST_F(CommandLineTest, TheSettingsStoreMovesToTheConfigurationFolder) {
+    const std::string env = "env -u TILECROSS_DATA_DIR HOME=" + dir.string() +
+                            " XDG_DATA_HOME=" + (dir / "data").string() +
+                            " XDG_CONFIG_HOME=" + (dir / "config").string() +
+                            " XDG_STATE_HOME=" + (dir / "state").string() +
+                            " XDG_CACHE_HOME=" + (dir / "cache").string() + " ";
+    auto run = [&](const std::string& args) {
+        const int status = std::system(
+            (env + TILECROSS_BINARY + " --headless " + args + " 2>" + (dir / "stderr.txt").string())
+                .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    // An earlier version's layout: the language chosen, everything in the data folder.
+    const fs::path old = dir / "data" / "tilecross";
+    ASSERT_EQ(RunGame("--headless --lang en --frames 5 --data-dir " + old.string()), 0);
+    ASSERT_TRUE(fs::exists(old / "settings.sqlite"));
+
+    ASSERT_EQ(run("--frames 10 --dump-state " + (dir / "state.json").string()), 0)
+        << Read(dir / "stderr.txt");
+    EXPECT_TRUE(fs::exists(dir / "config" / "tilecross" / "settings.sqlite"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "tilecross" / "settings.sqlite"));
+    const std::string state = Read(dir / "state.json");
+    EXPECT_NE(state.find("\"language\":\"en\""), std::string::npos) << state.substr(0, 200);
+    EXPECT_NE(state.find("\"screen\":\"main\""), std::string::npos);
 }
 
 }  // namespace

@@ -16,13 +16,31 @@ cmake --install "$build" --component game --prefix "$prefix" >"$prefix/install.l
 for file in bin/tilecross share/tilecross/assets/Levels/tr/1/0.txt \
     share/tilecross/assets/XML/Language_en.xml share/tilecross/assets/art/tile.svg \
     share/tilecross/assets/config/game.json share/applications/tilecross.desktop \
-    share/icons/hicolor/scalable/apps/tilecross.svg; do
+    share/icons/hicolor/scalable/apps/tilecross.svg share/man/man6/tilecross.6 \
+    share/metainfo/example.tilecross.Tilecross.metainfo.xml; do
     [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
-grep -q '^Exec=tilecross$' "$prefix/share/applications/tilecross.desktop" || fail "the menu entry's Exec"
-grep -q '^Icon=tilecross$' "$prefix/share/applications/tilecross.desktop" || fail "the menu entry's Icon"
+# The entry names the prefix's program, which starts before the prefix's bin/ is on the PATH.
+entry="$prefix/share/applications/tilecross.desktop"
+grep -qx "Exec=$prefix/bin/tilecross" "$entry" || fail "the menu entry's Exec: $(grep Exec "$entry")"
+grep -qx "TryExec=$prefix/bin/tilecross" "$entry" || fail "the menu entry's TryExec"
+grep -q '^Icon=tilecross$' "$entry" || fail "the menu entry's Icon"
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$prefix/share/applications/tilecross.desktop"
+    desktop-file-validate "$entry"
+fi
+# PNG icons at the usual sizes, each a square of its size, beside the scalable one.
+for size in 16 22 24 32 48 64 128 256 512; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/tilecross.png"
+    [ -f "$png" ] || fail "no ${size}x${size} icon"
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/example.tilecross.Tilecross.metainfo.xml" \
+        >"$prefix/appstream.log" || fail "appstreamcli validate: $(cat "$prefix/appstream.log")"
+fi
+if command -v man >/dev/null; then
+    warnings=$(man --warnings -l "$prefix/share/man/man6/tilecross.6" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the man page: $warnings"
 fi
 
 # A value that only the prefix's assets have shows which assets the game read.

@@ -50,6 +50,9 @@ fi
 echo '{"port": 8123}' >"$config"
 bash server/install.sh --destdir "$root" --prefix "$prefix" --binary "$binary" >"$root/install.log"
 grep -qF '"port": 8123' "$config" || fail "installing again replaced the configuration"
+# ... and is the one whose port it would ask.
+grep -qF "http://127.0.0.1:8123/healthz" "$root/install.log" ||
+    fail "install.sh would not ask the configured port: $(tail -1 "$root/install.log")"
 sed "s|/usr/local/|$prefix/|g" server/config.example.json >"$config"
 
 # The installed program runs with the installed configuration; only the folders, which
@@ -79,6 +82,12 @@ if command -v systemd-analyze >/dev/null; then
     if ! verified=$(systemd-analyze verify "$root/tilecross-server.service" 2>&1) ||
         [ -n "$verified" ]; then
         fail "systemd-analyze verify: $verified"
+    fi
+    # The unit stays confined: systemd rates its exposure 1.2 of 10 today.
+    if systemd-analyze security --help 2>/dev/null | grep -q -- --offline; then
+        systemd-analyze security --offline=true --threshold=20 "$root/tilecross-server.service" \
+            >"$root/security.txt" 2>&1 ||
+            fail "the unit is exposed: $(grep Overall "$root/security.txt")"
     fi
 else
     echo "systemd-analyze is not installed: the unit was not verified"

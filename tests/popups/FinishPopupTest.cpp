@@ -200,7 +200,7 @@ TEST(FinishPopupTest, ReplayPaysNothingAndGoesBackToTheList) {
     EXPECT_TRUE(Praised(popup)) << popup.praise->text();
     EXPECT_FALSE(RingShown(popup));
     EXPECT_TRUE(Shown(popup.wordsBox));
-    const std::string found = h.engine.settings().GetString("FoundWords");
+    const std::string found = h.session().FoundWords();
     const std::string listed = popup.wordsText->text();
     ASSERT_FALSE(listed.empty());
     for (std::size_t at = 0; at < listed.size();) {

@@ -1,11 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../support/WindowTest.h"
 #include "SceneRunner.h"
@@ -14,6 +17,7 @@
 #include "platform/RectTransform.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -198,18 +202,146 @@ TEST(Redraw, WindowHiddenOrMinimizedPresentsNothingAndPausesTheLoop) {
     EXPECT_FALSE(runner.display.suspended());
 }
 
+TEST(Redraw, TheDamageIsWhereCommandsChangedAndNowhereElse) {
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    auto quad = [&](render::DrawList& list, float x, float y, float size) {
+        const render::Vertex v[4] = {
+            {x, y + size, 0, 0}, {x, y, 0, 1}, {x + size, y, 1, 1}, {x + size, y + size, 1, 0}};
+        list.DrawTriangles(nullptr, v, indices);
+    };
+    // A background, a corner square, a square far from it and one in the middle.
+    auto record = [&](float cornerX, float farX, bool middle, bool clipped) {
+        render::DrawList list;
+        list.Reset(1000, 1000);
+        list.Begin(Color::White());
+        quad(list, 0, 0, 1000);
+        quad(list, cornerX, 10, 40);
+        if (middle) {
+            quad(list, 480, 480, 40);
+        }
+        if (clipped) {
+            list.SetClip(render::PixelRect{0, 0, 500, 500});
+        }
+        quad(list, farX, 900, 40);
+        return list;
+    };
+    const render::DrawList shown = record(10, 900, true, false);
+    const auto covers = [](const std::vector<render::PixelRect>& areas, int x, int y) {
+        return std::any_of(areas.begin(), areas.end(), [&](const render::PixelRect& r) {
+            return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        });
+    };
+    struct Case {
+        const char* what;
+        render::DrawList frame;
+        std::vector<std::pair<int, int>> changed;    // pixels that must be redrawn
+        std::vector<std::pair<int, int>> unchanged;  // pixels that must not be
+    };
+    const Case cases[] = {
+        {"nothing", record(10, 900, true, false), {}, {{30, 30}, {500, 500}, {920, 920}}},
+        {"two far-apart moves",
+         record(20, 910, true, false),
+         {{25, 30}, {945, 920}},
+         {{500, 500}, {500, 100}, {100, 920}}},
+        {"an object gone", record(10, 900, false, false), {{500, 500}}, {{30, 30}, {920, 920}}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::vector<render::PixelRect>> damage = c.frame.Damage(shown);
+        ASSERT_TRUE(damage.has_value()) << c.what;
+        EXPECT_LE(damage->size(), 4u) << c.what;
+        for (const auto& [x, y] : c.changed) {
+            EXPECT_TRUE(covers(*damage, x, y)) << c.what << " at " << x << "," << y;
+        }
+        for (const auto& [x, y] : c.unchanged) {
+            EXPECT_FALSE(covers(*damage, x, y)) << c.what << " at " << x << "," << y;
+        }
+        for (std::size_t i = 0; i < damage->size(); ++i) {
+            for (std::size_t j = i + 1; j < damage->size(); ++j) {
+                EXPECT_TRUE((*damage)[i].Intersect((*damage)[j]).empty()) << c.what;
+            }
+        }
+    }
+    // The same object back is no change; a new clip may change every later pixel.
+    EXPECT_TRUE(shown.SameAs(record(10, 900, true, false)));
+    EXPECT_FALSE(record(10, 900, true, true).Damage(shown).has_value());
+}
+
+TEST(Redraw, APictureDrawnAgainFromItsOwnCopyLooksAsWhenFirstDrawn) {
+    // The software target keeps a stretched or tinted picture drawn a second time as a copy
+    // of its own; that copy must draw the pixels the first, stretched and tinted, drawing did.
+    auto bitmap = std::make_shared<render::Bitmap>(50, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            bitmap->SetPixel(x, y, Color{x / 49.0f, y / 39.0f, 0.5f, (x + y) % 7 == 0 ? 0.5f : 1});
+        }
+    }
+    const std::shared_ptr<const render::Bitmap> picture = bitmap;
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    const Color tint{0.9f, 0.5f, 0.7f, 1.0f};
+    const render::Vertex quad[4] = {
+        {20, 110, 0, 1, tint}, {20, 20, 0, 0, tint}, {140, 20, 1, 0, tint}, {140, 110, 1, 1, tint}};
+    const render::Vertex veil[4] = {{0, 200, 0, 0, {0, 0, 0, 0.45f}},
+                                    {0, 150, 0, 0, {0, 0, 0, 0.45f}},
+                                    {200, 150, 0, 0, {0, 0, 0, 0.45f}},
+                                    {200, 200, 0, 0, {0, 0, 0, 0.45f}}};
+    // A picture of one colour, stretched: drawn as a fill of that colour.
+    const std::shared_ptr<const render::Bitmap> flat =
+        std::make_shared<const render::Bitmap>(4, 4, Color{0.8f, 0.6f, 0.4f, 1.0f});
+    const render::Vertex block[4] = {
+        {150, 60, 0, 1, tint}, {150, 20, 0, 0, tint}, {190, 20, 1, 0, tint}, {190, 60, 1, 1, tint}};
+    std::unique_ptr<render::SdlRenderer> target = render::SdlRenderer::Offscreen(200, 200);
+    std::vector<render::Bitmap> frames;
+    for (int draw = 0; draw < 3; ++draw) {
+        target->Begin(Color::White());
+        target->DrawTriangles(picture, quad, indices);
+        target->DrawTriangles(nullptr, veil, indices);
+        target->DrawTriangles(flat, block, indices);
+        target->Present();
+        frames.push_back(target->ReadPixels());
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < frames[0].byteSize(); ++i) {
+        differing += std::abs(int{frames[0].data()[i]} - int{frames[2].data()[i]}) > 2 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    // The veil darkens white by its alpha.
+    const Color under = frames[2].GetPixel(100, 175);
+    EXPECT_NEAR(under.r, 0.55f, 1.5f / 255);
+    EXPECT_NEAR(under.g, 0.55f, 1.5f / 255);
+    const Color filled = frames[2].GetPixel(170, 40);
+    EXPECT_NEAR(filled.r, 0.8f * tint.r, 1.5f / 255);
+    EXPECT_NEAR(filled.g, 0.6f * tint.g, 1.5f / 255);
+    EXPECT_NEAR(filled.b, 0.4f * tint.b, 1.5f / 255);
+}
+
 TEST(Redraw, WindowPartlyRedrawnFramesShowWhatAWholeFrameShows) {
     TILECROSS_NEED_DISPLAY();
     SceneRunner runner(DisplayOptions{false, 540, 960});
     TILECROSS_NEED_WINDOW(runner.display);
     StillScene scene = StillScene::Build(runner.engine);
+    SceneObject& canvas = *scene.box->gameObject().parent();
+    // A tinted panel stretched wide (its middle a block of one colour), a second box far
+    // from the first, and a translucent veil that comes and goes.
+    auto& panel =
+        MakeRect(runner.engine, "Panel", canvas, 60, 1300, 960, 400).AddComponent<ui::Image>();
+    panel.SetSprite(ui::Sprite("button_green"));
+    panel.SetColor(Color{1.0f, 0.8f, 0.6f, 1.0f});
+    auto& far =
+        MakeRect(runner.engine, "Far", canvas, 800, 1750, 120, 120).AddComponent<ui::Image>();
+    far.SetColor(WidgetScene::Blue);
+    auto& veil =
+        MakeRect(runner.engine, "Veil", canvas, 0, 0, 1080, 1000).AddComponent<ui::Image>();
+    veil.SetColor(Color{0.0f, 0.0f, 0.0f, 0.45f});
     runner.Frame();
     // Small changes, each drawn only where it is, then compared with a whole new frame.
     for (int step = 1; step <= 12; ++step) {
         scene.box->rectTransform().SetAnchoredPosition(
             {100.0f + 7.3f * step, -100.0f - 3.1f * step});
+        far.rectTransform().SetAnchoredPosition({800.0f - 5.1f * step, -1750.0f});
+        veil.gameObject().SetActive(step % 3 != 0);
         if (step % 4 == 0) {
             scene.label->SetText("Kelime " + std::to_string(step));
+            panel.SetColor(Color{0.6f, 0.8f, 1.0f, 1.0f});
         }
         runner.Frame();
     }

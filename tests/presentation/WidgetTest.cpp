@@ -259,29 +259,40 @@ TEST_F(WidgetTest, SkeletonRestsBetweenTurnsAndHoldsDiscretePoses) {
 
 // Squash and stretch stretch the pictures of the setup pose: a whole turn of the idle draws
 // each bone from one raster instead of rasterizing a new size for every pose.
-TEST_F(WidgetTest, SkeletonPosesReuseTheRastersOfTheSetupPose) {
-    auto& sk = MakeRect(engine, "Mascot", canvas, 0, 0, 300, 400).AddComponent<ui::Skeleton>();
-    sk.SetSkeletonData(ui::MascotRig::Create(4));
-    sk.SetLoopPoseRate(30);
-    sk.SetAnimation(0, "Character_4_Idle", true);
-    auto& cv = *canvas.GetComponent<ui::Canvas>();
-    // One raster for each picture at each size the rig gives it.
-    std::set<std::tuple<std::string, float, float>> pictures;
-    for (const auto& bone : sk.skeletonData()->bones) {
-        if (!bone.sprite.empty()) {
-            pictures.insert({bone.sprite, bone.size.x, bone.size.y});
+TEST_F(WidgetTest, EveryPoseOfAnAnimationDrawsFromTheRastersOfItsFirstPose) {
+    for (const char* animation : {"Idle", "Start"}) {
+        auto& sk = MakeRect(engine, std::string("Mascot") + animation, canvas, 0, 0, 300, 400)
+                       .AddComponent<ui::Skeleton>();
+        sk.SetSkeletonData(ui::MascotRig::Create(4));
+        sk.SetLoopPoseRate(30);
+        sk.SetAnimation(0, std::string("Character_4_") + animation, true);
+        auto& cv = *canvas.GetComponent<ui::Canvas>();
+        // One raster for each picture at each size the rig gives it.
+        std::set<std::tuple<std::string, float, float>> pictures;
+        for (const auto& bone : sk.skeletonData()->bones) {
+            if (!bone.sprite.empty()) {
+                pictures.insert({bone.sprite, bone.size.x, bone.size.y});
+            }
         }
+        const std::size_t before = render::SvgCache::Shared().cachedRasters();
+        const float turn = sk.current().duration;
+        std::size_t afterFirstPose = 0;
+        for (float t = 0; t < turn; t += 1.0f / 30) {
+            render::DrawList list;
+            list.Reset(1080, 1920);
+            list.Begin(Color::White());
+            cv.Draw(list);
+            sk.Step(1.0f / 30);
+            if (afterFirstPose == 0) {
+                afterFirstPose = render::SvgCache::Shared().cachedRasters();
+            }
+        }
+        EXPECT_LE(render::SvgCache::Shared().cachedRasters() - before, pictures.size());
+        // Every raster of the turn is known from its first pose: which poses a run happens to
+        // show never asks for a raster the art cache does not hold yet.
+        EXPECT_EQ(render::SvgCache::Shared().cachedRasters(), afterFirstPose) << animation;
+        sk.gameObject().SetActive(false);
     }
-    const std::size_t before = render::SvgCache::Shared().cachedRasters();
-    const float turn = sk.current().duration;
-    for (float t = 0; t < turn; t += 1.0f / 30) {
-        render::DrawList list;
-        list.Reset(1080, 1920);
-        list.Begin(Color::White());
-        cv.Draw(list);
-        sk.Step(1.0f / 30);
-    }
-    EXPECT_LE(render::SvgCache::Shared().cachedRasters() - before, pictures.size());
 }
 
 TEST_F(WidgetTest, SkeletonPlaysNamedAnimationsAndReportsCompletion) {

@@ -8,6 +8,10 @@ if ! command -v xvfb-run >/dev/null; then
     exit 1
 fi
 export TILECROSS_REQUIRE_WINDOW=1
+# No session bus: without one SDL's video start-up has libdbus launch a bus of its own (a
+# fork inside the sanitized process, which can deadlock in the sanitizer's allocator). An
+# address that cannot be reached makes SDL go on without D-Bus at once.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tilecross-tests-have-no-session-bus"
 # The X and GL client libraries keep some allocations until the process ends; our own code
 # is leak-checked by the headless tests, which draw the same scene.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"

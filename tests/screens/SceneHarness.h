@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +119,9 @@ public:
         // More asset files, written before the scene is built: (path under the assets
         // folder, text), e.g. {"Dictionary/tr.txt", "MASA\tBir mobilya.\n"}.
         std::vector<std::pair<std::string, std::string>> assets;
+        // Seeds every random draw of the scene (the message popup's kind, egg cells); none:
+        // a fresh seed, as a game started without --seed draws.
+        std::optional<std::uint64_t> seed;
     };
 
     explicit SceneHarness(Options options) : SceneHarness(options, nullptr) {}
@@ -169,6 +174,9 @@ public:
         }
         if (!options.servicesJson.empty()) {
             WriteText(dataDir_ / "services.json", options.servicesJson);
+        }
+        if (options.seed) {
+            engine.random().Seed(*options.seed);
         }
         engine.SetFrameHooks(&display);
         scene = GameScene::Build(engine, dataDir_, folder_.path() / "cache", options.values);

@@ -409,6 +409,9 @@ void VisitEveryScreenAndPopup(bool pictures) {
                 o.window = pictures && size.width < HalfFrom;
                 o.width = size.width;
                 o.height = size.height;
+                // One seed for every walk, so that scripts/screens.sh makes the same pictures
+                // each time (the message popup draws its kind at random).
+                o.seed = 1907;
             }));
             if (pictures && size.width < HalfFrom) {
                 TILECROSS_NEED_WINDOW(h.display);

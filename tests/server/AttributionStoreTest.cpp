@@ -2,10 +2,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../support/ServerStores.h"
 #include "../support/TempFolder.h"
@@ -105,6 +108,38 @@ TEST_P(AttributionStoreTest, ValuesAreKeptAsGivenNeverRunAsSql) {
     EXPECT_EQ(actions[0].token, token);
     EXPECT_EQ(actions[0].application, application);
     EXPECT_EQ(actions[0].action, action);
+}
+
+// Writes from many threads at once share commits; one that fails fails alone.
+TEST_P(AttributionStoreTest, WritesAtOnceAreAllKeptAndAFailingOneFailsAlone) {
+    const auto store = AttributionStore::Open(config);
+    const std::string taken(32, 'e');
+    store->AddToken(taken, "brenmo_tr", 0);
+    std::atomic<int> refused{0}, recorded{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 12; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const std::string token =
+                    std::string(28, 'a') + std::to_string(1000 + t * 20 + i).substr(0, 4);
+                try {
+                    // Every fifth write asks for a token that is taken already.
+                    store->AddToken(i % 5 == 4 ? taken : token, "brenmo_tr", i);
+                } catch (const std::runtime_error&) {
+                    ++refused;
+                    continue;
+                }
+                recorded += store->Record({token, "brenmo_tr", "level", i, i});
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(refused.load(), 12 * 4);
+    EXPECT_EQ(recorded.load(), 12 * 16);
+    EXPECT_EQ(store->TokenCount(), 1 + 12 * 16);
+    EXPECT_EQ(store->Actions().size(), 12u * 16u);
 }
 
 TEST(ServerConfigTest, APostgresConnectionIsGivenApartFromTheSqliteFile) {

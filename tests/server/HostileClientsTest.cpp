@@ -4,15 +4,22 @@
 #include <sys/resource.h>
 #include <sys/un.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../support/RunningServer.h"
 #include "../support/ScopedEnv.h"
 #include "../support/ServerProcess.h"
 #include "../support/TempFolder.h"
+#include "ServerTestTimes.h"
 
 // The real program under clients that hold its connections, send what it must not read, or
 // want its port.
@@ -177,4 +184,39 @@ TEST(HostileClientsTest, TheServiceTellsSystemdWhenItServesAndWhenItStops) {
     EXPECT_EQ(receive(), "STOPPING=1");
     EXPECT_EQ(server.Wait(), 0);
     close(listener);
+}
+
+// Registers that wait on a locked database hold up neither the weekly answers nor the bundle.
+TEST(HostileClientsTest, ASlowDatabaseHoldsUpNoOtherAnswer) {
+    RunningServer running(
+        StoreKind::Sqlite, [](ServerConfig& config) { config.threads = 2; }, SeasonTime(12, 23));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(running.config.DatabasePath().c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> other(raw, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::atomic<int> registered{0};
+    std::vector<std::thread> registers;
+    for (int i = 0; i < 8; ++i) {
+        registers.emplace_back([&] {
+            httplib::Client client = running.Client();
+            const auto res = client.Get("/attribution?application=brenmo_tr&action=register");
+            registered += res && res->status == 200;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    httplib::Client client = running.Client();
+    client.set_read_timeout(1, 0);
+    for (int i = 0; i < 10; ++i) {
+        const auto res = client.Get("/brenmo?lang=tr");
+        ASSERT_TRUE(res) << "weekly request " << i << " waited on the database";
+        EXPECT_EQ(res->status, 200);
+    }
+    EXPECT_EQ(registered.load(), 0);
+    ASSERT_EQ(sqlite3_exec(other.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (std::thread& thread : registers) {
+        thread.join();
+    }
+    EXPECT_EQ(registered.load(), 8);
+    EXPECT_EQ(running.server->Store().TokenCount(), 8);
 }

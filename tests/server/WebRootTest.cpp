@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/RunningServer.h"
+#include "../support/ServerProcess.h"
 #include "ServerTestTimes.h"
 #include "platform/JsonNode.h"
 #include "server/WebRoot.h"
@@ -25,6 +26,9 @@ struct Bundle {
         Write(root / "game.js", std::string(4000, 'j'));
         // A sibling compressed at build time: sent as it is.
         Write(root / "game.js.br", "brotli bytes");
+        // Only a gzip sibling: taken before a brotli copy made at the first request.
+        Write(root / "levels.json", std::string(3000, '['));
+        Write(root / "levels.json.gz", "gzip bytes");
         Write(root / "icon.png", "\x89PNG");
         Write(root / "v3" / "levels.data", std::string(2000, 'd'));
         Write(root / ".env", "password=x");
@@ -91,6 +95,7 @@ TEST(WebRootTest, TheServerServesTheBundleBesideItsEndpoints) {
         {"/", "gzip", 200, "text/html; charset=utf-8", "no-cache", "gzip"},
         {"/start.html", "", 200, "text/html; charset=utf-8", "no-cache", ""},
         {"/sw.js", "br, gzip", 200, "text/javascript; charset=utf-8", "no-cache", "br"},
+        {"/levels.json", "br, gzip", 200, "application/json", "no-cache", "gzip"},
         {"/app.webmanifest", "", 200, "application/manifest+json", "no-cache", ""},
         {"/game.js", "gzip;q=1, br;q=0", 200, "text/javascript; charset=utf-8", "no-cache", "gzip"},
         {"/game.js", "br", 200, "text/javascript; charset=utf-8", "no-cache", "br"},
@@ -140,6 +145,9 @@ TEST(WebRootTest, TheServerServesTheBundleBesideItsEndpoints) {
     const auto sibling = raw.Get("/game.js", {{"Accept-Encoding", "br"}});
     ASSERT_TRUE(sibling);
     EXPECT_EQ(sibling->body, "brotli bytes");
+    const auto gzipSibling = raw.Get("/levels.json", {{"Accept-Encoding", "br, gzip"}});
+    ASSERT_TRUE(gzipSibling);
+    EXPECT_EQ(gzipSibling->body, "gzip bytes");
 
     const auto head = raw.Head("/game.3fa9c01b.wasm");
     ASSERT_TRUE(head);
@@ -183,4 +191,19 @@ TEST(WebRootTest, AWebRootThatIsNoFolderStopsTheStart) {
     config.webRoot = bundle.root;
     config.attributionOrigins = {"https://play.example.org/game"};
     EXPECT_THROW(TilecrossServer server(config), std::runtime_error);
+}
+
+TEST(WebRootTest, TheProgramServesTheFolderItIsGiven) {
+    Bundle bundle;
+    ServerProcess server(bundle.folder, {"--web-root", bundle.root.string()});
+    ASSERT_GT(server.Port(), 0);
+    httplib::Client client("127.0.0.1", server.Port());
+    const auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_TRUE(page->body.ends_with("<html>"));
+    const auto health = client.Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
 }

@@ -129,9 +129,9 @@ TEST_F(SessionTest, CompletionWaitsForTheGoldPanel) {
     EXPECT_EQ(screen->clears, 1);
     const RecordingPopup& finish = PopupOf("Finish");
     // The board's words go with the popup, which names them once the board is gone.
-    EXPECT_EQ(finish.keys, (std::vector<std::string>{"ActiveCategoryId", "ActiveLevelIndex",
-                                                     "startCategoryId", "startLevelIndex",
-                                                     "words"}));
+    EXPECT_EQ(finish.keys,
+              (std::vector<std::string>{"ActiveCategoryId", "ActiveLevelIndex", "startCategoryId",
+                                        "startLevelIndex", "words"}));
     EXPECT_FALSE(gm.CheckBoardComplete());  // no board in play any more
 }
 

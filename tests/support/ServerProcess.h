@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -17,8 +18,8 @@
 
 #include "TempFolder.h"
 
-// The real program, started with its own flags (and `extra`); its first line names the port
-// it took. Its log goes to "server.log" in `folder`.
+// The real program, started with its own flags (and `extra`) on `port` (0: a free one); its
+// first line names the port it took. Its log goes to "server.log" in `folder`.
 class ServerProcess {
 public:
     explicit ServerProcess(const TempFolder& folder, const std::vector<std::string>& extra = {},
@@ -27,16 +28,14 @@ public:
         if (pipe(out) != 0) {
             throw std::runtime_error("pipe failed");
         }
-        const std::string seasons = std::string(TILECROSS_SOURCE_DIR) + "/../assets/weekly";
-        std::vector<std::string> args = {"tilecross-server",
-                                         "--listen",
-                                         "127.0.0.1",
-                                         "--port",
-                                         std::to_string(port),
-                                         "--data-dir",
-                                         folder.path().string(),
-                                         "--season-dir",
-                                         seasons};
+        std::vector<std::string> args = {
+            "tilecross-server",   "--listen",   "127.0.0.1",           "--port",
+            std::to_string(port), "--data-dir", folder.path().string()};
+        // The committed seasons unless `extra` names others.
+        if (std::find(extra.begin(), extra.end(), "--season-dir") == extra.end()) {
+            args.insert(args.end(),
+                        {"--season-dir", std::string(TILECROSS_SOURCE_DIR) + "/../assets/weekly"});
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) {

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "Generator.h"
 #include "Text.h"
 #include "Validator.h"
+#include "platform/CommandLine.h"
 
 #ifndef LEVELGEN_SOURCE_ROOT
 #define LEVELGEN_SOURCE_ROOT "."
@@ -179,6 +181,7 @@ int Words(const fs::path& assets, const std::string& lang) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Makes and checks the level content of Tilecross"};
+    CommandLine::AddVersion(app, "levelgen");
     app.require_subcommand(1);
 
     fs::path root = LEVELGEN_SOURCE_ROOT;
@@ -213,7 +216,9 @@ int main(int argc, char** argv) {
     words->add_option("assets", assets)->required();
     words->add_option("lang", lang)->required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (const std::optional<int> exit = CommandLine::Parse(app, argc, argv)) {
+        return *exit;
+    }
     try {
         if (*gen) {
             return Generate(root, seed, check, langs);

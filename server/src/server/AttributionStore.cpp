@@ -16,7 +16,7 @@
 
 std::unique_ptr<AttributionStore> AttributionStore::Open(const ServerConfig& config) {
     if (!config.postgres.empty()) {
-        return std::make_unique<PostgresAttributionStore>(config.postgres, config.threads);
+        return std::make_unique<PostgresAttributionStore>(config.postgres, config.databaseThreads);
     }
     const std::filesystem::path file = config.DatabasePath();
     namespace fs = std::filesystem;

@@ -229,6 +229,8 @@ void PostgresAttributionStore::Migrate() {
     });
 }
 
+// Each write is a transaction of its own: PostgreSQL commits those that come together with
+// one sync of its log.
 void PostgresAttributionStore::AddToken(const std::string& token, const std::string& application,
                                         std::int64_t atMs) {
     const std::string at = std::to_string(atMs);

@@ -12,7 +12,7 @@
 #include "platform/JsonNode.h"
 
 namespace {
-// An address or IPv4 network ("10.0.0.0/8") that a peer's address is compared with.
+// An address or a network ("10.0.0.0/8", "fd00::/8") that a peer's address is compared with.
 struct Network {
     int family = 0;
     std::array<unsigned char, 16> bytes{};
@@ -131,6 +131,7 @@ void ServerConfig::LoadFile(const std::filesystem::path& file) {
         trustForwardedFor = root["trustForwardedFor"].AsBool();
     }
     const std::pair<const char*, int*> numbers[] = {
+        {"databaseThreads", &databaseThreads},
         {"maxConnections", &maxConnections},
         {"maxConnectionsPerAddress", &maxConnectionsPerAddress},
         {"listenBacklog", &listenBacklog},
@@ -181,8 +182,8 @@ void ServerConfig::Check() const {
     };
     if (port < 0 || port > 65535)
         fail("port " + std::to_string(port) + " is outside 0 to 65535");
-    if (threads < 1 || threads > 256)
-        fail("threads must be 1 to 256");
+    if (threads < 1 || threads > 256 || databaseThreads < 1 || databaseThreads > 256)
+        fail("threads and databaseThreads must be 1 to 256");
     if (maxConnections < 1 || maxConnectionsPerAddress < 0 || listenBacklog < 1)
         fail(
             "maxConnections and listenBacklog must be positive, maxConnectionsPerAddress not "
@@ -194,7 +195,7 @@ void ServerConfig::Check() const {
             "tokenRetentionDays not negative");
     for (const std::string& proxy : trustedProxies) {
         if (!ParseNetwork(proxy)) {
-            fail("trusted proxy \"" + proxy + "\" is not an IP address or IPv4 network");
+            fail("trusted proxy \"" + proxy + "\" is not an IP address or network");
         }
     }
     if (maxCacheSeconds < 0)

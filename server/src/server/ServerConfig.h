@@ -11,8 +11,8 @@
 // "languages" (array of codes), "prize", "maxCacheSeconds", "threads", "maxRequestBytes",
 // "trustForwardedFor", "trustedProxies", "rateLimit": {"perSecond", "burst"}, "webRoot",
 // "cors": {"weekly": [origins], "attribution": [origins]}, "maxConnections",
-// "maxConnectionsPerAddress", "listenBacklog", "idleSeconds", "logLinesPerSecond",
-// "tokensPerAddressPerDay", "tokenRetentionDays".
+// "databaseThreads", "maxConnectionsPerAddress", "listenBacklog", "idleSeconds",
+// "logLinesPerSecond", "tokensPerAddressPerDay", "tokenRetentionDays".
 struct ServerConfig {
     std::string listen = "127.0.0.1";
     int port = 8080;
@@ -31,12 +31,15 @@ struct ServerConfig {
     int prize = 50;
     // The longest a cache may keep a weekly answer, however far the end of the week is.
     int maxCacheSeconds = 3600;
+    // Threads that serve connections, and threads that run the requests that wait on the
+    // database (each holds at most one PostgreSQL connection).
     int threads = 8;
+    int databaseThreads = 16;
     // The largest request (request line and headers, or body) accepted.
     std::size_t maxRequestBytes = 8192;
     // Behind a reverse proxy every request comes from the proxy: the rate limit then counts
     // the address that the proxy appends to X-Forwarded-For. The header is believed only on
-    // a connection from one of `trustedProxies` (addresses, or IPv4 networks "10.0.0.0/8");
+    // a connection from one of `trustedProxies` (addresses, or networks as "10.0.0.0/8");
     // when trustForwardedFor is set without a list, the proxy is on this machine (loopback).
     bool trustForwardedFor = false;
     std::vector<std::string> trustedProxies;

@@ -72,7 +72,10 @@ static_assert(std::size(kMigrations) == AttributionStore::SchemaVersion);
 }  // namespace
 
 SqliteAttributionStore::SqliteAttributionStore(const std::filesystem::path& file)
-    : db_(nullptr, sqlite3_close) {
+    : db_(nullptr, sqlite3_close),
+      insertToken_(nullptr, sqlite3_finalize),
+      insertAction_(nullptr, sqlite3_finalize),
+      writes_([this](auto& batch) { CommitBatch(batch); }) {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(
         file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -86,6 +89,14 @@ SqliteAttributionStore::SqliteAttributionStore(const std::filesystem::path& file
     Run(db_.get(), "PRAGMA journal_mode=WAL");
     Run(db_.get(), "PRAGMA foreign_keys=ON");
     Migrate();
+    insertToken_ = Prepare(
+        db_.get(), "INSERT INTO tokens (token, application, created_ms) VALUES (?1, ?2, ?3)");
+    // Written only when the token was handed out for this application, in one statement so
+    // that no other request can come between the check and the write.
+    insertAction_ = Prepare(db_.get(),
+                            "INSERT INTO actions (token, application, action, attr, at_ms) "
+                            "SELECT token, application, ?3, ?4, ?5 FROM tokens "
+                            "WHERE token = ?1 AND application = ?2");
 }
 
 SqliteAttributionStore::~SqliteAttributionStore() = default;
@@ -125,34 +136,52 @@ void SqliteAttributionStore::Migrate() {
     }
 }
 
-void SqliteAttributionStore::AddToken(const std::string& token, const std::string& application,
-                                      std::int64_t atMs) {
+void SqliteAttributionStore::CommitBatch(std::vector<GroupCommit<sqlite3*>::Entry*>& batch) {
     std::lock_guard<std::mutex> lock(mutex_);
     sqlite3* db = db_.get();
-    Statement insert =
-        Prepare(db, "INSERT INTO tokens (token, application, created_ms) VALUES (?1, ?2, ?3)");
-    BindText(db, insert.get(), 1, token);
-    BindText(db, insert.get(), 2, application);
-    BindInt(db, insert.get(), 3, atMs);
-    Run(db, insert.get());
+    try {
+        Run(db, "BEGIN IMMEDIATE");
+        for (auto* entry : batch) {
+            // A write that fails alone (a statement error) leaves the others standing.
+            try {
+                (*entry->apply)(db);
+            } catch (...) {
+                entry->error = std::current_exception();
+            }
+        }
+        Run(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqliteAttributionStore::AddToken(const std::string& token, const std::string& application,
+                                      std::int64_t atMs) {
+    writes_.Write([&](sqlite3* db) {
+        sqlite3_stmt* insert = insertToken_.get();
+        sqlite3_reset(insert);
+        BindText(db, insert, 1, token);
+        BindText(db, insert, 2, application);
+        BindInt(db, insert, 3, atMs);
+        Run(db, insert);
+    });
 }
 
 bool SqliteAttributionStore::Record(const Action& action) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    sqlite3* db = db_.get();
-    // Written only when the token was handed out for this application, in one statement so
-    // that no other request can come between the check and the write.
-    Statement insert = Prepare(db,
-                               "INSERT INTO actions (token, application, action, attr, at_ms) "
-                               "SELECT token, application, ?3, ?4, ?5 FROM tokens "
-                               "WHERE token = ?1 AND application = ?2");
-    BindText(db, insert.get(), 1, action.token);
-    BindText(db, insert.get(), 2, action.application);
-    BindText(db, insert.get(), 3, action.action);
-    BindInt(db, insert.get(), 4, action.attr);
-    BindInt(db, insert.get(), 5, action.atMs);
-    Run(db, insert.get());
-    return sqlite3_changes(db) == 1;
+    bool recorded = false;
+    writes_.Write([&](sqlite3* db) {
+        sqlite3_stmt* insert = insertAction_.get();
+        sqlite3_reset(insert);
+        BindText(db, insert, 1, action.token);
+        BindText(db, insert, 2, action.application);
+        BindText(db, insert, 3, action.action);
+        BindInt(db, insert, 4, action.attr);
+        BindInt(db, insert, 5, action.atMs);
+        Run(db, insert);
+        recorded = sqlite3_changes(db) == 1;
+    });
+    return recorded;
 }
 
 std::int64_t SqliteAttributionStore::TokenCount() {

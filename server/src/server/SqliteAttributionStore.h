@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "server/AttributionStore.h"
+#include "server/GroupCommit.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The attribution records in a SQLite file. The server creates and migrates the schema
 // itself (table schema_version); every statement is prepared and takes outside values only
 // as bound parameters. Several servers on one machine may share the file.
+//
+// Writes that come in together share one transaction (see GroupCommit).
 class SqliteAttributionStore final : public AttributionStore {
 public:
     // Opens (creating when absent) the database file; throws std::runtime_error when it
@@ -32,7 +36,12 @@ public:
 
 private:
     void Migrate();
+    void CommitBatch(std::vector<GroupCommit<sqlite3*>::Entry*>& batch);
 
     std::mutex mutex_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
+    // The two statements of every register and action, prepared once.
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    Statement insertToken_, insertAction_;
+    GroupCommit<sqlite3*> writes_;
 };

@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -29,6 +29,8 @@ struct TilecrossServer::Exchange {
     std::string target;
     std::string method, path, remote;
     int status = 0;
+    // The answer made on the database pool, while the connection rested.
+    std::unique_ptr<HttpResponse> ready;
 };
 
 // libmicrohttpd's callbacks, with the exact types it calls.
@@ -57,9 +59,8 @@ void SendError(HttpResponse& res, int status, const std::string& message) {
 // 128 bits from the kernel's random source, in hexadecimal.
 std::string NewToken() {
     std::array<unsigned char, 16> bytes{};
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    if (!random.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
-        throw std::runtime_error("/dev/urandom cannot be read");
+    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error(std::string("no random bytes: ") + std::strerror(errno));
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
@@ -242,9 +243,12 @@ void TilecrossServer::Run(const std::function<void()>& ready) {
         if (stopping_) {
             return;
         }
+        // Made before the engine starts, since its threads post to it.
+        databaseWork_ = std::make_unique<WorkerPool>(config_.databaseThreads);
         daemon_ = MHD_start_daemon(
-            MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG | MHD_USE_TURBO, 0,
-            nullptr, nullptr, &EngineCallbacks::Access, this, MHD_OPTION_LISTEN_SOCKET,
+            MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG | MHD_USE_TURBO |
+                MHD_ALLOW_SUSPEND_RESUME,
+            0, nullptr, nullptr, &EngineCallbacks::Access, this, MHD_OPTION_LISTEN_SOCKET,
             listenSocket_, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
             static_cast<unsigned>(config_.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
             static_cast<unsigned>(config_.maxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT,
@@ -281,6 +285,13 @@ void TilecrossServer::Run(const std::function<void()>& ready) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // The pool finishes what it was given (each job hands its connection back) before the
+    // engine closes the connections.
+    {
+        std::lock_guard<std::mutex> lock(databaseWorkMutex_);
+        databaseWorkClosed_ = true;
+    }
+    databaseWork_->Drain();
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
     running_ = false;
@@ -350,6 +361,10 @@ MHD_Result EngineCallbacks::Access(void* selfPointer, MHD_Connection* connection
         *uploadSize = 0;
         return MHD_YES;
     }
+    if (exchange->ready) {
+        exchange->status = exchange->ready->status;
+        return Queue(connection, *exchange->ready, false);
+    }
 
     HttpRequest req;
     req.method = exchange->method;
@@ -358,18 +373,36 @@ MHD_Result EngineCallbacks::Access(void* selfPointer, MHD_Connection* connection
     exchange->remote = req.remote;
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &Collect, &req.headers);
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &Collect, &req.query);
-    HttpResponse res;
-    if (exchange->target.size() > self->config_.maxRequestBytes) {
-        SendError(res, 414, "request target too long");
-    } else {
+    const auto handle = [self](const HttpRequest& request, HttpResponse& res) {
         try {
-            self->Handle(req, res);
+            self->Handle(request, res);
         } catch (const std::exception& error) {
             Log::Error(std::string("request failed: ") + error.what());
             res = HttpResponse();
             SendError(res, 500, "internal error");
         }
+    };
+    HttpResponse res;
+    if (exchange->target.size() > self->config_.maxRequestBytes) {
+        SendError(res, 414, "request target too long");
+        exchange->status = res.status;
+        return Queue(connection, res, false);
     }
+    if (req.path == "/attribution" || req.path == "/healthz") {
+        std::lock_guard<std::mutex> lock(self->databaseWorkMutex_);
+        if (!self->databaseWorkClosed_) {
+            // The connection rests until the pool has the answer; the next call queues it.
+            MHD_suspend_connection(connection);
+            self->databaseWork_->Post([handle, exchange, connection, req = std::move(req)] {
+                auto answer = std::make_unique<HttpResponse>();
+                handle(req, *answer);
+                exchange->ready = std::move(answer);
+                MHD_resume_connection(connection);
+            });
+            return MHD_YES;
+        }
+    }
+    handle(req, res);
     exchange->status = res.status;
     return Queue(connection, res, false);
 }

@@ -18,6 +18,7 @@
 #include "server/TokenQuota.h"
 #include "server/WebRoot.h"
 #include "server/WeeklySeason.h"
+#include "server/WorkerPool.h"
 
 struct MHD_Daemon;
 
@@ -28,6 +29,8 @@ struct MHD_Daemon;
 //
 // Connections are served by GNU libmicrohttpd on a few threads that each wait on many
 // sockets at once (epoll), so a slow or idle connection holds no thread: only its buffer.
+// A request that waits on the database (attribution, the health check) is handed to a pool
+// of its own while its connection rests, so that a slow database holds up no other answer.
 class TilecrossServer {
 public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
@@ -88,6 +91,10 @@ private:
     std::unique_ptr<WebRoot> web_;
     CorsPolicy weeklyCors_, attributionCors_;
     RequestLog log_;
+    std::unique_ptr<WorkerPool> databaseWork_;
+    // Once the server stops, requests are answered on the HTTP threads: the pool takes no more.
+    std::mutex databaseWorkMutex_;
+    bool databaseWorkClosed_ = false;
 
     int listenSocket_ = -1;
     MHD_Daemon* daemon_ = nullptr;

@@ -333,9 +333,9 @@ WebRoot::Answer WebRoot::Serve(std::string_view method, std::string_view path,
     std::string tag = Hex(size) + "-" + Hex(static_cast<std::uint64_t>(mtimeNs));
 
     if (answer.varyEncoding) {
-        // The better coding first, each when the client takes it: a sibling made at build
-        // time, else a copy made here.
-        for (const std::string coding : {"br", "gzip"}) {
+        // A sibling made at build time first (the better coding first), else a copy made here.
+        const std::string codings[] = {"br", "gzip"};
+        for (const std::string& coding : codings) {
             if (Accepts(acceptEncoding, coding) <= 0) {
                 continue;
             }
@@ -350,13 +350,16 @@ WebRoot::Answer WebRoot::Serve(std::string_view method, std::string_view path,
                 answer.contentEncoding = coding;
                 break;
             }
-            if (size <= MaxCompressedFileBytes) {
-                answer.body = Compressed(relative, file.fd(), size, mtimeNs, coding);
-                answer.contentEncoding = coding;
-                file = File();
-                size = answer.body->size();
-                break;
+        }
+        for (const std::string& coding : codings) {
+            if (!answer.contentEncoding.empty() || Accepts(acceptEncoding, coding) <= 0 ||
+                size > MaxCompressedFileBytes) {
+                continue;
             }
+            answer.body = Compressed(relative, file.fd(), size, mtimeNs, coding);
+            answer.contentEncoding = coding;
+            file = File();
+            size = answer.body->size();
         }
     }
     answer.etag =

@@ -116,9 +116,9 @@ void DrawList::Replay(Renderer& target, const std::optional<PixelRect>& area) co
     }
 }
 
-bool DrawList::SameCommand(const DrawList& other, std::size_t i) const {
+bool DrawList::SameCommand(const DrawList& other, std::size_t i, std::size_t j) const {
     const Command& a = commands_[i];
-    const Command& b = other.commands_[i];
+    const Command& b = other.commands_[j];
     if (a.setClip != b.setClip || a.clip != b.clip || a.texture != b.texture ||
         a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
         return false;
@@ -159,44 +159,102 @@ PixelRect DrawList::Bounds(std::size_t i) const {
     return box.Intersect({0, 0, width_, height_});
 }
 
-std::optional<PixelRect> DrawList::Damage(const DrawList& shown) const {
+std::optional<std::vector<PixelRect>> DrawList::Damage(const DrawList& shown) const {
     if (!begun_ || !shown.begun_ || width_ != shown.width_ || height_ != shown.height_ ||
-        !(clear_ == shown.clear_) || commands_.size() != shown.commands_.size()) {
+        !(clear_ == shown.clear_)) {
         return std::nullopt;
     }
-    // A pixel outside every changed command is covered by the same commands in the same
-    // order in both frames, so it is the same pixel.
-    int x0 = width_;
-    int y0 = height_;
-    int x1 = 0;
-    int y1 = 0;
-    auto add = [&](const PixelRect& r) {
-        if (r.empty()) {
-            return;
+    // Commands that start and end both lists alike are matched from each end, so that an
+    // object that appears or goes (a flying letter, a toast) costs only its own pixels and
+    // those drawn after it up to the matching end. A pixel outside every command counted
+    // below is covered by the same commands in the same order in both frames, so it is the
+    // same pixel.
+    const std::size_t n = commands_.size();
+    const std::size_t m = shown.commands_.size();
+    std::size_t head = 0;
+    while (head < n && head < m && SameCommand(shown, head, head)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && SameCommand(shown, n - 1 - tail, m - 1 - tail)) {
+        ++tail;
+    }
+    std::vector<PixelRect> areas;
+    auto add = [&](const DrawList& list, std::size_t i) {
+        if (list.commands_[i].setClip) {
+            return false;  // every later command may be clipped otherwise
         }
-        x0 = std::min(x0, r.x);
-        y0 = std::min(y0, r.y);
-        x1 = std::max(x1, r.x + r.width);
-        y1 = std::max(y1, r.y + r.height);
+        if (const PixelRect r = list.Bounds(i); !r.empty()) {
+            AddDamage(areas, r);
+        }
+        return true;
     };
-    for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (SameCommand(shown, i)) {
+    // Between the ends, lists of the same length are compared command by command (what
+    // moved); otherwise every command there counts (what came or went, and what follows).
+    const bool pairwise = n - tail == m - tail;
+    for (std::size_t i = head; i < n - tail; ++i) {
+        if (pairwise && SameCommand(shown, i, i)) {
             continue;
         }
-        if (commands_[i].setClip || shown.commands_[i].setClip) {
+        if (!add(*this, i) || (pairwise && !add(shown, i))) {
             return std::nullopt;
         }
-        add(Bounds(i));
-        add(shown.Bounds(i));
     }
-    if (x1 <= x0 || y1 <= y0) {
-        return PixelRect{};
+    for (std::size_t j = head; !pairwise && j < m - tail; ++j) {
+        if (!add(shown, j)) {
+            return std::nullopt;
+        }
     }
-    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    return areas;
+}
+
+void DrawList::AddDamage(std::vector<PixelRect>& areas, PixelRect r) {
+    // Rectangles that overlap, or whose union is hardly larger than the two, are drawn as
+    // one: each rectangle costs a pass over the commands and a clear. A few far-apart ones
+    // stay apart, since their union would redraw everything between them.
+    constexpr std::size_t MostAreas = 4;
+    const auto area = [](const PixelRect& a) {
+        return static_cast<long long>(a.width) * static_cast<long long>(a.height);
+    };
+    const auto unite = [](const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::min(a.x, b.x);
+        const int y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.width, b.x + b.width);
+        const int y1 = std::max(a.y + a.height, b.y + b.height);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t k = 0; k < areas.size(); ++k) {
+            const PixelRect u = unite(areas[k], r);
+            if (!areas[k].Intersect(r).empty() || area(u) <= (area(areas[k]) + area(r)) * 5 / 4) {
+                r = u;
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(k));
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (areas.size() == MostAreas) {
+        // Too many: the rectangle is merged with the one whose union grows least.
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < areas.size(); ++k) {
+            if (area(unite(areas[k], r)) - area(areas[k]) <
+                area(unite(areas[best], r)) - area(areas[best])) {
+                best = k;
+            }
+        }
+        const PixelRect u = unite(areas[best], r);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(best));
+        AddDamage(areas, u);
+        return;
+    }
+    areas.push_back(r);
 }
 
 bool DrawList::SameAs(const DrawList& other) const {
-    const std::optional<PixelRect> damage = Damage(other);
+    const std::optional<std::vector<PixelRect>> damage = Damage(other);
     return damage && damage->empty();
 }
 

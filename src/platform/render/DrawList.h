@@ -34,10 +34,10 @@ public:
     // Draws the list into `target`: Begin with the recorded clear colour, then every command;
     // with an `area`, only the pixels inside it (BeginArea). The caller presents.
     void Replay(Renderer& target, const std::optional<PixelRect>& area = std::nullopt) const;
-    // The pixels where this frame differs from `shown`: an empty rectangle when the frames
-    // are the same, nullopt when they cannot be compared part by part (another size, clear
-    // colour, number of commands, or a changed clip) and the whole frame is new.
-    std::optional<PixelRect> Damage(const DrawList& shown) const;
+    // The pixels where this frame differs from `shown`, as a few rectangles that do not
+    // overlap: none when the frames are the same, nullopt when they cannot be compared part
+    // by part (another size or clear colour, or a changed clip) and the whole frame is new.
+    std::optional<std::vector<PixelRect>> Damage(const DrawList& shown) const;
     // True when both lists draw exactly the same frame.
     bool SameAs(const DrawList& other) const;
     // Forgets everything (the next comparison differs from any recorded frame).
@@ -47,7 +47,10 @@ public:
     std::size_t vertexCount() const { return vertices_.size(); }
 
 private:
-    bool SameCommand(const DrawList& other, std::size_t i) const;
+    // True when command i of this list and command j of `other` draw the same.
+    bool SameCommand(const DrawList& other, std::size_t i, std::size_t j) const;
+    // Adds `r` to the damaged rectangles, merging it with those it overlaps or lies close to.
+    static void AddDamage(std::vector<PixelRect>& areas, PixelRect r);
     // The pixels command i can touch.
     PixelRect Bounds(std::size_t i) const;
 

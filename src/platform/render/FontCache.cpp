@@ -2,15 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <iterator>
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/render/FontSearch.h"
 
 namespace render {
 
@@ -19,56 +18,6 @@ namespace {
 constexpr std::size_t MaxFontFileBytes = 64u << 20;
 constexpr int MinPx = 1;
 constexpr int MaxPx = 512;
-
-// The letters the game cannot do without.
-constexpr char32_t TurkishLetters[] = {U'ç', U'ğ', U'ı', U'İ', U'ö', U'ş',
-                                       U'ü', U'Ç', U'Ğ', U'Ö', U'Ş', U'Ü'};
-
-bool CoversTurkish(FcPattern* font) {
-    FcCharSet* set = nullptr;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch) {
-        return false;
-    }
-    return std::all_of(std::begin(TurkishLetters), std::end(TurkishLetters),
-                       [set](char32_t c) { return FcCharSetHasChar(set, c) != 0; });
-}
-
-// A bold sans-serif face that covers Turkish, as fontconfig ranks them.
-std::filesystem::path FindTurkishFont() {
-    // A configuration of our own, freed after the search, rather than fontconfig's
-    // process-wide one that lives until exit.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
-        return {};
-    }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold:lang=tr"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-    std::filesystem::path found;
-    if (fonts != nullptr) {
-        for (int i = 0; i < fonts->nfont && found.empty(); ++i) {
-            FcPattern* rendered = FcFontRenderPrepare(config, pattern, fonts->fonts[i]);
-            FcChar8* file = nullptr;
-            if (rendered != nullptr && CoversTurkish(rendered) &&
-                FcPatternGetString(rendered, FC_FILE, 0, &file) == FcResultMatch) {
-                const std::string name(reinterpret_cast<const char*>(file));
-                // SDL_ttf reads TrueType and OpenType outlines, not bitmap fonts.
-                if (name.ends_with(".ttf") || name.ends_with(".otf") || name.ends_with(".TTF")) {
-                    found = name;
-                }
-            }
-            if (rendered != nullptr) {
-                FcPatternDestroy(rendered);
-            }
-        }
-        FcFontSetDestroy(fonts);
-    }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return found;
-}
 
 // Decodes one code point; invalid bytes read as U+FFFD one byte at a time.
 char32_t NextCodepoint(std::string_view s, std::size_t& i) {
@@ -110,19 +59,10 @@ std::vector<std::string> Codepoints(std::string_view s) {
     return out;
 }
 
-// The search StartLooking began, taken by the first cache made.
-std::future<std::filesystem::path>& FontSearch() {
-    static std::future<std::filesystem::path> search;
-    return search;
-}
-
 }  // namespace
 
 void FontCache::StartLooking() {
-    if (!FontSearch().valid()) {
-        // fontconfig is safe from any thread; the search uses a configuration of its own.
-        FontSearch() = std::async(std::launch::async, &FindTurkishFont);
-    }
+    FontSearch::Start();
 }
 
 FontCache& FontCache::Shared() {
@@ -137,10 +77,9 @@ FontCache::FontCache() {
         return;
     }
     ttfReady_ = true;
-    const std::filesystem::path file =
-        FontSearch().valid() ? FontSearch().get() : FindTurkishFont();
+    const std::filesystem::path file = FontSearch::Result();
     if (file.empty()) {
-        Log::Error("Text: fontconfig found no font that covers Turkish; text is drawn as boxes");
+        Log::Error("Text: no font found that covers Turkish; text is drawn as boxes");
         return;
     }
     UseFontFile(file);

@@ -29,17 +29,18 @@ public:
     virtual void Present() = 0;
 
     // True when the target keeps its pixels from one frame to the next, so that a frame can
-    // redraw only the part that changed (BeginArea, PresentArea).
+    // redraw only the parts that changed (BeginArea, PresentAreas).
     virtual bool keepsPixels() const { return false; }
-    // Starts a frame that redraws only `area`: it is cleared to `clear` and drawing is
-    // limited to it. Without kept pixels, the same as Begin.
+    // Starts redrawing only `area` of the frame: it is cleared to `clear` and drawing is
+    // limited to it, until the next BeginArea or the end of the frame. Without kept pixels,
+    // the same as Begin.
     virtual void BeginArea(Color clear, const PixelRect& area) {
         (void)area;
         Begin(clear);
     }
-    // Shows the frame, of which only `area` changed.
-    virtual void PresentArea(const PixelRect& area) {
-        (void)area;
+    // Shows the frame, of which only `areas` changed (each begun with BeginArea).
+    virtual void PresentAreas(std::span<const PixelRect> areas) {
+        (void)areas;
         Present();
     }
 

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,9 +22,66 @@ namespace {
 
 // Textures not drawn for this many frames are given back even if their bitmap lives on.
 constexpr std::uint64_t IdleFramesBeforeRelease = 300;
+// Variants (stretched or tinted copies) kept and remembered per texture, and the memory
+// all of them may take: a few screens' worth of the pictures drawn most.
+constexpr std::size_t MostVariants = 8;
+constexpr std::size_t MostVariantBytes = 6u << 20;
+// Frames within which a variant must be drawn again to be made.
+constexpr std::uint64_t FramesToSeeAgain = 30;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+}
+
+// The format with alpha whose colour channels lie where the target's do: SDL's software
+// blitters blend such a texture onto the target in their fast paths, and a copy of an opaque
+// one is a plain copy of memory, where any other format is converted pixel by pixel.
+Uint32 TextureFormatFor(Uint32 target) {
+    switch (target) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBX8888:
+        case SDL_PIXELFORMAT_RGBA8888:
+            return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRX8888:
+        case SDL_PIXELFORMAT_BGRA8888:
+            return SDL_PIXELFORMAT_BGRA8888;
+        default:
+            return SDL_PIXELFORMAT_RGBA32;
+    }
+}
+
+// Two of the four bytes of a 32-bit pixel, each in 16 bits of its own.
+constexpr std::uint32_t Lanes = 0x00ff00ffu;
+
+// Four 32-bit pixels, for the loops that blend pixels themselves.
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+
+// Two triangles as DrawContext::DrawQuad gives them (corners lower-left, upper-left,
+// upper-right, lower-right), every corner of one colour.
+bool OneColourQuad(std::span<const Vertex> v, std::span<const int> indices) {
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 ||
+        !std::equal(indices.begin(), indices.end(), std::begin(QuadIndices))) {
+        return false;
+    }
+    return std::all_of(v.begin(), v.end(),
+                       [&](const Vertex& corner) { return corner.color == v[0].color; });
+}
+
+bool Opaque(const Bitmap& bitmap) {
+    const std::uint8_t* p = bitmap.data();
+    const std::size_t size = bitmap.byteSize();
+    for (std::size_t i = 3; i < size; i += 4) {
+        if (p[i] != 255) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -60,6 +120,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindowAutomatic(SDL_Window* window)
 }
 
 bool SdlRenderer::HardwareRenderingPossible() {
+#ifdef __EMSCRIPTEN__
+    // WebGL, where the browser has it; SDL says when it has not.
+    return true;
+#else
     if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
         soft != nullptr && *soft != '\0' && std::string(soft) != "0") {
         return false;
@@ -73,6 +137,7 @@ bool SdlRenderer::HardwareRenderingPossible() {
         }
     }
     return std::filesystem::exists("/dev/nvidia0", ec);
+#endif
 }
 
 std::string SdlRenderer::description() const {
@@ -121,8 +186,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {
+    : renderer_(renderer), surface_(surface), textureFormat_(SDL_PIXELFORMAT_RGBA32) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (surface_ != nullptr) {
+        textureFormat_ = TextureFormatFor(surface_->format->format);
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        textureFormat_ = TextureFormatFor(SDL_GetWindowPixelFormat(window));
+    }
     SDL_RendererInfo info{};
     blitQuads_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                  std::string(info.name) == "software";
@@ -142,7 +212,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : textures_) {
-        SDL_DestroyTexture(entry.texture);
+        Release(entry);
     }
     SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) {
@@ -165,7 +235,6 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::Begin(Color clear) {
-    ++frame_;
     drawCalls_ = 0;
     area_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -180,7 +249,11 @@ void SdlRenderer::Present() {
     } else {
         SDL_RenderFlush(renderer_);
     }
-    if (frame_ % 60 == 0) {
+    EndFrame();
+}
+
+void SdlRenderer::EndFrame() {
+    if (++frame_ % 60 == 0) {
         SweepTextures();
     }
 }
@@ -190,8 +263,9 @@ void SdlRenderer::BeginArea(Color clear, const PixelRect& area) {
         Begin(clear);
         return;
     }
-    ++frame_;
-    drawCalls_ = 0;
+    if (!area_) {
+        drawCalls_ = 0;  // the first area of a frame
+    }
     area_ = area;
     SetClip(std::nullopt);
     // Replaces the area's pixels, as clearing the whole target would.
@@ -203,7 +277,7 @@ void SdlRenderer::BeginArea(Color clear, const PixelRect& area) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::PresentArea(const PixelRect& area) {
+void SdlRenderer::PresentAreas(std::span<const PixelRect> areas) {
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!keepsPixels_ || window == nullptr) {
         Present();
@@ -211,24 +285,48 @@ void SdlRenderer::PresentArea(const PixelRect& area) {
     }
     // What SDL_RenderPresent does for the software renderer, for the changed pixels only.
     SDL_RenderFlush(renderer_);
-    const SDL_Rect r{area.x, area.y, area.width, area.height};
-    if (SDL_UpdateWindowSurfaceRects(window, &r, 1) != 0) {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const PixelRect& a : areas) {
+        rects.push_back({a.x, a.y, a.width, a.height});
+    }
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) {
         SDL_UpdateWindowSurface(window);
     }
-    if (frame_ % 60 == 0) {
-        SweepTextures();
+    area_.reset();
+    EndFrame();
+}
+
+void SdlRenderer::Release(CachedTexture& entry) {
+    for (const CachedTexture::Made& made : entry.variants) {
+        DestroyVariant(made);
     }
+    entry.variants.clear();
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+}
+
+void SdlRenderer::DestroyVariant(const CachedTexture::Made& made) {
+    SDL_DestroyTexture(made.texture);
+    variantBytes_ -= static_cast<std::size_t>(made.variant.width) * made.variant.height * 4;
 }
 
 void SdlRenderer::SweepTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.bitmap.expired() ||
-            frame_ - it->second.lastFrame > IdleFramesBeforeRelease) {
-            SDL_DestroyTexture(it->second.texture);
+        CachedTexture& entry = it->second;
+        if (entry.bitmap.expired() || frame_ - entry.lastFrame > IdleFramesBeforeRelease) {
+            Release(entry);
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        std::erase_if(entry.variants, [this](const CachedTexture::Made& made) {
+            if (frame_ - made.lastFrame <= IdleFramesBeforeRelease) {
+                return false;
+            }
+            DestroyVariant(made);
+            return true;
+        });
+        ++it;
     }
 }
 
@@ -240,20 +338,27 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap
             it->second.lastFrame = frame_;
             return it->second.texture;
         }
-        SDL_DestroyTexture(it->second.texture);
+        Release(it->second);
         textures_.erase(it);
     }
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                          bitmap->width(), bitmap->height());
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
+                                         bitmap->width(), bitmap->height());
     if (tex == nullptr) {
         Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(tex, nullptr, bitmap->data(), bitmap->width() * 4);
+    const int pitch = bitmap->width() * 4;
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(tex, nullptr, bitmap->data(), pitch);
+    } else {
+        std::vector<std::uint8_t> converted(bitmap->byteSize());
+        SDL_ConvertPixels(bitmap->width(), bitmap->height(), SDL_PIXELFORMAT_RGBA32, bitmap->data(),
+                          pitch, textureFormat_, converted.data(), pitch);
+        SDL_UpdateTexture(tex, nullptr, converted.data(), pitch);
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures_[bitmap.get()] = {bitmap, tex, frame_};
+    textures_[bitmap.get()] = {bitmap, tex, frame_, Opaque(*bitmap), {}, {}, {}};
     return tex;
 }
 
@@ -269,12 +374,102 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
             return;
         }
     }
-    if (blitQuads_ && DrawUprightQuad(tex, texture.get(), vertices, indices)) {
+    if (blitQuads_ && (DrawUprightQuad(tex, texture.get(), vertices, indices) ||
+                       (tex != nullptr && DrawTurnedQuad(*texture, vertices, indices)))) {
         ++drawCalls_;
         return;
     }
+    if (tex != nullptr) {
+        SetBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
     DrawGeometry(tex, texture.get(), vertices, indices);
     ++drawCalls_;
+}
+
+void SdlRenderer::SetBlendMode(SDL_Texture* texture, int mode) {
+    SDL_BlendMode current = SDL_BLENDMODE_NONE;
+    // A change makes SDL choose its blitter again, so it is only made when needed.
+    if (SDL_GetTextureBlendMode(texture, &current) == 0 && current != mode) {
+        SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(mode));
+    }
+}
+
+SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wanted) {
+    auto owner = textures_.find(&bitmap);
+    if (owner == textures_.end()) {
+        return nullptr;
+    }
+    CachedTexture& entry = owner->second;
+    for (CachedTexture::Made& made : entry.variants) {
+        if (made.variant == wanted) {
+            made.lastFrame = frame_;
+            return made.texture;
+        }
+    }
+    // A variant seen for the first time may be one step of a zoom, a colour change or a pose
+    // of a figure, which would be drawn once; one drawn again within a second is kept made,
+    // so that later frames copy it.
+    const auto seen =
+        std::find_if(entry.seen.begin(), entry.seen.end(),
+                     [&](const CachedTexture::Seen& s) { return s.variant == wanted; });
+    if (seen == entry.seen.end() || frame_ - seen->frame > FramesToSeeAgain) {
+        if (seen != entry.seen.end()) {
+            seen->frame = frame_;
+            return nullptr;
+        }
+        if (entry.seen.size() >= MostVariants) {
+            entry.seen.erase(entry.seen.begin());
+        }
+        entry.seen.push_back({wanted, frame_});
+        return nullptr;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(wanted.width) * wanted.height * 4;
+    if (entry.variants.size() >= MostVariants || variantBytes_ + bytes > MostVariantBytes) {
+        return nullptr;
+    }
+    // The block of texels, tinted, in straight RGBA as the bitmap holds it.
+    const SDL_Rect& src = wanted.source;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(src.w) * src.h * 4);
+    for (int y = 0; y < src.h; ++y) {
+        const std::uint8_t* in =
+            bitmap.data() + (static_cast<std::size_t>(src.y + y) * bitmap.width() + src.x) * 4;
+        std::uint8_t* out = block.data() + static_cast<std::size_t>(y) * src.w * 4;
+        for (int x = 0; x < src.w * 4; x += 4) {
+            for (int k = 0; k < 3; ++k) {
+                out[x + k] = static_cast<std::uint8_t>((in[x + k] * wanted.tint[k] + 127) / 255);
+            }
+            out[x + 3] = in[x + 3];
+        }
+    }
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(block.data(), src.w, src.h, 32, src.w * 4,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* converted =
+        raw != nullptr ? SDL_ConvertSurfaceFormat(raw, textureFormat_, 0) : nullptr;
+    SDL_Surface* sized = converted;
+    if (converted != nullptr && (wanted.width != src.w || wanted.height != src.h)) {
+        sized = SDL_CreateRGBSurfaceWithFormat(0, wanted.width, wanted.height, 32, textureFormat_);
+        if (sized != nullptr && SDL_SoftStretchLinear(converted, nullptr, sized, nullptr) != 0) {
+            SDL_FreeSurface(sized);
+            sized = nullptr;
+        }
+    }
+    SDL_Texture* texture = nullptr;
+    if (sized != nullptr) {
+        texture = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
+                                    wanted.width, wanted.height);
+    }
+    if (texture != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, sized->pixels, sized->pitch);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entry.variants.push_back({wanted, texture, frame_});
+        variantBytes_ += bytes;
+    }
+    if (sized != converted) {
+        SDL_FreeSurface(sized);
+    }
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(raw);
+    return texture;
 }
 
 void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
@@ -302,19 +497,10 @@ void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
 
 bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
                                   std::span<const Vertex> v, std::span<const int> indices) {
-    // The corners as DrawContext::DrawQuad gives them: lower-left, upper-left, upper-right,
-    // lower-right, on screen (y down).
-    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 ||
-        !std::equal(indices.begin(), indices.end(), std::begin(QuadIndices))) {
+    if (!OneColourQuad(v, indices)) {
         return false;
     }
     const Color c = v[0].color;
-    for (const Vertex& corner : v) {
-        if (!(corner.color == c)) {
-            return false;
-        }
-    }
     const float left = v[0].x;
     const float right = v[2].x;
     const float top = v[1].y;
@@ -335,6 +521,9 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
         // Blending an opaque colour gives the colour itself: filled without blending, it is a
         // plain memory fill instead of a blend of every pixel.
+        if (alpha < 255 && BlendFill(dst, c)) {
+            return true;
+        }
         if (alpha == 255) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         }
@@ -367,10 +556,237 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
         return false;
     }
     const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(texture, Channel(c.a));
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    if (const std::optional<Color> flat = UniformColor(*bitmap, src)) {
+        // A block of one colour, such as the middle of a panel stretched over the screen, is
+        // the same as a fill of that colour, which costs a fraction of a stretched copy.
+        const Color fill{flat->r * c.r, flat->g * c.g, flat->b * c.b, flat->a * c.a};
+        const Vertex quad[4] = {{v[0].x, v[0].y, 0, 0, fill},
+                                {v[1].x, v[1].y, 0, 0, fill},
+                                {v[2].x, v[2].y, 0, 0, fill},
+                                {v[3].x, v[3].y, 0, 0, fill}};
+        return DrawUprightQuad(nullptr, nullptr, quad, indices);
+    }
+    SDL_Rect from = src;
+    std::array<Uint8, 3> tint{Channel(c.r), Channel(c.g), Channel(c.b)};
+    const bool tinted = tint != std::array<Uint8, 3>{255, 255, 255};
+    if (src.w != dst.w || src.h != dst.h || tinted) {
+        if (SDL_Texture* made = VariantTexture(*bitmap, {src, dst.w, dst.h, tint})) {
+            texture = made;
+            from = {0, 0, dst.w, dst.h};
+            tint = {255, 255, 255};
+        }
+    }
+    const Uint8 alpha = Channel(c.a);
+    SDL_SetTextureColorMod(texture, tint[0], tint[1], tint[2]);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    const auto cached = textures_.find(bitmap);
+    SetBlendMode(texture, cached != textures_.end() && cached->second.opaque && alpha == 255
+                              ? SDL_BLENDMODE_NONE
+                              : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, texture, &from, &dst);
     return true;
+}
+
+SDL_Surface* SdlRenderer::WritableTarget(SDL_Rect& clip) {
+    SDL_Surface* target = surface_;
+    if (target == nullptr) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (target == nullptr || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) {
+        return nullptr;
+    }
+    clip = {0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(renderer_, &set);
+        if (!SDL_IntersectRect(&clip, &set, &clip)) {
+            clip = {0, 0, 0, 0};
+        }
+    }
+    // What is queued is drawn first, since the caller writes the target's pixels itself.
+    SDL_RenderFlush(renderer_);
+    return target;
+}
+
+bool SdlRenderer::DrawTurnedQuad(const Bitmap& bitmap, std::span<const Vertex> v,
+                                 std::span<const int> indices) {
+    // A picture turned and stretched by an affine map (a bone of the mascot), in one colour,
+    // its texture corners at the picture's.
+    if (!OneColourQuad(v, indices)) {
+        return false;
+    }
+    const Color c = v[0].color;
+    // The texture corners lower-left (0,1), upper-left (0,0), upper-right (1,0), lower-right
+    // (1,1), and the corners a parallelogram.
+    const auto near = [](float a, float b) { return std::abs(a - b) < 1e-4f; };
+    if (!near(v[0].u, 0) || !near(v[0].v, 1) || !near(v[1].u, 0) || !near(v[1].v, 0) ||
+        !near(v[2].u, 1) || !near(v[2].v, 0) || !near(v[3].u, 1) || !near(v[3].v, 1)) {
+        return false;
+    }
+    const float ex = v[2].x - v[1].x;  // along u
+    const float ey = v[2].y - v[1].y;
+    const float fx = v[0].x - v[1].x;  // along v
+    const float fy = v[0].y - v[1].y;
+    // A twentieth of a pixel: the corners come through float sums of the bone's transforms.
+    if (std::abs(v[3].x - (v[0].x + ex)) > 0.05f || std::abs(v[3].y - (v[0].y + ey)) > 0.05f) {
+        return false;
+    }
+    const float det = ex * fy - ey * fx;
+    if (std::abs(det) < 1e-3f) {
+        return true;  // covers no pixel
+    }
+    SDL_Rect clip{};
+    SDL_Surface* target = WritableTarget(clip);
+    if (target == nullptr) {
+        return false;
+    }
+    const float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+    const float y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    const SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                       static_cast<int>(std::ceil(x1) - std::floor(x0)) + 1,
+                       static_cast<int>(std::ceil(y1) - std::floor(y0)) + 1};
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&box, &clip, &r)) {
+        return true;
+    }
+    // Screen to texture: (u, v) of a pixel centre, stepped along each row.
+    const float dudx = fy / det;
+    const float dudy = -fx / det;
+    const float dvdx = -ey / det;
+    const float dvdy = ex / det;
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    const std::uint8_t* texels = bitmap.data();
+    const SDL_PixelFormat* format = target->format;
+    const std::uint32_t tint[4] = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - v[1].y;
+        const float px = static_cast<float>(r.x) + 0.5f - v[1].x;
+        float u = px * dudx + py * dudy;
+        float t = px * dvdx + py * dvdy;
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * target->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x, u += dudx, t += dvdx) {
+            if (u < 0 || u >= 1 || t < 0 || t >= 1) {
+                continue;
+            }
+            const std::uint8_t* texel =
+                texels + (static_cast<std::size_t>(static_cast<int>(t * static_cast<float>(h))) *
+                              static_cast<std::size_t>(w) +
+                          static_cast<std::size_t>(static_cast<int>(u * static_cast<float>(w)))) *
+                             4;
+            const std::uint32_t a = texel[3] * tint[3] / 255;
+            if (a == 0) {
+                continue;
+            }
+            const std::uint32_t d = row[x];
+            std::uint32_t out = d & ~(format->Rmask | format->Gmask | format->Bmask);
+            const std::uint32_t keep = 255 - a;
+            const auto mix = [&](int k, std::uint32_t mask, Uint8 shift) {
+                const std::uint32_t src = texel[k] * tint[k] / 255;
+                const std::uint32_t dst = (d & mask) >> shift;
+                return ((src * a + dst * keep + 127) / 255) << shift;
+            };
+            out |= mix(0, format->Rmask, format->Rshift) | mix(1, format->Gmask, format->Gshift) |
+                   mix(2, format->Bmask, format->Bshift);
+            if (format->Amask != 0) {
+                const std::uint32_t da = (d & format->Amask) >> format->Ashift;
+                out = (out & ~format->Amask) |
+                      (((a * 255 + da * keep + 127) / 255) << format->Ashift);
+            }
+            row[x] = out;
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::BlendFill(const SDL_Rect& dst, Color c) {
+    SDL_Rect clip{};
+    SDL_Surface* target = WritableTarget(clip);
+    if (target == nullptr) {
+        return false;
+    }
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&dst, &clip, &r)) {
+        return true;
+    }
+    // SDL blends a translucent fill one channel at a time; two channels in one 32-bit word
+    // at a time, each within its own 16 bits, give the same result (rounded where SDL cuts)
+    // in a fraction of the time, which counts for the dimming behind a popup, drawn over
+    // the whole screen.
+    const std::uint32_t a = Channel(c.a);
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t colour =
+        SDL_MapRGBA(target->format, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+    const std::uint32_t addLow = (colour & Lanes) * a + 0x00800080u;
+    const std::uint32_t addHigh = ((colour >> 8) & Lanes) * a + 0x00800080u;
+    const auto blend = [&](auto d) {
+        const auto divide = [](auto x) { return ((x + ((x >> 8) & Lanes)) >> 8) & Lanes; };
+        return divide((d & Lanes) * keep + addLow) |
+               (divide(((d >> 8) & Lanes) * keep + addHigh) << 8);
+    };
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(target->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * target->pitch +
+                    static_cast<std::ptrdiff_t>(r.x) * 4;
+        int x = 0;
+        // Four pixels at a time in the compiler's vector type (SIMD where the machine has it).
+        for (; x + 4 <= r.w; x += 4) {
+            Pixels4 d;
+            std::memcpy(&d, row + x * 4, sizeof d);
+            d = blend(d);
+            std::memcpy(row + x * 4, &d, sizeof d);
+        }
+        for (; x < r.w; ++x) {
+            std::uint32_t d;
+            std::memcpy(&d, row + x * 4, sizeof d);
+            d = blend(d);
+            std::memcpy(row + x * 4, &d, sizeof d);
+        }
+    }
+    return true;
+}
+
+std::optional<Color> SdlRenderer::UniformColor(const Bitmap& bitmap, const SDL_Rect& src) {
+    auto entry = textures_.find(&bitmap);
+    if (entry == textures_.end()) {
+        return std::nullopt;
+    }
+    std::vector<CachedTexture::Block>& blocks = entry->second.blocks;
+    for (const CachedTexture::Block& b : blocks) {
+        if (b.x == src.x && b.y == src.y && b.w == src.w && b.h == src.h) {
+            return b.color;
+        }
+    }
+    std::optional<Color> color;
+    const std::uint8_t* first =
+        bitmap.data() +
+        (static_cast<std::size_t>(src.y) * bitmap.width() + static_cast<std::size_t>(src.x)) * 4;
+    bool same = true;
+    for (int y = src.y; same && y < src.y + src.h; ++y) {
+        const std::uint8_t* row =
+            bitmap.data() +
+            (static_cast<std::size_t>(y) * bitmap.width() + static_cast<std::size_t>(src.x)) * 4;
+        for (int x = 0; x < src.w; ++x) {
+            if (std::memcmp(row + x * 4, first, 4) != 0) {
+                same = false;
+                break;
+            }
+        }
+    }
+    if (same) {
+        color = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    }
+    // A picture is drawn in a few blocks (nine at most for a sliced panel); more are
+    // unusual enough not to be remembered.
+    if (blocks.size() < 16) {
+        blocks.push_back({src.x, src.y, src.w, src.h, color});
+    }
+    return color;
 }
 
 void SdlRenderer::SetClip(const std::optional<PixelRect>& wanted) {

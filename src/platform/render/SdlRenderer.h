@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include <SDL_rect.h>
 
 #include "platform/render/Renderer.h"
 
@@ -41,7 +46,7 @@ public:
     void Present() override;
     bool keepsPixels() const override { return keepsPixels_; }
     void BeginArea(Color clear, const PixelRect& area) override;
-    void PresentArea(const PixelRect& area) override;
+    void PresentAreas(std::span<const PixelRect> areas) override;
     void DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
                        std::span<const Vertex> vertices, std::span<const int> indices) override;
     void SetClip(const std::optional<PixelRect>& clip) override;
@@ -66,6 +71,39 @@ private:
     // SDL's own triangles.
     void DrawGeometry(SDL_Texture* texture, const Bitmap* bitmap, std::span<const Vertex> vertices,
                       std::span<const int> indices);
+    // The target's own pixels when the caller may write them, after what is queued is drawn,
+    // and the clip (within the target) in `clip`; null when they cannot be written.
+    SDL_Surface* WritableTarget(SDL_Rect& clip);
+    // Draws a picture turned and stretched by an affine map (a parallelogram) into the
+    // target's pixels itself, far faster than SDL's triangles; false when the triangles are
+    // anything else or the pixels cannot be written.
+    bool DrawTurnedQuad(const Bitmap& bitmap, std::span<const Vertex> vertices,
+                        std::span<const int> indices);
+    // Blends `c` over the target's pixels in `dst` (within the clip) itself; false when the
+    // target's pixels cannot be written directly.
+    bool BlendFill(const SDL_Rect& dst, Color c);
+    // The colour of every texel of `src` when they are all the same (remembered per texture).
+    std::optional<Color> UniformColor(const Bitmap& bitmap, const SDL_Rect& src);
+    // Sets the texture's blend mode (an SDL_BlendMode) where it differs from the one set.
+    static void SetBlendMode(SDL_Texture* texture, int mode);
+    // A block of a bitmap as drawn: stretched to width x height and its colour multiplied by
+    // `tint`.
+    struct Variant {
+        SDL_Rect source;
+        int width = 0;
+        int height = 0;
+        std::array<std::uint8_t, 3> tint{};
+        bool operator==(const Variant& o) const {
+            return source.x == o.source.x && source.y == o.source.y && source.w == o.source.w &&
+                   source.h == o.source.h && width == o.width && height == o.height &&
+                   tint == o.tint;
+        }
+    };
+    // The bitmap's variant as a texture of its own, once it is drawn a second time; null
+    // before (the caller stretches and tints as it draws).
+    SDL_Texture* VariantTexture(const Bitmap& bitmap, const Variant& wanted);
+    // Counts a frame shown, and now and then frees the textures no longer drawn.
+    void EndFrame();
     // Frees the textures of bitmaps that are gone or have not been drawn for a while.
     void SweepTextures();
 
@@ -73,7 +111,33 @@ private:
         std::weak_ptr<const Bitmap> bitmap;
         SDL_Texture* texture = nullptr;
         std::uint64_t lastFrame = 0;
+        // Every pixel opaque: drawn without a fade, it replaces what is under it.
+        bool opaque = false;
+        // Blocks of texels drawn from the texture, and their colour where every texel of the
+        // block is the same.
+        struct Block {
+            int x, y, w, h;
+            std::optional<Color> color;
+        };
+        std::vector<Block> blocks;
+        // Variants made into textures of their own, so that drawing them again is a plain
+        // copy, and the variants drawn once so far.
+        struct Made {
+            Variant variant;
+            SDL_Texture* texture;
+            std::uint64_t lastFrame;
+        };
+        std::vector<Made> variants;
+        struct Seen {
+            Variant variant;
+            std::uint64_t frame;
+        };
+        std::vector<Seen> seen;
     };
+
+    // Gives back the textures of an entry, and of one of its variants.
+    void Release(CachedTexture& entry);
+    void DestroyVariant(const CachedTexture::Made& made);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
@@ -86,7 +150,11 @@ private:
     // SDL's software renderer fills triangles pixel by pixel, far slower than it blits: an
     // upright quad, most of what the game draws, is blitted instead.
     bool blitQuads_ = false;
+    // The pixel format of every texture, chosen to match the target's (an SDL_PixelFormatEnum).
+    std::uint32_t textureFormat_ = 0;
     std::unordered_map<const Bitmap*, CachedTexture> textures_;
+    // Bytes held by the variants' textures.
+    std::size_t variantBytes_ = 0;
     std::uint64_t frame_ = 0;
 };
 

@@ -165,7 +165,7 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
 
 void SvgCache::CountParse(const std::string& name) {
     if (parses_++ == 0) {
-        Log::Info("Art: rasterizing with librsvg, " + name + " first" +
+        Log::Info("Art: rasterizing, " + name + " first" +
                   (diskDir_.empty() ? "" : "; the rasters are kept in " + diskDir_.string()));
     }
 }

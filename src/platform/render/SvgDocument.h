@@ -1,7 +1,5 @@
 #pragma once
 
-#include <librsvg/rsvg.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +9,8 @@
 
 namespace render {
 
-// One SVG document parsed with librsvg, and its pictures at any size.
+// One SVG document, parsed, and its pictures at any size: drawn with librsvg on the desktop,
+// with nanosvg in the browser.
 class SvgDocument {
 public:
     // Parses `text`; nullptr with `problem` set when librsvg cannot be opened, the text is
@@ -22,7 +21,13 @@ public:
     SvgDocument& operator=(const SvgDocument&) = delete;
 
     // FNV-1a of a document's bytes: what its rasters are made from, named by.
-    static std::uint64_t Hash(std::string_view text);
+    static std::uint64_t Hash(std::string_view text) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : text) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return h;
+    }
 
     // The document's size in SVG units.
     float width() const { return width_; }
@@ -33,8 +38,10 @@ public:
     std::shared_ptr<Bitmap> Render(int width, int height, std::string& problem) const;
 
 private:
-    explicit SvgDocument(RsvgHandle* handle) : handle_(handle) {}
-    RsvgHandle* handle_;
+    // The parsed document of the backend that draws it.
+    struct Parsed;
+    explicit SvgDocument(std::unique_ptr<Parsed> parsed);
+    std::unique_ptr<Parsed> parsed_;
     float width_ = 0;
     float height_ = 0;
 };

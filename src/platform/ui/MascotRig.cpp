@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Background.h"
 #include "platform/JsonNode.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -410,7 +411,7 @@ void MascotRig::Prefetch(int maxCategoryId) {
     last.maxCategoryId = maxCategoryId;
     last.data = nullptr;
     // The thread reads only its own copy of the text; Log is safe from any thread.
-    last.pending = std::async(std::launch::async, [text = last.text, maxCategoryId] {
+    last.pending = std::async(BackgroundLaunch, [text = last.text, maxCategoryId] {
         return FromText(text, std::string(FileResource) + ".json", maxCategoryId);
     });
 }

@@ -10,10 +10,8 @@
 
 namespace ui {
 
-namespace {
-
 // A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
-struct Affine {
+struct Skeleton::Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine Then(const Affine& local) const {
@@ -28,8 +26,6 @@ struct Affine {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};
     }
 };
-
-}  // namespace
 
 const Skeleton::TrackEntry& Skeleton::SetAnimation(int trackIndex, const std::string& name,
                                                    bool loop) {
@@ -102,37 +98,10 @@ void Skeleton::Step(float seconds) {
     }
 }
 
-void Skeleton::Draw(DrawContext& ctx) {
-    if (!data_ || data_->bones.empty()) {
-        return;
-    }
-    const Color base = DrawColor(ctx);
-    if (base.a <= 0) {
-        return;
-    }
-    const SkeletonData::Animation* anim = data_->FindAnimation(entry_.animationName);
-    float time = entry_.trackTime;
-    if (entry_.loop && loopPoseRate_ > 0 && resting_ <= 0) {
-        time = std::floor(time * loopPoseRate_) / loopPoseRate_;
-    }
-    const std::uint64_t version = engine().layoutVersion();
-    if (pose_.layoutVersion == version && pose_.data == data_.get() && pose_.animation == anim &&
-        pose_.time == time && pose_.base == base) {
-        for (const Quad& q : pose_.quads) {
-            ctx.DrawQuad(q.bitmap, q.corners, q.color);
-        }
-        return;
-    }
-    pose_ = {version, data_.get(), anim, time, base, {}};
+void Skeleton::Evaluate(const SkeletonData::Animation* anim, float time, Vector2 origin,
+                        std::vector<Affine>& world, std::vector<Vector2>& restScale,
+                        std::vector<Color>& colors) const {
     const std::size_t n = data_->bones.size();
-    std::vector<Affine> world(n);
-    // The scale of each bone in the setup pose: its picture is rasterized at that size, so
-    // that squash and stretch reuse one raster instead of making one per pose.
-    std::vector<Vector2> restScale(n, Vector2{1, 1});
-    std::vector<Color> colors(n);
-    const RectTransform& rt = rectTransform();
-    const Rect r = rt.rect();
-    const Vector2 origin = r.center();
     for (std::size_t i = 0; i < n; ++i) {
         const SkeletonData::Bone& bone = data_->bones[i];
         Vector2 pos = bone.position;
@@ -180,6 +149,61 @@ void Skeleton::Draw(DrawContext& ctx) {
                        ? world[static_cast<std::size_t>(bone.parent)].Then(local)
                        : Affine::Of(origin, 0, {1, 1}).Then(local);
     }
+}
+
+const std::vector<Vector2>& Skeleton::LargestScales(const SkeletonData::Animation* anim) {
+    if (largest_.data == data_.get() && largest_.animation == anim) {
+        return largest_.scales;
+    }
+    const std::size_t n = data_->bones.size();
+    largest_ = {data_.get(), anim, std::vector<Vector2>(n, Vector2{0, 0})};
+    std::vector<Affine> world(n);
+    std::vector<Vector2> restScale(n);
+    std::vector<Color> colors(n);
+    // Sampled more finely than any pose rate the game uses.
+    const float duration = anim != nullptr ? anim->duration : 0.0f;
+    const int samples = std::max(1, static_cast<int>(std::ceil(duration * 60.0f)));
+    for (int k = 0; k <= samples; ++k) {
+        Evaluate(anim, duration * static_cast<float>(k) / static_cast<float>(samples), {0, 0},
+                 world, restScale, colors);
+        for (std::size_t i = 0; i < n; ++i) {
+            Vector2& most = largest_.scales[i];
+            most.x = std::max(most.x, std::hypot(world[i].a, world[i].b));
+            most.y = std::max(most.y, std::hypot(world[i].c, world[i].d));
+        }
+    }
+    return largest_.scales;
+}
+
+void Skeleton::Draw(DrawContext& ctx) {
+    if (!data_ || data_->bones.empty()) {
+        return;
+    }
+    const Color base = DrawColor(ctx);
+    if (base.a <= 0) {
+        return;
+    }
+    const SkeletonData::Animation* anim = data_->FindAnimation(entry_.animationName);
+    float time = entry_.trackTime;
+    if (entry_.loop && loopPoseRate_ > 0 && resting_ <= 0) {
+        time = std::floor(time * loopPoseRate_) / loopPoseRate_;
+    }
+    const std::uint64_t version = engine().layoutVersion();
+    if (pose_.layoutVersion == version && pose_.data == data_.get() && pose_.animation == anim &&
+        pose_.time == time && pose_.base == base) {
+        for (const Quad& q : pose_.quads) {
+            ctx.DrawQuad(q.bitmap, q.corners, q.color);
+        }
+        return;
+    }
+    pose_ = {version, data_.get(), anim, time, base, {}};
+    const std::size_t n = data_->bones.size();
+    std::vector<Affine> world(n);
+    std::vector<Vector2> restScale(n, Vector2{1, 1});
+    std::vector<Color> colors(n);
+    const RectTransform& rt = rectTransform();
+    Evaluate(anim, time, rt.rect().center(), world, restScale, colors);
+    const std::vector<Vector2>& largest = LargestScales(anim);
     render::SvgCache& svg = render::SvgCache::Shared();
     const float pxPerUnit = std::abs(rt.lossyScale().x);
     for (std::size_t i = 0; i < n; ++i) {
@@ -196,12 +220,14 @@ void Skeleton::Draw(DrawContext& ctx) {
                                                 rt.TransformPoint(Vector3(m.Apply({x0, y1}))),
                                                 rt.TransformPoint(Vector3(m.Apply({x1, y1}))),
                                                 rt.TransformPoint(Vector3(m.Apply({x1, y0})))};
-        // The setup pose's size, unless the pose blows the picture up well beyond it.
-        auto rasterScale = [&](float posed, float rest) {
-            return posed > rest * MaxRasterStretch ? posed : rest;
+        // The setup pose's size, unless the animation blows the picture up well beyond it:
+        // then the largest size it reaches, so that every pose of the animation draws from
+        // the same raster, whichever poses a run happens to show.
+        auto rasterScale = [&](float most, float rest) {
+            return most > rest * MaxRasterStretch ? most : rest;
         };
-        const float sx = rasterScale(std::hypot(m.a, m.b), restScale[i].x) * pxPerUnit;
-        const float sy = rasterScale(std::hypot(m.c, m.d), restScale[i].y) * pxPerUnit;
+        const float sx = rasterScale(largest[i].x, restScale[i].x) * pxPerUnit;
+        const float sy = rasterScale(largest[i].y, restScale[i].y) * pxPerUnit;
         auto bmp =
             svg.Get(bone.sprite,
                     render::SvgCache::BucketSize(static_cast<int>(std::ceil(bone.size.x * sx))),

@@ -32,7 +32,8 @@ public:
     Skeleton() { SetRaycastTarget(false); }
 
     // A bone's picture is rasterized at its setup-pose size and stretched for its pose,
-    // unless the pose makes it more than this much larger (then at the posed size).
+    // unless the animation makes it more than this much larger (then at the largest size
+    // the animation gives it).
     static constexpr float MaxRasterStretch = 1.25f;
 
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data) { data_ = std::move(data); }
@@ -71,6 +72,15 @@ protected:
     void Update() override;
 
 private:
+    struct Affine;
+    // The bones' world maps, setup-pose scales and colours at `time` of `anim` (none: the
+    // setup pose), the skeleton's origin at `origin`.
+    void Evaluate(const SkeletonData::Animation* anim, float time, Vector2 origin,
+                  std::vector<Affine>& world, std::vector<Vector2>& restScale,
+                  std::vector<Color>& colors) const;
+    // The largest scale of each bone over the whole of `anim`, worked out once per animation.
+    const std::vector<Vector2>& LargestScales(const SkeletonData::Animation* anim);
+
     std::shared_ptr<const SkeletonData> data_;
     TrackEntry entry_;
     bool playing_ = false;
@@ -97,6 +107,12 @@ private:
         std::vector<Quad> quads;
     };
     Pose pose_;
+    struct Largest {
+        const SkeletonData* data = nullptr;
+        const SkeletonData::Animation* animation = nullptr;
+        std::vector<Vector2> scales;
+    };
+    Largest largest_;
 };
 
 }  // namespace ui

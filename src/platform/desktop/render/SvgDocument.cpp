@@ -1,5 +1,6 @@
 #include "platform/render/SvgDocument.h"
 
+#include <librsvg/rsvg.h>
 #include <algorithm>
 #include <cstdint>
 
@@ -8,13 +9,15 @@
 
 namespace render {
 
-std::uint64_t SvgDocument::Hash(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : text) {
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return h;
-}
+struct SvgDocument::Parsed {
+    explicit Parsed(RsvgHandle* h) : handle(h) {}
+    ~Parsed() { RsvgLibrary::Get()->object_unref(handle); }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+    RsvgHandle* handle;
+};
+
+SvgDocument::SvgDocument(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {}
 
 std::unique_ptr<SvgDocument> SvgDocument::Parse(const std::string& text, std::string& problem) {
     const RsvgLibrary* rsvg = RsvgLibrary::Get();
@@ -34,7 +37,7 @@ std::unique_ptr<SvgDocument> SvgDocument::Parse(const std::string& text, std::st
     if (handle == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<SvgDocument> doc(new SvgDocument(handle));
+    std::unique_ptr<SvgDocument> doc(new SvgDocument(std::make_unique<Parsed>(handle)));
     gdouble w = 0;
     gdouble h = 0;
     if (!rsvg->handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
@@ -53,9 +56,7 @@ std::unique_ptr<SvgDocument> SvgDocument::Parse(const std::string& text, std::st
     return doc;
 }
 
-SvgDocument::~SvgDocument() {
-    RsvgLibrary::Get()->object_unref(handle_);
-}
+SvgDocument::~SvgDocument() = default;
 
 std::shared_ptr<Bitmap> SvgDocument::Render(int width, int height, std::string& problem) const {
     const RsvgLibrary& rsvg = *RsvgLibrary::Get();
@@ -67,7 +68,7 @@ std::shared_ptr<Bitmap> SvgDocument::Render(int width, int height, std::string& 
     cairo.scale(cr.get(), width / width_, height / height_);
     const RsvgRectangle viewport{0, 0, width_, height_};
     GError* error = nullptr;
-    if (!rsvg.handle_render_document(handle_, cr.get(), &viewport, &error)) {
+    if (!rsvg.handle_render_document(parsed_->handle, cr.get(), &viewport, &error)) {
         problem = error != nullptr ? error->message : "unknown error";
         if (error != nullptr) {
             rsvg.error_free(error);

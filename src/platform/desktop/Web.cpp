@@ -17,26 +17,6 @@ const CurlLibrary& OpenCurl() {
     return *curl;
 }
 
-// curl's message may quote what the peer sent (a status line, a header): it is cut short and
-// kept to printable ASCII so that a hostile answer cannot put its bytes into the log.
-std::string Printable(std::string text) {
-    constexpr std::size_t MaxLength = 200;
-    if (text.size() > MaxLength) {
-        text.resize(MaxLength);
-        text += "...";
-    }
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7e) {
-            c = '?';
-        }
-    }
-    while (!text.empty() && (text.back() == '?' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 struct EasyDeleter {
     void operator()(CURL* easy) const { OpenCurl().easy_cleanup(easy); }
 };
@@ -92,26 +72,6 @@ Web::~Web() {
         transfer->request->done_ = true;
     }
     finished_.clear();
-}
-
-std::string Web::Request::address() const {
-    std::string address = url_.substr(0, url_.find_first_of("?#"));
-    const std::size_t scheme = address.find("://");
-    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-    const std::size_t hostEnd = address.find('/', hostStart);
-    const std::size_t at = address.rfind('@', hostEnd);
-    if (at != std::string::npos && at >= hostStart) {
-        address.erase(hostStart, at + 1 - hostStart);
-    }
-    return Printable(address);
-}
-
-std::string Web::Request::Describe() const {
-    return name_ + " request to " + address();
-}
-
-std::string Web::Request::errorLine() const {
-    return error_ + " (" + Describe() + ")";
 }
 
 std::size_t Web::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -248,13 +208,4 @@ void Web::Poll() {
         transfer->request->done_ = true;
         --pending_;
     }
-}
-
-WaitUntil Web::Await(std::shared_ptr<Request> request) {
-    return WaitUntil{[this, request = std::move(request)] {
-        if (!request->isDone()) {
-            Poll();
-        }
-        return request->isDone();
-    }};
 }
