@@ -29,12 +29,15 @@ std::vector<std::uint32_t> SortedIndex(const std::vector<std::string>& keys) {
     return order;
 }
 
-// A key given twice keeps its first position and its last value. Sorting keeps this O(n log n) for
-// objects with very many members.
-void MergeDuplicates(std::vector<std::string>& keys, std::vector<JsonNode>& children) {
+// A key given twice keeps its first position and its last value. Sorting keeps this O(n log n)
+// for objects with very many members; their sorted index is the answer when no key was given
+// twice (empty otherwise, and for small objects).
+std::vector<std::uint32_t> MergeDuplicates(std::vector<std::string>& keys,
+                                           std::vector<JsonNode>& children) {
     const std::size_t count = keys.size();
     std::vector<bool> dropped(count, false);
     bool anyDropped = false;
+    std::vector<std::uint32_t> order;
     if (count <= kLinearSearchMembers) {
         for (std::size_t i = 1; i < count; ++i) {
             for (std::size_t j = 0; j < i; ++j) {
@@ -46,7 +49,7 @@ void MergeDuplicates(std::vector<std::string>& keys, std::vector<JsonNode>& chil
             }
         }
     } else {
-        std::vector<std::uint32_t> order = SortedIndex(keys);
+        order = SortedIndex(keys);
         for (std::size_t run = 0; run < count;) {
             std::size_t next = run + 1;
             while (next < count && keys[order[next]] == keys[order[run]]) {
@@ -74,7 +77,9 @@ void MergeDuplicates(std::vector<std::string>& keys, std::vector<JsonNode>& chil
         }
         keys.resize(kept);
         children.resize(kept);
+        order.clear();
     }
+    return order;
 }
 
 }  // namespace
@@ -95,9 +100,9 @@ JsonNode JsonNode::MakeObject(std::vector<std::string> keys, std::vector<JsonNod
     auto container = std::make_shared<Container>();
     container->keys = std::move(keys);
     container->children = std::move(children);
-    MergeDuplicates(container->keys, container->children);
+    std::vector<std::uint32_t> order = MergeDuplicates(container->keys, container->children);
     if (container->keys.size() > kLinearSearchMembers) {
-        container->sorted = SortedIndex(container->keys);
+        container->sorted = order.empty() ? SortedIndex(container->keys) : std::move(order);
     }
     JsonNode node;
     node.kind_ = Kind::Object;
