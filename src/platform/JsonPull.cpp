@@ -241,6 +241,9 @@ JsonNode JsonPull::ParseArray(int depth) {
     ++pos_;  // '['
     std::vector<JsonNode> children;
     SkipSpace();
+    if (Peek() != ']') {
+        children.reserve(8);  // a board's lists: fewer regrowths
+    }
     while (Peek() != ']') {
         children.push_back(ParseValue(depth));
         SkipSpace();
@@ -368,8 +371,14 @@ std::string JsonPull::ParseString() {
         }
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            out.push_back(c);
-            ++pos_;
+            // The plain run up to the next quote, escape or multibyte character, at once.
+            std::size_t end = pos_ + 1;
+            while (end < text_.size() && text_[end] != '"' && text_[end] != '\\' &&
+                   static_cast<unsigned char>(text_[end]) < 0x80) {
+                ++end;
+            }
+            out.append(text_.substr(pos_, end - pos_));
+            pos_ = end;
             continue;
         }
         const std::size_t length = Utf8SequenceLength(text_, pos_);
