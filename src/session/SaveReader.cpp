@@ -31,10 +31,10 @@ std::pair<int, int> ParsePair(const std::string& text) {
 
 // The pairs of a hint or egg list; one that cannot be read names no cell and is left out, so
 // that the board keeps its found words.
-std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list, const char* what,
+std::vector<std::pair<int, int>> ReadPairs(const std::vector<JsonNode>& list, const char* what,
                                            std::vector<std::string>& dropped) {
     std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(list.Count());
+    pairs.reserve(list.size());
     for (const JsonNode& element : list) {
         try {
             pairs.push_back(ParsePair(element.Value()));
@@ -45,19 +45,140 @@ std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list, const char* wha
     return pairs;
 }
 
+// The members a board is made of, each as the board's tree gives it: a scalar's node, and
+// the element nodes of a list (an object's member values, as the tree iterates them; none
+// for a scalar). Every read of a board takes only these, so a board read member by member
+// from the text reads as its tree does.
+enum Member {
+    CategoryId,
+    LevelIndex,
+    WordBoardSize,
+    NextHintIndex,
+    PuzzleDimension,
+    EggsShown,
+    Version,
+    Words,
+    Puzzles,
+    FoundWords,
+    TileLetters,
+    HintLetters,
+    EggIndexes,
+    ExtraWords,
+    MemberCount
+};
+constexpr int kFirstList = Words;
+constexpr std::string_view kMemberNames[MemberCount] = {
+    "categoryId",  "levelIndex",  "wordBoardSize", "nextHintIndex", "puzzleDimension",
+    "eggsShown",   "version",     "words",         "puzzles",       "foundWords",
+    "tileLetters", "hintLetters", "eggIndexes",    "extraWords"};
+
+struct Members {
+    JsonNode scalars[kFirstList];
+    std::vector<JsonNode> lists[MemberCount - kFirstList];
+    bool present[MemberCount] = {};
+
+    const JsonNode& Scalar(Member m) const { return scalars[m]; }
+    const std::vector<JsonNode>& List(Member m) const { return lists[m - kFirstList]; }
+};
+
+int MemberOf(std::string_view key) {
+    const auto* found = std::find(std::begin(kMemberNames), std::end(kMemberNames), key);
+    return found == std::end(kMemberNames) ? -1 : static_cast<int>(found - kMemberNames);
+}
+
+Members FromTree(const JsonNode& board) {
+    Members members;
+    for (int m = 0; m < MemberCount; ++m) {
+        const JsonNode& value = board[kMemberNames[m]];
+        members.present[m] = !value.IsNone();
+        if (m < kFirstList) {
+            members.scalars[m] = value;
+        } else {
+            members.lists[m - kFirstList].assign(value.begin(), value.end());
+        }
+    }
+    return members;
+}
+
+// The members of the board object `pull` has stepped into, a key given twice with its last
+// value.
+Members FromPull(JsonPull& pull) {
+    Members members;
+    std::string key;
+    while (pull.NextMember(key)) {
+        const int m = MemberOf(key);
+        if (m < 0) {
+            (void)pull.Read();
+            continue;
+        }
+        members.present[m] = true;
+        if (m < kFirstList) {
+            members.scalars[m] = pull.Read();
+            continue;
+        }
+        std::vector<JsonNode>& list = members.lists[m - kFirstList];
+        list.clear();
+        if (pull.EnterArray()) {
+            while (pull.NextElement()) {
+                list.push_back(pull.Read());
+            }
+        } else {
+            const JsonNode value = pull.Read();
+            list.assign(value.begin(), value.end());
+        }
+    }
+    return members;
+}
+
+BoardState MakeBoard(const Members& board, std::vector<std::string>& dropped) {
+    BoardState state;
+    state.categoryId = board.Scalar(CategoryId).AsInt();
+    state.levelIndex = board.Scalar(LevelIndex).AsInt();
+    state.wordBoardSize = board.Scalar(WordBoardSize).AsInt();
+    state.nextHintIndex = board.Scalar(NextHintIndex).AsInt();
+    state.puzzleDimension = board.Scalar(PuzzleDimension).AsInt();
+    state.eggsShown = board.Scalar(EggsShown).AsBool();
+    state.version = board.Scalar(Version).AsInt();
+    for (const JsonNode& word : board.List(Words)) {
+        state.words.push_back(Utf::ToUtf16(word.Value()));
+    }
+    for (const JsonNode& puzzle : board.List(Puzzles)) {
+        state.puzzles.push_back(puzzle.Value());
+    }
+    for (const JsonNode& flag : board.List(FoundWords)) {
+        state.foundWords.push_back(flag.AsBool());
+    }
+    for (const JsonNode& letter : board.List(TileLetters)) {
+        const std::u16string text = Utf::ToUtf16(letter.Value());
+        if (text.size() != 1) {
+            throw std::invalid_argument("tile letter \"" + Log::Escaped(letter.Value()) +
+                                        "\" is not exactly one character");
+        }
+        state.tileLetters.push_back(text[0]);
+    }
+    state.hintLettersShown = ReadPairs(board.List(HintLetters), "hint letter", dropped);
+    if (board.present[EggIndexes]) {
+        state.eggIndexes = ReadPairs(board.List(EggIndexes), "egg", dropped);
+    }
+    for (const JsonNode& word : board.List(ExtraWords)) {
+        std::u16string extra = Utf::ToUtf16(word.Value());
+        if (std::find(state.extraWords.begin(), state.extraWords.end(), extra) ==
+            state.extraWords.end()) {
+            state.extraWords.push_back(std::move(extra));
+        }
+    }
+    return state;
+}
+
 // The boards of one "savedBoardStates" value, read from `pull`: every board the document
 // holds, or (in `fault`) the first that lacks a key every board has.
 void ReadBoards(JsonPull& pull, std::vector<SaveReader::Board>& boards, std::string& fault) {
     boards.clear();
     fault.clear();
     std::size_t position = 0;
-    auto take = [&](const JsonNode& board) {
-        ++position;
-        if (!fault.empty()) {
-            return;  // the document is refused; it is read on only to see that it parses
-        }
+    auto take = [&](const Members& board) {
         for (const std::string_view key : kBoardKeys) {
-            if (!board.HasKey(key)) {
+            if (!board.present[MemberOf(key)]) {
                 fault =
                     "board " + std::to_string(position) + " has no \"" + std::string(key) + "\"";
                 boards.clear();
@@ -66,21 +187,31 @@ void ReadBoards(JsonPull& pull, std::vector<SaveReader::Board>& boards, std::str
         }
         SaveReader::Board& read = boards.emplace_back();
         try {
-            read.state = SaveReader::ReadBoard(board, read.dropped);
+            read.state = MakeBoard(board, read.dropped);
         } catch (const std::exception& e) {
             read.error = e.what();
         }
     };
     if (pull.EnterArray()) {
         while (pull.NextElement()) {
-            take(pull.Read());
+            ++position;
+            if (!fault.empty()) {
+                (void)pull.Read();  // the document is refused; read on only to see it parses
+            } else if (pull.EnterObject()) {
+                take(FromPull(pull));
+            } else {
+                take(FromTree(pull.Read()));
+            }
         }
         return;
     }
     // Not an array: an object's member values stand for boards, as in the document's tree;
     // any other value holds none.
     for (const JsonNode& board : pull.Read()) {
-        take(board);
+        ++position;
+        if (fault.empty()) {
+            take(FromTree(board));
+        }
     }
 }
 
@@ -150,41 +281,5 @@ std::optional<SaveReader::Contents> SaveReader::Read(std::string_view text, std:
 }
 
 BoardState SaveReader::ReadBoard(const JsonNode& json, std::vector<std::string>& dropped) {
-    BoardState state;
-    state.categoryId = json["categoryId"].AsInt();
-    state.levelIndex = json["levelIndex"].AsInt();
-    state.wordBoardSize = json["wordBoardSize"].AsInt();
-    state.nextHintIndex = json["nextHintIndex"].AsInt();
-    state.puzzleDimension = json["puzzleDimension"].AsInt();
-    state.eggsShown = json["eggsShown"].AsBool();
-    state.version = json["version"].AsInt();
-    for (const JsonNode& word : json["words"]) {
-        state.words.push_back(Utf::ToUtf16(word.Value()));
-    }
-    for (const JsonNode& puzzle : json["puzzles"]) {
-        state.puzzles.push_back(puzzle.Value());
-    }
-    for (const JsonNode& flag : json["foundWords"]) {
-        state.foundWords.push_back(flag.AsBool());
-    }
-    for (const JsonNode& letter : json["tileLetters"]) {
-        const std::u16string text = Utf::ToUtf16(letter.Value());
-        if (text.size() != 1) {
-            throw std::invalid_argument("tile letter \"" + Log::Escaped(letter.Value()) +
-                                        "\" is not exactly one character");
-        }
-        state.tileLetters.push_back(text[0]);
-    }
-    state.hintLettersShown = ReadPairs(json["hintLetters"], "hint letter", dropped);
-    if (json.HasKey("eggIndexes")) {
-        state.eggIndexes = ReadPairs(json["eggIndexes"], "egg", dropped);
-    }
-    for (const JsonNode& word : json["extraWords"]) {
-        std::u16string extra = Utf::ToUtf16(word.Value());
-        if (std::find(state.extraWords.begin(), state.extraWords.end(), extra) ==
-            state.extraWords.end()) {
-            state.extraWords.push_back(std::move(extra));
-        }
-    }
-    return state;
+    return MakeBoard(FromTree(json), dropped);
 }

@@ -80,6 +80,13 @@ TEST(SaveReader, ReadsEachDocumentAsItsTreeDoes) {
              Board(1, ",\"eggsShown\":null,\"extraWords\":[\"EVE\",\"EVE\",5,[1]],") +
              ",],\"weeklyLevel\":NULL,}\n",
          ""},
+        {"a board's lists as an object, a text and null",
+         Document("[" +
+                  Board(1,
+                        ",\"words\":{\"a\":\"EV\",\"b\":\"EŞ\",\"a\":\"AB\"},"
+                        "\"puzzles\":\"0;1;2\",\"foundWords\":null,\"hintLetters\":[[1,2]]") +
+                  "]"),
+         ""},
         {"boards as an object's members",
          Document("{\"a\":" + Board(1) + ",\"b\":" + Board(2) + ",\"a\":" + Board(3) + "}"), ""},
         {"no boards", Document("null"), ""},
