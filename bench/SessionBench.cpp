@@ -1,17 +1,25 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/JsonNode.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "session/GameManager.h"
+#include "session/SaveComposer.h"
+#include "session/SaveReader.h"
+#include "session/SaveSeal.h"
 
 namespace {
 
@@ -57,13 +65,22 @@ struct SavingSession {
     GameManager* gm = nullptr;
 };
 
-// Save() as the frame pays for it in the game: the snapshot of the session as the save
-// file's text, handed to the writer, whose thread writes and flushes it meanwhile (the
-// write is waited for outside the timing).
+// Save() as the frame pays for it in the game: a word found on one board, then the snapshot
+// of the session handed to the writer, whose thread puts the text together, seals it, writes
+// and flushes it meanwhile (the write is waited for outside the timing).
 void BM_Save(benchmark::State& state) {
     SavingSession session(static_cast<int>(state.range(0)));
     session.gm->saveInBackground = true;
+    auto& boards = session.gm->SavedBoardStates();
+    session.gm->Save();  // the first save, which makes every board's text
+    session.gm->FlushSaves();
+    auto next = boards.begin();
     for (auto _ : state) {
+        next = next == boards.end() ? boards.begin() : next;
+        if (next != boards.end()) {
+            next->second->foundWords[1] = !next->second->foundWords[1];
+            ++next;
+        }
         session.gm->Save();
         state.PauseTiming();
         session.gm->FlushSaves();
@@ -71,7 +88,21 @@ void BM_Save(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + " boards");
 }
-BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+// A fixed count: the flushes to disk, outside the timing, would otherwise go on for minutes.
+BENCHMARK(BM_Save)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Iterations(200)->Unit(
+    benchmark::kMicrosecond);
+
+// The first save after a start, which makes the text of every board (later saves make only
+// the changed boards' texts).
+void BM_SaveFirstAfterStart(benchmark::State& state) {
+    SavingSession session(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SaveComposer composer;
+        benchmark::DoNotOptimize(composer.Take({}, session.gm->SavedBoardStates()));
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " boards");
+}
+BENCHMARK(BM_SaveFirstAfterStart)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Save() until the file is on disk: the snapshot, the text and the atomic replacement of
 // the file with its flushes.
@@ -93,7 +124,7 @@ void BM_SaveText(benchmark::State& state) {
         benchmark::DoNotOptimize(session.gm->SaveText());
     }
 }
-BENCHMARK(BM_SaveText)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveText)->Arg(1)->Arg(50)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveTextThroughValues(benchmark::State& state) {
     SavingSession session(static_cast<int>(state.range(0)));
@@ -106,6 +137,62 @@ void BM_SaveTextThroughValues(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveTextThroughValues)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Heap bytes in use now, from the allocator's own count.
+double HeapBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+// The sealed save file of a session of `boards` boards, as the game writes it.
+std::string SaveFile(int boards) {
+    SavingSession session(boards);
+    return SaveSeal::Seal(session.gm->SaveText());
+}
+
+// Reading a save file of N boards as the game does at start, a board at a time; "heldBytes"
+// is the heap the read contents hold (the boards), "fileBytes" the file's size.
+void BM_ReadSave(benchmark::State& state) {
+    const std::string text = SaveFile(static_cast<int>(state.range(0)));
+    double held = 0;
+    for (auto _ : state) {
+        const double before = HeapBytes();
+        std::string fault;
+        std::optional<SaveReader::Contents> contents = SaveReader::Read(text, fault);
+        held = HeapBytes() - before;
+        if (!contents) {
+            state.SkipWithError(fault.c_str());
+        }
+        benchmark::DoNotOptimize(contents);
+    }
+    state.counters["heldBytes"] = held;
+    state.counters["fileBytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadSave)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same file parsed into a tree of the whole document and the boards made from the
+// tree, as it was read before; "heldBytes" is the heap of both, before the tree goes.
+void BM_ReadSaveAsOneTree(benchmark::State& state) {
+    const std::string text = SaveFile(static_cast<int>(state.range(0)));
+    double held = 0;
+    for (auto _ : state) {
+        const double before = HeapBytes();
+        const JsonNode root = JsonNode::Parse(text);
+        std::vector<BoardState> boards;
+        for (const JsonNode& board : root["savedBoardStates"]) {
+            boards.push_back(GameManager::CreateBoardStateFromJson(board));
+        }
+        held = HeapBytes() - before;
+        benchmark::DoNotOptimize(boards);
+    }
+    state.counters["heldBytes"] = held;
+    state.counters["fileBytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadSaveAsOneTree)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 // Loading every category of a language of 20 categories x 30 levels.
 void BM_LoadAllCategories(benchmark::State& state) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Whole-process figures of the game, printed as one table with the micro-benchmarks.
 
-Usage: process_bench.py BUILD_DIR   (scripts/bench.sh runs it under Xvfb)
+Usage: process_bench.py BUILD_DIR [--scale]   (scripts/bench.sh runs it under Xvfb)
+
+--scale prints only the growth figures: start-up time and peak memory with 0 to 10,000
+saved boards, and with an art cache of 50,000 files.
 
 Each figure comes from the real binary: bench/firstpixel (built by scripts/bench.sh) for the
 time from exec to the first non-black pixel on the X screen and the peak resident memory of
@@ -11,14 +14,17 @@ the targets are printed beside the measured figures.
 """
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+BUILD = os.path.abspath(ARGS[0] if ARGS else "build/release")
 GAME = os.path.join(BUILD, "tilecross")
 BENCH = os.path.join(BUILD, "bench", "tilecross_bench")
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
@@ -195,11 +201,108 @@ def idle_cpu_percent(window="540x960", seconds=12.0, cmd=None):
             proc.wait(timeout=10)
 
 
+def a_real_board():
+    """The text of one board as the game saves it: a level of category 3 started and left."""
+    with tempfile.TemporaryDirectory() as d:
+        script = write_script(d, ["start 3 3", "wait 1"])
+        run_game(["--lang", "tr", "--headless", "--script", script], d, stats=False)
+        with open(os.path.join(d, "save.dat"), encoding="utf-8") as f:
+            text = f.read()
+    return re.search(r'"savedBoardStates":\[(.*)\],"lastWeeklyIndex"', text).group(1)
+
+
+def write_save(data_dir, board, count):
+    """A sealed save file of `count` boards, each the real board under its own level."""
+    boards = ",".join(re.sub(r'"levelIndex":\d+', f'"levelIndex":{1000 + i}', board, count=1)
+                      for i in range(count))
+    doc = ('{"currentGolds":120,"activeCategory":3,"activeLevelIndex":3,"savedBoardStates":['
+           + boards + '],"lastWeeklyIndex":-1,"weeklyLevel":""}')
+    crc = zlib.crc32(doc.encode("utf-8"))
+    with open(os.path.join(data_dir, "save.dat"), "w", encoding="utf-8") as f:
+        f.write(doc[:-1] + f',"checksum":"{crc:08x}"}}')
+
+
+def run_own_peak(args, data_dir):
+    """Runs the game to its end; returns (stats dict, launch time, peak RSS in MiB of the
+    game's own process). The stats' peakResidentKiB is getrusage's, which keeps the high
+    mark of the process that started it across the exec (this script's, when larger): the
+    game's own mark is VmHWM, read from /proc while it runs."""
+    stats_file = os.path.join(data_dir, "stats.json")
+    launched = time.monotonic()
+    proc = subprocess.Popen([GAME, "--data-dir", data_dir] + args + ["--stats", stats_file],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak_kib = 0
+    while proc.poll() is None:
+        try:
+            with open(f"/proc/{proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak_kib = max(peak_kib, int(line.split()[1]))
+        except (FileNotFoundError, ProcessLookupError, ValueError):
+            pass
+        time.sleep(0.002)
+    if proc.returncode != 0:
+        raise RuntimeError(f"the game ended with {proc.returncode}")
+    with open(stats_file) as f:
+        return json.load(f), launched, peak_kib / 1024.0
+
+
+def later_starts(prepare):
+    """Median milliseconds to the first shown frame and median peak RSS (MiB) of headless
+    later starts in a data folder made by `prepare` (its art cache warmed by one start)."""
+    times, rss = [], []
+    args = ["--lang", "tr", "--headless", "--frames", "2"]
+    with tempfile.TemporaryDirectory() as d:
+        prepare(d)
+        run_game(args, d)
+        for _ in range(RUNS):
+            prepare(d)
+            s, launched, peak = run_own_peak(args, d)
+            times.append((s["firstPresentSteadySeconds"] - launched) * 1000.0)
+            rss.append(peak)
+    return statistics.median(times), statistics.median(rss)
+
+
+def scale_rows():
+    """Start-up and peak memory as the saved boards and the art cache grow."""
+    rows = []
+    board = a_real_board()
+    base = None
+    for count in (0, 100, 1000, 10000):
+        ms, mib = later_starts(lambda d, n=count: write_save(d, board, n))
+        base = base or (ms, mib)
+        rows.append((f"later start, headless, {count} saved boards",
+                     f"{ms:.0f} ms {mib:.1f} MiB",
+                     f"{ms / base[0]:.2f} x time, {mib / base[1]:.2f} x memory"
+                     + (" (target <= 1.10 x)" if count <= 1000 else "")))
+
+    def art_files(d, count):
+        art = os.path.join(d, "cache", "art")
+        os.makedirs(art, exist_ok=True)
+        for i in range(count):
+            open(os.path.join(art, f"bench{i}-00112233aabbccdd-120x96.rgba"), "a").close()
+
+    for count in (0, 50000):
+        ms, mib = later_starts(lambda d, n=count: art_files(d, n))
+        rows.append((f"later start, headless, art cache + {count} files",
+                     f"{ms:.0f} ms {mib:.1f} MiB", ""))
+    return rows
+
+
+def print_rows(rows):
+    width = max(len(r[0]) for r in rows)
+    print(f"{'figure':<{width}}  {'measured':>14}  target")
+    print(f"{'-' * width}  {'-' * 14}  ------")
+    for name, value, target in rows:
+        print(f"{name:<{width}}  {value:>14}  {target}")
+
+
 def micro_benchmarks():
     if not os.path.exists(BENCH):
         return {}
     out = subprocess.run([BENCH, "--benchmark_format=json",
-                          "--benchmark_filter=BM_Save/|BM_SaveToDisk/|BM_LoadAllCategories|BM_HostileEndpoint"],
+                          "--benchmark_filter=BM_Save/|BM_SaveToDisk/|BM_LoadAllCategories|BM_HostileEndpoint"
+                          "|BM_ReadSave|BM_SaveFirstAfterStart|BM_ArtCacheListing"],
                          capture_output=True, text=True, check=True)
     figures = {}
     for b in json.loads(out.stdout)["benchmarks"]:
@@ -209,6 +312,9 @@ def micro_benchmarks():
 
 
 def main():
+    if "--scale" in sys.argv[1:]:
+        print_rows(scale_rows())
+        return
     rows = []
     head = first_frame_ms(["--headless"])
     rows.append(("first frame by the game's own clock, headless, first start",
@@ -266,11 +372,25 @@ def main():
     rows.append(("peak RSS, a level in each language, headless, later start", f"{later:.1f} MiB",
                  ""))
     micro = micro_benchmarks()
-    for n in (10, 100, 500):
+    for n in (10, 100, 500, 1000, 10000):
         key = f"BM_Save/{n}"
         if key in micro:
             rows.append((f"Save() with {n} boards, on the frame", f"{micro[key]:.3f} ms",
-                         "< 5 ms" if n == 500 else ""))
+                         "< 2 ms" if n == 1000 else ""))
+    for n in (1000, 10000):
+        key = f"BM_SaveFirstAfterStart/{n}"
+        if key in micro:
+            rows.append((f"first save after a start, {n} boards", f"{micro[key]:.3f} ms", ""))
+    for n in (0, 1000, 10000):
+        for name, what in (("BM_ReadSave", "a board at a time"),
+                           ("BM_ReadSaveAsOneTree", "as one tree (before)")):
+            key = f"{name}/{n}"
+            if key in micro:
+                rows.append((f"reading a save of {n} boards, {what}", f"{micro[key]:.2f} ms",
+                             ""))
+    if "BM_ArtCacheListing/50000" in micro:
+        rows.append(("art cache listing, 50,000 files", f"{micro['BM_ArtCacheListing/50000']:.1f} ms",
+                     ""))
     if "BM_SaveToDisk/500" in micro:
         rows.append(("Save() with 500 boards, until on disk (writer thread)",
                      f"{micro['BM_SaveToDisk/500']:.3f} ms", ""))
@@ -280,11 +400,8 @@ def main():
     for key in sorted(k for k in micro if k.startswith("BM_HostileEndpoint/")):
         case = key.split("/")[1].replace("_", " ")
         rows.append((f"worst frame, hostile endpoint: {case}", f"{micro[key]:.2f} ms", "< 50 ms"))
-    width = max(len(r[0]) for r in rows)
-    print(f"{'figure':<{width}}  {'measured':>14}  target")
-    print(f"{'-' * width}  {'-' * 14}  ------")
-    for name, value, target in rows:
-        print(f"{name:<{width}}  {value:>14}  {target}")
+    rows += scale_rows()
+    print_rows(rows)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,10 @@ public:
 
     // Queues `content` for `file`; returns the ticket that Written() and the result carry.
     std::uint64_t Write(std::filesystem::path file, std::string content, bool keepBackup);
+    // The same, the content made by `make` on the writer's thread when its turn comes (never,
+    // when newer content replaces it first). An exception from `make` fails the write.
+    std::uint64_t Write(std::filesystem::path file, std::function<std::string()> make,
+                        bool keepBackup);
     // Blocks until everything queued so far has been written (or has failed).
     void Flush();
     // True when the write of `ticket` is over: it, or a newer content of its file that
@@ -42,7 +47,7 @@ public:
 private:
     struct Job {
         std::filesystem::path file;
-        std::string content;
+        std::function<std::string()> make;
         bool keepBackup = false;
         std::uint64_t ticket = 0;
         // The oldest ticket this job stands for: that of the content it replaced, if any.

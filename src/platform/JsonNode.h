@@ -33,7 +33,8 @@ private:
 // MaxInputBytes of text, MaxDepth levels of nesting and MaxNodes values. Strings must be
 // valid UTF-8, and \u escapes must pair their surrogates.
 //
-// Copies are cheap: nodes share their (immutable) children.
+// Copies are cheap: nodes share their (immutable) children. JsonPull reads the same texts a
+// member at a time.
 class JsonNode {
 public:
     enum class Kind : std::uint8_t { None, Null, Bool, Number, String, Array, Object };
@@ -93,8 +94,13 @@ public:
     const JsonNode* end() const { return Children().data() + Children().size(); }
 
 private:
-    friend class JsonNodeParser;
+    friend class JsonPull;
     struct Container;
+
+    // The containers of a parsed text; an object's key given twice keeps its first position
+    // and its last value.
+    static JsonNode MakeArray(std::vector<JsonNode> children);
+    static JsonNode MakeObject(std::vector<std::string> keys, std::vector<JsonNode> children);
 
     Kind kind_ = Kind::None;
     std::string text_;

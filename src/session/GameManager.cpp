@@ -18,7 +18,6 @@
 #include "platform/ConfigFile.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
-#include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -28,6 +27,8 @@
 #include "platform/Utf.h"
 #include "session/InterstitialPacing.h"
 #include "session/Popup.h"
+#include "session/SaveComposer.h"
+#include "session/SaveReader.h"
 #include "session/SaveSeal.h"
 
 namespace {
@@ -43,29 +44,6 @@ int SaturatingAdd(int a, int b) {
 
 std::string PairText(const std::pair<int, int>& pair) {
     return std::to_string(pair.first) + "," + std::to_string(pair.second);
-}
-
-std::pair<int, int> ParsePair(const std::string& text) {
-    const auto parts = Utilities::Split(text, ',');
-    if (parts.size() < 2) {
-        throw std::invalid_argument("pair \"" + Log::Escaped(text) + "\" has no comma");
-    }
-    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1])};
-}
-
-// The pairs of a hint or egg list; one that cannot be read names no cell and is left out, so
-// that the board keeps its found words.
-std::vector<std::pair<int, int>> ReadPairs(const JsonNode& list, const char* what) {
-    std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(list.Count());
-    for (const JsonNode& element : list) {
-        try {
-            pairs.push_back(ParsePair(element.Value()));
-        } catch (const std::invalid_argument& e) {
-            Log::Warning(std::string("GameManager.LoadSave dropped ") + what + " " + e.what());
-        }
-    }
-    return pairs;
 }
 
 bool IsLoopbackHttp(const std::string& url) {
@@ -890,197 +868,28 @@ JsonValue GameManager::ConvertBoardStateToJson(const BoardState& boardState) {
 }
 
 GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& json) {
-    BoardState state;
-    state.categoryId = json["categoryId"].AsInt();
-    state.levelIndex = json["levelIndex"].AsInt();
-    state.wordBoardSize = json["wordBoardSize"].AsInt();
-    state.nextHintIndex = json["nextHintIndex"].AsInt();
-    state.puzzleDimension = json["puzzleDimension"].AsInt();
-    state.eggsShown = json["eggsShown"].AsBool();
-    state.version = json["version"].AsInt();
-    for (const JsonNode& word : json["words"]) {
-        state.words.push_back(Utf::ToUtf16(word.Value()));
-    }
-    for (const JsonNode& puzzle : json["puzzles"]) {
-        state.puzzles.push_back(puzzle.Value());
-    }
-    for (const JsonNode& flag : json["foundWords"]) {
-        state.foundWords.push_back(flag.AsBool());
-    }
-    for (const JsonNode& letter : json["tileLetters"]) {
-        const std::u16string text = Utf::ToUtf16(letter.Value());
-        if (text.size() != 1) {
-            throw std::invalid_argument("tile letter \"" + Log::Escaped(letter.Value()) +
-                                        "\" is not exactly one character");
-        }
-        state.tileLetters.push_back(text[0]);
-    }
-    state.hintLettersShown = ReadPairs(json["hintLetters"], "hint letter");
-    if (json.HasKey("eggIndexes")) {
-        state.eggIndexes = ReadPairs(json["eggIndexes"], "egg");
-    }
-    for (const JsonNode& word : json["extraWords"]) {
-        std::u16string extra = Utf::ToUtf16(word.Value());
-        if (std::find(state.extraWords.begin(), state.extraWords.end(), extra) ==
-            state.extraWords.end()) {
-            state.extraWords.push_back(std::move(extra));
-        }
+    std::vector<std::string> dropped;
+    BoardState state = SaveReader::ReadBoard(json, dropped);
+    for (const std::string& line : dropped) {
+        Log::Warning("GameManager.LoadSave dropped " + line);
     }
     return state;
 }
 
-namespace {
-
-// The writers of SaveText: the forms of Utilities::ConvertToJsonString, without a value tree.
-void AppendKey(std::string& out, std::string_view key) {
-    out += '"';
-    out += key;
-    out += "\":";
+SaveComposer::Header GameManager::SaveHeader() const {
+    return {currentGolds_,    activeCategoryId_, activeLevelIndex_,
+            lastWeeklyIndex_, weeklyLevel_,      extraWordCount_};
 }
-
-void AppendInt(std::string& out, std::string_view key, int value) {
-    AppendKey(out, key);
-    char digits[16];  // holds every int
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-    out += ',';
-}
-
-// A UTF-16 text as a quoted string. Letters need no escape and are encoded in place; the
-// rare text with a character to escape or a surrogate takes the general path, which also
-// refuses an unpaired surrogate as ever.
-void AppendQuoted(std::string& out, std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (c < 0x20 || c == u'"' || c == u'\\' || (c >= 0xD800 && c <= 0xDFFF)) {
-            JsonWriter::AppendQuoted(out, Utf::ToUtf8(text));
-            return;
-        }
-    }
-    out += '"';
-    for (const char16_t c : text) {
-        Utf::AppendUtf8(out, c);
-    }
-    out += '"';
-}
-
-void AppendBool(std::string& out, bool value) {
-    out += value ? "True" : "False";
-}
-
-void AppendPairs(std::string& out, std::string_view key,
-                 const std::vector<std::pair<int, int>>& pairs) {
-    AppendKey(out, key);
-    out += '[';
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        out += '"';
-        out += std::to_string(pairs[i].first);
-        out += ',';
-        out += std::to_string(pairs[i].second);
-        out += '"';
-    }
-    out += ']';
-}
-
-void AppendWords(std::string& out, std::string_view key, const std::vector<std::u16string>& words) {
-    AppendKey(out, key);
-    out += '[';
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        AppendQuoted(out, words[i]);
-    }
-    out += ']';
-}
-
-void AppendBoardState(std::string& out, const BoardState& board) {
-    out += '{';
-    AppendInt(out, "categoryId", board.categoryId);
-    AppendInt(out, "levelIndex", board.levelIndex);
-    AppendInt(out, "wordBoardSize", board.wordBoardSize);
-    AppendInt(out, "nextHintIndex", board.nextHintIndex);
-    AppendInt(out, "puzzleDimension", board.puzzleDimension);
-    AppendInt(out, "version", board.version);
-    AppendKey(out, "eggsShown");
-    AppendBool(out, board.eggsShown);
-    out += ',';
-    AppendWords(out, "words", board.words);
-    out += ',';
-    AppendKey(out, "puzzles");
-    out += '[';
-    for (std::size_t i = 0; i < board.puzzles.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        JsonWriter::AppendQuoted(out, board.puzzles[i]);
-    }
-    out += "],";
-    AppendKey(out, "foundWords");
-    out += '[';
-    for (std::size_t i = 0; i < board.foundWords.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        AppendBool(out, board.foundWords[i]);
-    }
-    out += "],";
-    AppendKey(out, "tileLetters");
-    out += '[';
-    for (std::size_t i = 0; i < board.tileLetters.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        AppendQuoted(out, std::u16string_view(&board.tileLetters[i], 1));
-    }
-    out += "],";
-    AppendPairs(out, "hintLetters", board.hintLettersShown);
-    out += ',';
-    AppendPairs(out, "eggIndexes", board.eggIndexes);
-    if (!board.extraWords.empty()) {
-        out += ',';
-        AppendWords(out, "extraWords", board.extraWords);
-    }
-    out += '}';
-}
-
-}  // namespace
 
 std::string GameManager::SaveText() const {
-    std::string out;
-    // About the size of a board of the last categories; one allocation for most saves.
-    out.reserve(256 + savedBoardStates_.size() * 640 + weeklyLevel_.size());
-    out += '{';
-    AppendInt(out, "currentGolds", currentGolds_);
-    AppendInt(out, "activeCategory", activeCategoryId_);
-    AppendInt(out, "activeLevelIndex", activeLevelIndex_);
-    AppendKey(out, "savedBoardStates");
-    out += '[';
-    bool first = true;
-    for (const auto& [id, state] : savedBoardStates_) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        AppendBoardState(out, *state);
-    }
-    out += "],";
-    AppendInt(out, "lastWeeklyIndex", lastWeeklyIndex_);
-    AppendKey(out, "weeklyLevel");
-    JsonWriter::AppendQuoted(out, weeklyLevel_);
-    if (extraWordCount_ > 0) {
-        out += ',';
-        AppendInt(out, "extraWordCount", extraWordCount_);
-        out.pop_back();
-    }
-    out += '}';
-    return out;
+    return SaveComposer::Text(SaveHeader(), savedBoardStates_);
 }
 
 void GameManager::Save() {
-    auto save =
-        std::make_shared<PendingSave>(PendingSave{SaveDataPath(), SaveSeal::Seal(SaveText())});
+    // The frame pays for the boards changed since the last save; the document is put
+    // together and sealed on the writer's thread.
+    auto save = std::make_shared<PendingSave>(
+        PendingSave{SaveDataPath(), saveComposer_.Take(SaveHeader(), savedBoardStates_)});
     pendingSaves_.push_back(save);
     if (isActiveAndEnabled()) {
         StartRoutine(SaveData(save));
@@ -1116,7 +925,10 @@ std::uint64_t GameManager::QueueSaves() {
         if (std::none_of(std::next(it), due.end(), [&](const std::shared_ptr<PendingSave>& later) {
                 return later->path == path;
             })) {
-            ticket = saveWriter_.Write(path, std::move((*it)->text), true);
+            ticket = saveWriter_.Write(
+                path,
+                [snapshot = std::move((*it)->snapshot)] { return SaveSeal::Seal(snapshot.Text()); },
+                true);
         }
     }
     return ticket;
@@ -1156,65 +968,16 @@ void GameManager::TellPlayer(const std::string& key) {
 
 namespace {
 
-// Keys every save document has had, at its top and in each board: the player's gold and
-// place, and what makes a board. Read with their defaults, a damaged one would reset the
-// gold or the place or lose the board. The other keys came later or only add to a board,
-// and keep their defaults for older files.
-constexpr std::string_view kDocumentKeys[] = {"currentGolds", "activeCategory", "activeLevelIndex",
-                                              "savedBoardStates"};
-constexpr std::string_view kBoardKeys[] = {"categoryId",      "levelIndex", "wordBoardSize",
-                                           "puzzleDimension", "words",      "puzzles",
-                                           "foundWords",      "tileLetters"};
-
-// The parsed document of a save file, or nullopt with `fault` saying what is wrong with it.
-// A file whose checksum fails, or that lacks a key every save has, is as damaged as one that
-// does not parse: reading on would take a damaged key for a missing one and its default.
-std::optional<JsonNode> ReadSaveDocument(const std::filesystem::path& file, std::string& text,
-                                         std::string& fault) {
-    const std::optional<std::string> read = FileIO::ReadAll(file);
+// The contents of a save file, or nullopt with `fault` saying what is wrong with it.
+std::optional<SaveReader::Contents> ReadSaveDocument(const std::filesystem::path& file,
+                                                     std::string& text, std::string& fault) {
+    std::optional<std::string> read = FileIO::ReadAll(file);
     if (!read) {
         fault = FileIO::Exists(file) ? "it cannot be read" : "it is missing";
         return std::nullopt;
     }
-    text = *read;
-    const SaveSeal::State seal = SaveSeal::Check(text);
-    if (seal == SaveSeal::State::Broken) {
-        fault = "its checksum does not match its text";
-        return std::nullopt;
-    }
-    JsonNode root;
-    try {
-        root = JsonNode::Parse(text);
-    } catch (const JsonError& e) {
-        fault = e.what();
-        return std::nullopt;
-    }
-    if (!root.IsObject()) {
-        fault = "it is not a JSON object";
-        return std::nullopt;
-    }
-    if (seal == SaveSeal::State::Unsealed && root.HasKey(std::string(SaveSeal::Key))) {
-        fault = "its checksum is not at its end";
-        return std::nullopt;
-    }
-    for (const std::string_view key : kDocumentKeys) {
-        if (!root.HasKey(std::string(key))) {
-            fault = "it has no \"" + std::string(key) + "\"";
-            return std::nullopt;
-        }
-    }
-    std::size_t position = 0;
-    for (const JsonNode& board : root["savedBoardStates"]) {
-        ++position;
-        for (const std::string_view key : kBoardKeys) {
-            if (!board.HasKey(std::string(key))) {
-                fault =
-                    "board " + std::to_string(position) + " has no \"" + std::string(key) + "\"";
-                return std::nullopt;
-            }
-        }
-    }
-    return root;
+    text = std::move(*read);
+    return SaveReader::Read(text, fault);
 }
 
 // Puts `text`, a backup found whole, at `file` in one rename: `file` (when it is there) and
@@ -1254,8 +1017,8 @@ bool GameManager::LoadSave() {
     std::string text;
     std::string fault;
     if (hasFile) {
-        if (std::optional<JsonNode> root = ReadSaveDocument(path, text, fault)) {
-            ApplySave(*root);
+        if (std::optional<SaveReader::Contents> contents = ReadSaveDocument(path, text, fault)) {
+            ApplySave(std::move(*contents));
             return true;
         }
     } else {
@@ -1265,7 +1028,7 @@ bool GameManager::LoadSave() {
     // The save file is damaged or gone; its backup is the file of the save before.
     std::string backupText;
     std::string backupFault = "there is none";
-    std::optional<JsonNode> backupRoot;
+    std::optional<SaveReader::Contents> backupRoot;
     if (FileIO::Exists(backup)) {
         backupRoot = ReadSaveDocument(backup, backupText, backupFault);
     }
@@ -1284,7 +1047,7 @@ bool GameManager::LoadSave() {
                    (hasFile ? ", kept as " + keptAs : std::string()) + "; loaded the backup " +
                    backup.string());
         TellPlayer(hasFile ? "saveRestored" : "saveRecovered");
-        ApplySave(*backupRoot);
+        ApplySave(std::move(*backupRoot));
         return true;
     }
     // Nothing usable: both files are kept aside, never overwritten by the fresh start.
@@ -1300,18 +1063,19 @@ bool GameManager::LoadSave() {
     return false;
 }
 
-void GameManager::ApplySave(const JsonNode& root) {
-    currentGolds_ = root["currentGolds"].AsInt();
+void GameManager::ApplySave(SaveReader::Contents contents) {
+    currentGolds_ = contents.currentGolds.AsInt();
     std::map<std::string, std::shared_ptr<BoardState>> boards;
-    for (const JsonNode& element : root["savedBoardStates"]) {
-        BoardState state;
-        try {
-            state = CreateBoardStateFromJson(element);
-        } catch (const std::exception& e) {
+    for (SaveReader::Board& read : contents.boards) {
+        for (const std::string& line : read.dropped) {
+            Log::Warning("GameManager.LoadSave dropped " + line);
+        }
+        if (!read.error.empty()) {
             Log::Error(std::string("GameManager.LoadSave refused a board that cannot be read: ") +
-                       e.what());
+                       read.error);
             continue;
         }
+        BoardState& state = read.state;
         const std::string id = Utilities::FormatBoardId(state.categoryId, state.levelIndex);
         for (const std::string& mended : Utilities::MendBoardState(state)) {
             Log::Warning("GameManager.LoadSave board " + id + ": " + mended);
@@ -1330,8 +1094,8 @@ void GameManager::ApplySave(const JsonNode& root) {
         boards.emplace(id, std::make_shared<BoardState>(std::move(state)));
     }
     savedBoardStates_ = std::move(boards);
-    activeCategoryId_ = root["activeCategory"].AsInt();
-    activeLevelIndex_ = root["activeLevelIndex"].AsInt();
+    activeCategoryId_ = contents.activeCategory.AsInt();
+    activeLevelIndex_ = contents.activeLevelIndex.AsInt();
     if (activeLevelIndex_ < 0) {
         // No level lies before the first: read as it stands, the category would count as
         // done and be skipped.
@@ -1339,14 +1103,14 @@ void GameManager::ApplySave(const JsonNode& root) {
                      " is before the first level; taken as 0");
         activeLevelIndex_ = 0;
     }
-    if (root.HasKey("lastWeeklyIndex")) {
-        lastWeeklyIndex_ = root["lastWeeklyIndex"].AsInt();
+    if (!contents.lastWeeklyIndex.IsNone()) {
+        lastWeeklyIndex_ = contents.lastWeeklyIndex.AsInt();
     }
-    if (root.HasKey("weeklyLevel")) {
-        weeklyLevel_ = root["weeklyLevel"].Value();
+    if (!contents.weeklyLevel.IsNone()) {
+        weeklyLevel_ = contents.weeklyLevel.Value();
     }
     // Absent in files from before extra words: none found yet.
-    extraWordCount_ = std::max(0, root["extraWordCount"].AsInt());
+    extraWordCount_ = std::max(0, contents.extraWordCount.AsInt());
 }
 
 // ---------------------------------------------------------------- popups

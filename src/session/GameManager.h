@@ -39,6 +39,8 @@
 #include "session/IWordGrid.h"
 #include "session/PopupData.h"
 #include "session/PopupInfo.h"
+#include "session/SaveComposer.h"
+#include "session/SaveReader.h"
 
 class SceneObject;
 
@@ -279,8 +281,11 @@ protected:
 private:
     struct PendingSave {
         std::filesystem::path path;
-        std::string text;
+        SaveComposer::Snapshot snapshot;
     };
+
+    // The members of the save document beside its boards, as they are now.
+    SaveComposer::Header SaveHeader() const;
 
     void SetupActiveBoard();
     void BoardComplete();
@@ -291,8 +296,8 @@ private:
     // file could not be read); true when it moved.
     bool MovePastUnplayableLevels();
     bool LoadSave();
-    // Reads a parsed save document into the session.
-    void ApplySave(const JsonNode& root);
+    // Reads the contents of a save file into the session.
+    void ApplySave(SaveReader::Contents contents);
     // Holds its snapshot weakly: one written by FlushSaves is freed at once.
     Routine SaveData(std::weak_ptr<PendingSave> save);
     // Hands the newest snapshot of each file to the writer; the ticket of the last one, 0
@@ -345,6 +350,8 @@ private:
     std::optional<ObjectPool> letterTilePool_;
     std::deque<std::shared_ptr<PendingSave>> pendingSaves_;
     FileWriter saveWriter_;
+    // The text of each board as last saved, made again only when the board has changed.
+    SaveComposer saveComposer_;
     // The player was told that saving fails; cleared by the next save that succeeds.
     bool saveFailureShown_ = false;
     std::string endpointBaseUrl_;

@@ -237,6 +237,46 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
     }
 }
 
+// A cache folder that has grown over its budget is emptied of the cache's own files at the
+// next start, however many there are; anything else in it stays. Under the budget nothing
+// is touched. (The files are sparse: their sizes count, not their blocks.)
+TEST(SvgCache, ADiskCacheOverItsBudgetIsEmptiedOfItsOwnFilesAlone) {
+    TempFolder tmp;
+    const std::filesystem::path disk = tmp / "art";
+    std::filesystem::create_directories(disk / "kept.rgba");
+    WriteFile(disk / "notes.txt", "not the cache's");
+    const std::uintmax_t fileBytes = 24 << 10;
+    const int underBudget = static_cast<int>(render::SvgCache::DiskBudget / fileBytes) - 8;
+    auto fill = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::filesystem::path file =
+                disk / ("sprite-" + std::to_string(i) + (i % 2 == 0 ? "-8x8.rgba" : ".size"));
+            WriteFile(file, "");
+            std::filesystem::resize_file(file, fileBytes);
+        }
+    };
+    auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(disk),
+                             std::filesystem::directory_iterator());
+    };
+    fill(0, underBudget);
+    {
+        Log::Capture log;
+        render::SvgCache(tmp.path()).SetDiskCache(disk);
+        EXPECT_EQ(count(), underBudget + 2);
+        EXPECT_EQ(log.Count(Log::Level::Info, "emptied"), 0);
+    }
+    fill(underBudget, underBudget + 16);
+    {
+        Log::Capture log;
+        render::SvgCache(tmp.path()).SetDiskCache(disk);
+        EXPECT_EQ(count(), 2);
+        EXPECT_TRUE(std::filesystem::is_directory(disk / "kept.rgba"));
+        EXPECT_TRUE(std::filesystem::exists(disk / "notes.txt"));
+        EXPECT_EQ(log.Count(Log::Level::Info, "emptied"), 1);
+    }
+}
+
 // The saves come before the cache: no raster is kept where it would leave less than the
 // reserve free on the disk, and once there is room again rasters are kept as before.
 TEST(SvgCache, TheDiskCacheLeavesItsReserveFreeForTheSaves) {

@@ -450,3 +450,54 @@ TEST_F(SessionTest, SavesInTheBackgroundLandNewestAndLogTheirFailures) {
     gm.FlushSaves();  // waits for the writer, as the game does when it stops
     EXPECT_EQ(savedGolds(), 43);
 }
+
+// A save makes again only the text of boards changed since the last one: whatever changed,
+// in place or by a new board under an old id, in the board in play or any other, the file
+// holds every board as it is now.
+TEST_F(SessionTest, EverySaveWritesEachBoardAsItIsNow) {
+    WriteFile(SavePath(), Document(kBoard));
+    GameManager& gm = Build();
+    gm.LanguageSet();
+    auto& boards = gm.SavedBoardStates();
+    BoardState other = *boards.at("1_1");
+    other.levelIndex = 4;
+    boards["1_4"] = std::make_shared<BoardState>(other);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"a word found", [&] { boards.at("1_1")->foundWords[1] = true; }},
+        {"an extra word", [&] { boards.at("1_4")->extraWords.push_back(u"EVE"); }},
+        {"a hint", [&] { boards.at("1_4")->hintLettersShown.emplace_back(0, 1); }},
+        {"a letter", [&] { boards.at("1_1")->tileLetters[3] = u'Ç'; }},
+        {"eggs shown", [&] { boards.at("1_4")->eggsShown = false; }},
+        {"another board under an old id",
+         [&] {
+             auto fresh = std::make_shared<BoardState>(*boards.at("1_4"));
+             fresh->nextHintIndex = 0;
+             boards["1_4"] = fresh;
+         }},
+        {"a board added between",
+         [&] {
+             BoardState between = other;
+             between.levelIndex = 2;
+             boards["1_2"] = std::make_shared<BoardState>(between);
+         }},
+        {"a board gone", [&] { boards.erase("1_1"); }},
+        {"the gold", [&] { gm.SetCurrentGolds(7); }},
+        {"every board gone", [&] { boards.clear(); }},
+        {"a board again", [&] { boards["1_4"] = std::make_shared<BoardState>(other); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        gm.Save();
+        Frame();
+        EXPECT_EQ(ReadFile(SavePath()), SaveSeal::Seal(gm.SaveText())) << what;
+    }
+    // Two saves in one step, a board changed between them: the second is written.
+    boards.at("1_4")->foundWords[0] = false;
+    gm.Save();
+    boards.at("1_4")->foundWords[0] = true;
+    gm.Save();
+    Frame();
+    EXPECT_EQ(ReadFile(SavePath()), SaveSeal::Seal(gm.SaveText()));
+    EXPECT_NE(ReadFile(SavePath()).find("\"foundWords\":[True,"), std::string::npos);
+}

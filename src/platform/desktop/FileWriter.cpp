@@ -18,6 +18,13 @@ FileWriter::~FileWriter() {
 }
 
 std::uint64_t FileWriter::Write(std::filesystem::path file, std::string content, bool keepBackup) {
+    return Write(
+        std::move(file), [content = std::move(content)]() mutable { return std::move(content); },
+        keepBackup);
+}
+
+std::uint64_t FileWriter::Write(std::filesystem::path file, std::function<std::string()> make,
+                                bool keepBackup) {
     std::uint64_t ticket = 0;
     {
         const std::lock_guard lock(mutex_);
@@ -31,7 +38,7 @@ std::uint64_t FileWriter::Write(std::filesystem::path file, std::string content,
             first = std::min(first, job.firstTicket);
             return true;
         });
-        queue_.push_back({std::move(file), std::move(content), keepBackup, ticket, first});
+        queue_.push_back({std::move(file), std::move(make), keepBackup, ticket, first});
     }
     wake_.notify_one();
     return ticket;
@@ -70,7 +77,7 @@ void FileWriter::Run() {
         lock.unlock();
         Result result{job.file, job.ticket, {}};
         try {
-            FileIO::WriteAtomic(job.file, job.content, job.keepBackup);
+            FileIO::WriteAtomic(job.file, job.make(), job.keepBackup);
         } catch (const std::exception& e) {
             result.error = e.what();
         }

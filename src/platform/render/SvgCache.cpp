@@ -388,23 +388,34 @@ void SvgCache::SetDiskCache(std::filesystem::path folder) {
     if (diskDir_.empty()) {
         return;
     }
-    std::error_code ec;
+    // Two walks of the folder, the second only when it is over budget: nothing is kept per
+    // file, whatever number of files a cache has come to hold.
+    auto walk = [this](auto&& visit) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(diskDir_, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            const std::string file = it->path().filename().string();
+            const bool ours = file.ends_with(RasterSuffix) || file.ends_with(SizeSuffix) ||
+                              file.find(".tmp-") != std::string::npos;
+            // A file gone meanwhile (another start emptied the folder) is passed over; the
+            // walk goes on.
+            std::error_code fileError;
+            if (ours && it->is_regular_file(fileError)) {
+                visit(*it);
+            }
+        }
+    };
     std::uintmax_t total = 0;
-    std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(diskDir_, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        const bool ours = file.ends_with(RasterSuffix) || file.ends_with(SizeSuffix) ||
-                          file.find(".tmp-") != std::string::npos;
-        if (ours && it->is_regular_file(ec)) {
-            total += it->file_size(ec);
-            files.push_back(it->path());
-        }
-    }
+    walk([&total](const std::filesystem::directory_entry& entry) {
+        std::error_code ec;
+        const std::uintmax_t size = entry.file_size(ec);
+        total += ec ? 0 : size;
+    });
     if (total > DiskBudget) {
-        for (const std::filesystem::path& file : files) {
-            std::filesystem::remove(file, ec);
-        }
+        walk([](const std::filesystem::directory_entry& entry) {
+            std::error_code ec;
+            std::filesystem::remove(entry.path(), ec);
+        });
         Log::Info("Art: the raster cache " + diskDir_.string() + " held " +
                   std::to_string(total >> 20) + " MiB; emptied");
     }
