@@ -1,6 +1,7 @@
 #include "platform/FileWriter.h"
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "platform/FileIO.h"
@@ -14,10 +15,17 @@ FileWriter::FileWriter() = default;
 FileWriter::~FileWriter() = default;
 
 std::uint64_t FileWriter::Write(std::filesystem::path file, std::string content, bool keepBackup) {
+    return Write(
+        std::move(file), [&content] { return std::move(content); }, keepBackup);
+}
+
+std::uint64_t FileWriter::Write(std::filesystem::path file, std::function<std::string()> make,
+                                bool keepBackup) {
+    // A page has no thread of its own for this: the content is made and written at once.
     const std::uint64_t ticket = nextTicket_++;
     Result result{file, ticket, {}};
     try {
-        FileIO::WriteAtomic(file, content, keepBackup);
+        FileIO::WriteAtomic(file, make(), keepBackup);
     } catch (const std::exception& e) {
         result.error = e.what();
     }
