@@ -40,6 +40,7 @@ title() {
         main) echo "Main screen" ;;
         categories) echo "Categories (a list open)" ;;
         game) echo "Game (a level in play)" ;;
+        popup_Tutorial_page2) echo "Popup: Tutorial, its second page" ;;
         popup_*) echo "Popup: ${1#popup_}" ;;
         *) echo "$1" ;;
     esac
@@ -65,6 +66,19 @@ title() {
         printf '| <img src="screens/large/%s_en.png" width="180"> |\n' "$name"
         echo
     done <"$shots/index.txt"
+    # The browser build at a phone's size, from its test (tests/web/play.js keeps one run in
+    # docs/phone/).
+    if ls docs/phone/*.png >/dev/null 2>&1; then
+        echo "## On a phone: the browser build"
+        echo
+        echo "The browser build in Debian's chromium as a phone (390 x 844 CSS pixels at a device"
+        echo "pixel ratio of 3), from one run of the browser test \`web_phone\`."
+        echo
+        for picture in docs/phone/*.png; do
+            printf '<img src="phone/%s" width="180"> ' "$(basename "$picture")"
+        done
+        echo
+    fi
 } >docs/screens.md
 echo "wrote docs/screens.md ($(du -sh docs/screens | cut -f1) of pictures)"
 exit "$status"

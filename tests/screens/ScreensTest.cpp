@@ -593,7 +593,10 @@ void VisitEveryScreenAndPopup(bool pictures) {
                     }
                     // The tutorial's last page ends with its own button.
                     if (id == "Tutorial") {
-                        h.Run("click right\nclick right\nclick right\nwait 0.5");
+                        // Its second page: a selection kept and one turned down.
+                        h.Run("click right\nwait 1");
+                        shoot("popup_Tutorial_page2");
+                        h.Run("click right\nclick right\nwait 0.5");
                         crowded("popup_Tutorial, last page",
                                 {h.session().activePopups().back().get()});
                     }
