@@ -66,8 +66,12 @@ title() {
         printf '| <img src="screens/large/%s_en.png" width="180"> |\n' "$name"
         echo
     done <"$shots/index.txt"
-    # The browser build at a phone's size, from its test (tests/web/play.js keeps one run in
-    # docs/phone/).
+    # The browser build at a phone's size: the pictures of the browser test's last run
+    # (web_phone writes them to BUILD/web-screens/), else those kept in docs/phone/.
+    if ls "$build"/web-screens/*.png >/dev/null 2>&1; then
+        mkdir -p docs/phone
+        cp "$build"/web-screens/*.png docs/phone/
+    fi
     if ls docs/phone/*.png >/dev/null 2>&1; then
         echo "## On a phone: the browser build"
         echo
