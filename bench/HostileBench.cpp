@@ -6,7 +6,7 @@
 
 #include "../tests/support/HostileServer.h"
 #include "../tests/support/TempFolder.h"
-#include "platform/Web.h"
+#include "platform/net/Web.h"
 
 namespace {
 using Mode = HostileServer::Mode;

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -8,10 +8,10 @@
 
 #include "components/MaterialColour.h"
 #include "components/Tween.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/system/Clock.h"
 
 // Every allocation of this process is counted, so that a benchmark can show that a stretch
 // of frames allocated nothing. Counting costs one relaxed atomic add per allocation.

@@ -19,13 +19,13 @@
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
-#include "platform/Display.h"
-#include "platform/Engine.h"
-#include "platform/JsonWriter.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/SvgCache.h"
+#include "platform/system/Display.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonWriter.h"
 #include "platform/ui/Button.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BlockedWords.h"
-#include "LetterBoard.h"
+#include "ContentInputs.h"
 #include "Rng.h"
-#include "WordList.h"
+#include "TileGrid.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ BENCHMARK(BM_EmbedSixBySix);
 
 void BM_RudeWordWalkFullBoard(benchmark::State& state) {
     const auto& rude = TurkishRudeWords();
-    const levelgen::LetterBoard board{6, u"NİİAROSİZLNİZÜNTİJROPÜAKERARKİKLİÖGD"};
+    const levelgen::TileGrid board{6, u"NİİAROSİZLNİZÜNTİJROPÜAKERARKİKLİÖGD"};
     for (auto _ : state) {
         benchmark::DoNotOptimize(rude.FirstTraceable(board));
     }

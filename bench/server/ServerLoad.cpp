@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "TemporaryPostgres.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 #include "server/ServerConfig.h"
 #include "server/TilecrossServer.h"
 

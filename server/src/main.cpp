@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/CommandLine.h"
-#include "platform/Log.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Log.h"
 #include "server/ServerConfig.h"
 #include "server/ServiceManager.h"
 #include "server/TilecrossServer.h"

@@ -8,7 +8,7 @@
 #include "app/FrameStats.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
-#include "platform/Paths.h"
+#include "platform/storage/Paths.h"
 
 class Display;
 class Engine;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DisplayOptions.h"
+#include "platform/system/DisplayOptions.h"
 
 // What the command line asked for.
 struct AppOptions {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/FileIO.h"
-#include "platform/JsonWriter.h"
+#include "platform/storage/FileIO.h"
+#include "platform/text/JsonWriter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/scene/AdsBuilder.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 class Ads;
 class Analytics;

@@ -4,19 +4,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Autoplayer.h"
 #include "app/GameScene.h"
-#include "app/PlayThrough.h"
 #include "app/ScriptInput.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
 #include "board/LetterBoard.h"
 #include "data/BoardRules.h"
 #include "data/BoardState.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Utf.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/system/Log.h"
+#include "platform/text/Utf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "session/GameManager.h"
@@ -63,7 +63,7 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
         if (count < 0) {
             throw ScriptError("play-through: the number of levels must not be negative");
         }
-        PlayThrough(*self, *to).Play(count);
+        Autoplayer(*self, *to).Play(count);
     });
     runner.AddCommand("find", [self](const ScriptRunner::Args& a) {
         if (a.size() != 1) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 
 struct BoardState;
 class GameScene;

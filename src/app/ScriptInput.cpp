@@ -7,10 +7,10 @@
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 
 void ScriptInput::Drag(ScriptTarget& target, const std::vector<Vector2>& points, int steps) {

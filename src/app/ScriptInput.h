@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 
 class GameScene;
 class ScriptTarget;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 
 namespace {
 

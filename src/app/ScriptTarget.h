@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 
 // What a script drives: frames, pointer input in design pixels (from the top-left of the
 // 1080 x 1920 canvas, y down), the back key and state dumps.

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/App.h"
-#include "platform/CommandLine.h"
-#include "platform/Log.h"
 #include "platform/render/ArtHelper.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Log.h"
 
 int main(int argc, char** argv) {
     // The game started by itself to rasterize its art (render::ArtHelper), on descriptor 3.

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Utf.h"
+#include "platform/core/Engine.h"
+#include "platform/system/Log.h"
+#include "platform/text/Utf.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 
 class Transform;
 namespace ui {

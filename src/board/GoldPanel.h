@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
 #include "session/IGoldPanel.h"
 
 class GoldEgg;

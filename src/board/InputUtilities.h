@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 
 // The pointer as the letter board reads it every frame: the first touch of the touch list,
 // with mouse button 0 counting for presses and releases.

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "data/BoardState.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/input/IBeginDragHandler.h"
 #include "platform/input/IDragHandler.h"
 #include "platform/input/IEndDragHandler.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "session/ILetterBoard.h"
 
 class LetterTile;

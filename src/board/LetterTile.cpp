@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/Utf.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/text/Utf.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

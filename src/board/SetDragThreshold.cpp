@@ -1,7 +1,7 @@
 #include "board/SetDragThreshold.h"
 
-#include "platform/Log.h"
 #include "platform/input/EventSystem.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Canvas.h"
 
 void SetDragThreshold::Awake() {

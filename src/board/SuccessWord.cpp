@@ -1,9 +1,9 @@
 #include "board/SuccessWord.h"
 
 #include "localization/Language.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Random.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Sprite.h"
 #include "session/ISuccessWord.h"
 

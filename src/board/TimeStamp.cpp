@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Log.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
 #include "screens/UIScreen.h"
 #include "session/IGameScreen.h"
 

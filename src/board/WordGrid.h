@@ -12,11 +12,11 @@
 #include "components/ObjectPool.h"
 #include "data/BoardState.h"
 #include "data/PuzzleEntry.h"
-#include "platform/Component.h"
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "session/IWordGrid.h"
 
 class LetterBoard;

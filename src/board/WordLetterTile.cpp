@@ -4,11 +4,11 @@
 #include <string>
 
 #include "board/GoldEgg.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Random.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
 
 class SceneObject;
 namespace ui {

@@ -1,7 +1,7 @@
 #include "components/CRotate.h"
 
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 void CRotate::Update() {
     transform().RotateZ(speed * engine().time().deltaTime);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Turns its object steadily about its own z axis (a spinner).
 class CRotate : public Component {

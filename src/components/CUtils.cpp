@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Settings.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
 void LetterFitter::Awake() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
 
 // The colour of the material a world object is drawn with. The renderer multiplies it into
 // what it draws; colour tweens on world objects write it.

@@ -1,8 +1,8 @@
 #include "components/Music.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/Settings.h"
 
 void Music::Awake() {
     instance_ = this;

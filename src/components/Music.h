@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // The music of the scene: one clip looping quietly under the sound effects while the
 // setting "MUSIC" is 1 (a setting never stored counts as on).

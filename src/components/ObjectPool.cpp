@@ -1,8 +1,8 @@
 #include "components/ObjectPool.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 ObjectPool::ObjectPool(Prefab objectPrefab, int initialSize, Transform& parent)
     : objectPrefab_(std::move(objectPrefab)), parent_(&parent) {

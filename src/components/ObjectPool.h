@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
 
 class SceneObject;
 class Transform;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace ui {
 class Text;

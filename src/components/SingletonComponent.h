@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/TypeName.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeName.h"
+#include "platform/system/Log.h"
 
 // Base of a component of which one live instance is reachable from everywhere through
 // T::Instance(). The first component of T to wake takes the slot; the slot reads as empty

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "components/ISounds.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // The sound-effect player of the scene. Effects play on audio sources pooled on this
 // object; the pool grows only as far as effects overlap.

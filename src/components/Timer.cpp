@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 void Timer::Schedule(Component& behaviour, float delay, Task task) {
     behaviour_ = &behaviour;

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 class Component;
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/RoutineHandle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/core/RoutineHandle.h"
 
 // A clock on the text label of its object, counting seconds up or down on game time.
 class TimerText : public Component {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "components/Timer.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/FontCache.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"

@@ -3,8 +3,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class RectTransform;
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "components/MaterialColour.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

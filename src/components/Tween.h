@@ -8,10 +8,10 @@
 #include "components/LoopType.h"
 #include "components/TweenStyle.h"
 #include "components/TweenType.h"
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 
 class SceneObject;
 class Transform;

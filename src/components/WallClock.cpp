@@ -1,6 +1,6 @@
 #include "components/WallClock.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 double WallClock::NowMs() {
     return Engine::Current().clock().NowMs();

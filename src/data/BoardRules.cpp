@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "data/Utilities.h"
-#include "platform/Log.h"
-#include "platform/Utf.h"
+#include "platform/system/Log.h"
+#include "platform/text/Utf.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "localization/Language.h"
-#include "platform/JsonWriter.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Utf.h"
+#include "platform/core/Resources.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonWriter.h"
+#include "platform/text/Utf.h"
 
 namespace {
 

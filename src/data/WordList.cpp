@@ -1,7 +1,7 @@
 #include "data/WordList.h"
 
 #include "data/Utilities.h"
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 
 #include <algorithm>
 #include <numeric>

@@ -8,13 +8,13 @@
 #include <pugixml.hpp>
 
 #include "localization/LanguageController.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
-#include "platform/Xml.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/Settings.h"
+#include "platform/system/Device.h"
+#include "platform/system/Log.h"
+#include "platform/text/Xml.h"
 
 struct Language::State {
     // The selected code; empty until the first selection.

@@ -4,9 +4,9 @@
 
 #include "components/Tween.h"
 #include "localization/Language.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 // Tweens count milliseconds.

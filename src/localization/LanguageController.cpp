@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "localization/Language.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

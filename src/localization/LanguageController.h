@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/ui/Sprite.h"
 
 // Shows the localized text of its key on the text label of its object, or, on an object

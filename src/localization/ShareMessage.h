@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Share.h"
+#include "platform/net/Share.h"
 
 // The words of the toast that tells the player what a desktop share did.
 class ShareMessage {

@@ -4,7 +4,7 @@
 
 #include "data/BoardState.h"
 #include "localization/Language.h"
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
 #include "session/Session.h"

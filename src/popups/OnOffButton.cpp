@@ -1,9 +1,9 @@
 #include "popups/OnOffButton.h"
 
 #include "components/Music.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/Settings.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
 

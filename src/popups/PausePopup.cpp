@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/TweenStyle.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
 #include "session/Session.h"

@@ -1,8 +1,8 @@
 #include "popups/PurchasePopup.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/Settings.h"
 #include "session/GameManager.h"
 
 bool PurchasePopup::Offer(GameManager& session) {

@@ -1,6 +1,6 @@
 #include "popups/QuitPopup.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void QuitPopup::OnClick(const std::string& action) {
     CloseOnClick(action, Id);

@@ -1,6 +1,6 @@
 #include "popups/RewardPopup.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
 

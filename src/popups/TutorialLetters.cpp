@@ -1,7 +1,7 @@
 #include "popups/TutorialLetters.h"
 
 #include "localization/Language.h"
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 #include "platform/ui/Text.h"
 
 void TutorialLetters::Refresh() {

@@ -5,7 +5,7 @@
 
 #include "components/SceneRefs.h"
 #include "components/Timer.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
 

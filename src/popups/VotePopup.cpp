@@ -1,8 +1,8 @@
 #include "popups/VotePopup.h"
 
-#include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/Url.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Settings.h"
+#include "platform/text/Url.h"
 #include "session/Session.h"
 
 void VotePopup::OnClick(const std::string& action) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "session/Popup.h"
 
 namespace ui {

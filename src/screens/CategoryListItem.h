@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
 
 struct CategoryInfo;
 struct LevelInfo;

@@ -1,8 +1,8 @@
 #include "screens/GoldIcon.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 void GoldIcon::Set(Vector3 to) {
     target = to;

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
 
 // A coin picture that flies in a straight line to a point and then removes itself; the top
 // bar's gold animation is made of them.

@@ -4,8 +4,8 @@
 
 #include "data/CategoryInfo.h"
 #include "data/LevelInfo.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/CategoryListItem.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Vector3.h"
 #include "session/ITopBar.h"
 
 class SceneObject;

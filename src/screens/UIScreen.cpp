@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 
 RectTransform& UIScreen::RectT() const {
     RectTransform* rect = gameObject().rectTransform();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/CategoryInfo.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "screens/CategoryListItem.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"

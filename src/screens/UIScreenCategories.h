@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "components/ObjectPool.h"
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
 #include "screens/UIScreen.h"
 
 class RectTransform;

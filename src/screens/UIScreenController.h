@@ -7,7 +7,7 @@
 
 #include "components/SingletonComponent.h"
 #include "components/Tween.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "screens/UIScreen.h"
 
 class RectTransform;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "screens/UIScreen.h"
 
 class SceneObject;

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "screens/UIScreen.h"
 
 class Character;

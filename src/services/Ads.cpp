@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "localization/Language.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/system/Device.h"
+#include "platform/system/Log.h"
 #include "session/GameManager.h"
 #include "session/PopupData.h"
 #include "session/Session.h"

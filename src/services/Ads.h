@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/services/AdError.h"
-#include "platform/services/AdPlacement.h"
-#include "platform/services/IAdService.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/sdk/AdError.h"
+#include "platform/sdk/AdPlacement.h"
+#include "platform/sdk/IAdService.h"
 #include "session/ComponentLink.h"
 #include "session/IAds.h"
 

@@ -6,16 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Web.h"
-#include "platform/services/IAnalyticsService.h"
-#include "platform/services/IOfferwallService.h"
-#include "platform/services/IPushService.h"
-#include "platform/services/IReferralService.h"
-#include "platform/services/IRemoteConfigService.h"
-#include "platform/services/ISocialService.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/net/Web.h"
+#include "platform/sdk/IAnalyticsService.h"
+#include "platform/sdk/IOfferwallService.h"
+#include "platform/sdk/IPushService.h"
+#include "platform/sdk/IReferralService.h"
+#include "platform/sdk/IRemoteConfigService.h"
+#include "platform/sdk/ISocialService.h"
 #include "session/ComponentLink.h"
 #include "session/IAnalytics.h"
 

@@ -1,6 +1,6 @@
 #include "services/AttributionToken.h"
 
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 std::optional<AttributionToken> AttributionToken::Parse(std::string_view text, std::string& error) {
     JsonNode root;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 // The tunable numbers set on the scene (config/game.json). Only rewardedVideoPeriod is read
 // by the game; the others are carried for the tools that read the scene's values.

@@ -1,7 +1,7 @@
 #include "services/GiftButton.h"
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "services/Analytics.h"
 
 void GiftButton::Awake() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // On the main screen's gift button: the button shows once the referral service's session
 // has started, at once when that happens while the screen is in sight. It decides when the

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "session/Popup.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #include "services/MarketPopup.h"
 
 #include "localization/LanguageController.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "session/GameManager.h"
 #include "session/Session.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/services/IStoreListener.h"
-#include "platform/services/IStoreService.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/sdk/IStoreListener.h"
+#include "platform/sdk/IStoreService.h"
 #include "session/ComponentLink.h"
 
 // The glue to the store: registers the game's products, starts purchases, turns a paid

@@ -1,7 +1,7 @@
 #include "services/RewardedButton.h"
 
 #include "components/CUtils.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "services/GameConfig.h"
 

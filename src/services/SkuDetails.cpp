@@ -1,6 +1,6 @@
 #include "services/SkuDetails.h"
 
-#include "platform/JsonWriter.h"
+#include "platform/text/JsonWriter.h"
 
 namespace {
 

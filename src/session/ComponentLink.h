@@ -2,8 +2,8 @@
 
 #include <concepts>
 
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 // A reference to a scene component through one of the interfaces it implements. Like Ref
 // it reads as none once the component is destroyed, so the session can hold the letter

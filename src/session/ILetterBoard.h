@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/BoardState.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 class LetterTile;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Vector3.h"
+#include "platform/math/Vector3.h"
 
 // What the session needs of the top bar.
 class ITopBar {

@@ -1,7 +1,7 @@
 #include "session/InterstitialPacing.h"
 
 #include "components/CUtils.h"
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 
 std::string InterstitialPacing::CountKey(const std::string& language) {
     return "AD_COMPLETIONS_" + language;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Prefab.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 // One popup that can be opened: its id, its template and the copy made at first opening.
 struct PopupInfo {

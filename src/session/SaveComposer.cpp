@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/JsonWriter.h"
-#include "platform/Utf.h"
+#include "platform/text/JsonWriter.h"
+#include "platform/text/Utf.h"
 
 namespace {
 

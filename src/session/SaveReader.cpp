@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "data/Utilities.h"
-#include "platform/JsonPull.h"
-#include "platform/Log.h"
-#include "platform/Utf.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonPull.h"
+#include "platform/text/Utf.h"
 #include "session/SaveSeal.h"
 
 namespace {

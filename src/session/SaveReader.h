@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/BoardState.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 // Reads the text of a save file into what the session takes from it, one board at a time:
 // each board's few nodes are made into its state and dropped, so that reading costs the

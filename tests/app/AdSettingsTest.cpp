@@ -5,9 +5,9 @@
 
 #include "../support/TempFolder.h"
 #include "app/scene/AdSettings.h"
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
 
 namespace {
 

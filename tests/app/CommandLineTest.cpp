@@ -12,7 +12,7 @@
 #include "../support/TempFolder.h"
 #include "../support/WindowTest.h"
 
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 namespace fs = std::filesystem;
 

@@ -19,11 +19,11 @@
 #include "../support/TempFolder.h"
 #include "data/CategoryInfo.h"
 #include "data/Utilities.h"
-#include "platform/FileIO.h"
-#include "platform/JsonNode.h"
-#include "platform/Resources.h"
-#include "platform/Settings.h"
-#include "platform/Utf.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/FileIO.h"
+#include "platform/storage/Settings.h"
+#include "platform/text/JsonNode.h"
+#include "platform/text/Utf.h"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,10 @@
 
 #include "../support/TempFolder.h"
 #include "app/scene/ServiceAddresses.h"
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Url.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
+#include "platform/text/Url.h"
 
 namespace {
 

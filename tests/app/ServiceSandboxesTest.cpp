@@ -5,9 +5,9 @@
 
 #include "../support/TempFolder.h"
 #include "app/scene/ServiceSandboxes.h"
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
 
 // The one switch of the outside services' sandboxes: off as the game ships, on only by a
 // true in the data folder's services.json.

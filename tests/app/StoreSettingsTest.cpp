@@ -7,9 +7,9 @@
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "app/scene/StoreSettings.h"
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
 
 namespace {
 

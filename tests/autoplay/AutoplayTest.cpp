@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../support/TempFolder.h"
-#include "platform/FileIO.h"
-#include "platform/JsonNode.h"
-#include "platform/Settings.h"
+#include "platform/storage/FileIO.h"
+#include "platform/storage/Settings.h"
+#include "platform/text/JsonNode.h"
 
 // Every shipped level of a language, played by the game's own autoplayer (the script command
 // play-through) from a first start on an empty data folder, in the game binary built for

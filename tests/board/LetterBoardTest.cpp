@@ -1,6 +1,6 @@
 #include "BoardTest.h"
 #include "board/InputUtilities.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 

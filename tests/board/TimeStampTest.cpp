@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/TimeStamp.h"
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "BoardTest.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 

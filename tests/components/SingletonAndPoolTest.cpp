@@ -6,10 +6,10 @@
 #include "../support/FrameLoop.h"
 #include "components/ObjectPool.h"
 #include "components/SingletonComponent.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/system/Log.h"
 
 // Each test has its own singleton type, so that no slot carries over between tests. A named
 // namespace shows that the log lines carry the type's full name.

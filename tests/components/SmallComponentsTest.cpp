@@ -7,9 +7,9 @@
 #include "components/CRotate.h"
 #include "components/LetterFitter.h"
 #include "components/Sounds.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/RectTransform.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "components/Toast.h"
-#include "platform/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/JsonWriter.h"
+#include "platform/text/JsonWriter.h"
 #include "services/Analytics.h"
 #include "services/AttributionToken.h"
 

@@ -11,8 +11,8 @@
 #include "FuzzSupport.h"
 #include "app/scene/ServiceAddresses.h"
 #include "app/scene/StoreSettings.h"
-#include "platform/ConfigFile.h"
-#include "platform/Url.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/text/Url.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "board/DictionaryPanel.h"
 #include "data/Utilities.h"
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // libFuzzer target: JsonNode::Parse on any bytes must either give a tree whose reading
 // properties hold or throw JsonError; nothing else (crash, other exception, unbounded time).
-#include "platform/JsonNode.h"
-#include "platform/Utf.h"
+#include "platform/text/JsonNode.h"
+#include "platform/text/Utf.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include <pugixml.hpp>
 
 #include "FuzzSupport.h"
-#include "platform/Xml.h"
+#include "platform/text/Xml.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "FuzzSupport.h"
 #include "data/Utilities.h"
-#include "platform/JsonWriter.h"
-#include "platform/Utf.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/IRemoteConfigService.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/IRemoteConfigService.h"
+#include "platform/text/JsonWriter.h"
+#include "platform/text/Utf.h"
 #include "services/Analytics.h"
 
 namespace {

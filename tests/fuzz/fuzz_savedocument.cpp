@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "data/Utilities.h"
-#include "platform/FileIO.h"
+#include "platform/storage/FileIO.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "data/Utilities.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 #include "session/GameManager.h"
 #include "session/SaveReader.h"
 #include "session/SaveSeal.h"

@@ -1,6 +1,6 @@
 // libFuzzer target: Utf conversions on any bytes either throw std::invalid_argument or round
 // trip exactly; case mapping never changes the number of letters.
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 
 #include <cstddef>
 #include <cstdint>

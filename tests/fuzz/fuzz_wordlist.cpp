@@ -11,7 +11,7 @@
 #include "FuzzSupport.h"
 #include "data/Utilities.h"
 #include "data/WordList.h"
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::Text(data, size);

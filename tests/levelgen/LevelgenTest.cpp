@@ -6,14 +6,14 @@
 #include <map>
 #include <string>
 
+#include "Alphabet.h"
 #include "BlockedWords.h"
 #include "Categories.h"
 #include "Crossword.h"
 #include "Generator.h"
-#include "LetterBoard.h"
 #include "Level.h"
 #include "Rng.h"
-#include "Text.h"
+#include "TileGrid.h"
 #include "Validator.h"
 #include "data/Utilities.h"
 
@@ -311,7 +311,7 @@ TEST(LevelgenBoard, TracesThroughFreshTilesMatchAFullSearch) {
     int found = 0;
     for (int round = 0; round < 400; ++round) {
         const int n = 3 + round % 4;
-        LetterBoard board{n, std::u16string(static_cast<std::size_t>(n * n), u'\0')};
+        TileGrid board{n, std::u16string(static_cast<std::size_t>(n * n), u'\0')};
         for (auto& t : board.tiles) {
             // Some tiles stay empty, as on a board being filled.
             t = rng.Below(6) == 0 ? u'\0' : letters[static_cast<std::size_t>(rng.Below(6))];

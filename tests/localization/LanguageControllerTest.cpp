@@ -8,8 +8,8 @@
 #include "localization/Language.h"
 #include "localization/LanguageButton.h"
 #include "localization/LanguageController.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -5,8 +5,8 @@
 
 #include "LocalizationScene.h"
 #include "localization/Language.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
+#include "platform/system/Log.h"
 
 namespace {
 

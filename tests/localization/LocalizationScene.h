@@ -9,7 +9,7 @@
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
 #include "localization/Language.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 
 // An engine with a settings store, text tables read from a folder of the test's own, the
 // language as a fresh start of the game finds it, and a Turkish system locale unless a

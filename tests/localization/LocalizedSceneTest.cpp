@@ -5,8 +5,8 @@
 
 #include "../screens/SceneHarness.h"
 #include "components/Toast.h"
-#include "platform/SceneObject.h"
-#include "platform/Share.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/Share.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "../support/TempFolder.h"
 #include "localization/Language.h"
 #include "localization/ShareMessage.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Share.h"
-#include "platform/Xml.h"
+#include "platform/core/Resources.h"
+#include "platform/net/Share.h"
+#include "platform/system/Log.h"
+#include "platform/text/Xml.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "../support/FrameLoop.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/system/Log.h"
 
 namespace {
 

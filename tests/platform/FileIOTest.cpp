@@ -1,7 +1,7 @@
-#include "platform/FileIO.h"
+#include "platform/storage/FileIO.h"
 
 #include "../support/TempFolder.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 #include <gtest/gtest.h>
 

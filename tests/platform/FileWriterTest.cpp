@@ -1,5 +1,5 @@
 #include "../support/Numbered.h"
-#include "platform/FileWriter.h"
+#include "platform/storage/FileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../support/TempFolder.h"
-#include "platform/FileIO.h"
+#include "platform/storage/FileIO.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 #include "../support/Numbered.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 #include <gtest/gtest.h>
 

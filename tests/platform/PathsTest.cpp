@@ -1,8 +1,8 @@
-#include "platform/Paths.h"
+#include "platform/storage/Paths.h"
 
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 #include <gtest/gtest.h>
 

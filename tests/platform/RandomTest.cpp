@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Random.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 #include <gtest/gtest.h>
 

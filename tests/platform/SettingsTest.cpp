@@ -1,8 +1,8 @@
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 
 #include "../support/TempFolder.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

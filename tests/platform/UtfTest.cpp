@@ -1,4 +1,4 @@
-#include "platform/Utf.h"
+#include "platform/text/Utf.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "../support/TempFolder.h"
-#include "platform/WindowPlace.h"
+#include "platform/system/WindowPlace.h"
 
 TEST(WindowPlaceTest, KeepsThePlaceAndRefusesFilesItCannotUse) {
     const TempFolder folder;

@@ -1,4 +1,4 @@
-#include "platform/Xml.h"
+#include "platform/text/Xml.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include "../screens/SceneHarness.h"
 #include "../support/WeeklyServer.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "popups/FinishPopup.h"

@@ -14,10 +14,10 @@
 #include "../support/WindowTest.h"
 #include "app/scene/SceneKit.h"
 #include "board/TimeStamp.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Share.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/Share.h"
 #include "platform/render/Bitmap.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Text.h"
 #include "popups/MessagePopup.h"
 

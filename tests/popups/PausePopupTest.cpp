@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PopupScene.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "../support/WindowTest.h"
 #include "PopupScene.h"
-#include "platform/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/ui/Canvas.h"
 

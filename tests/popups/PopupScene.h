@@ -6,7 +6,7 @@
 
 #include "../screens/SceneHarness.h"
 #include "../session/SessionTestScene.h"
-#include "platform/Share.h"
+#include "platform/net/Share.h"
 #include "platform/ui/Text.h"
 
 // The game's scene with the shipped text tables, a recording analytics service linked to

@@ -4,7 +4,7 @@
 
 #include "SceneRunner.h"
 #include "WidgetScene.h"
-#include "platform/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/IBeginDragHandler.h"
 #include "platform/input/IDragHandler.h"

@@ -8,7 +8,7 @@
 #include "../support/WindowTest.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
-#include "platform/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Canvas.h"

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "../support/FrameLoop.h"
-#include "platform/Clock.h"
-#include "platform/Display.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 
 // An engine on a fake clock with a display hooked into its frame loop; Frame() runs one
 // frame of 1/30 s, as scripts do.

@@ -7,15 +7,15 @@
 
 #include "../support/ScopedEnv.h"
 #include "../support/TempFolder.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Share.h"
-#include "platform/Url.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/Share.h"
 #include "platform/render/Bitmap.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Device.h"
+#include "platform/text/Url.h"
 
 TEST(SoundSynth, MakesEveryEffectShortDistinctAndAudible) {
     const auto clips = audio::SoundSynth::MakeEffects();

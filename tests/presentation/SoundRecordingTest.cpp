@@ -22,10 +22,10 @@
 #include "components/ISounds.h"
 #include "components/Music.h"
 #include "components/Sounds.h"
-#include "platform/SceneObject.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/SceneObject.h"
 
 // What the game sounds like, without speakers: SDL's disk audio driver writes the mixed
 // output to a file while a player's road runs in real time (a letter pressed, a wrong word, a

@@ -12,11 +12,11 @@
 
 #include "../support/Numbered.h"
 #include "../support/TempFolder.h"
-#include "platform/Log.h"
-#include "platform/Utf.h"
 #include "platform/render/ArtHelper.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/SvgCache.h"
+#include "platform/system/Log.h"
+#include "platform/text/Utf.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Engine.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Color.h"
 #include "platform/render/Bitmap.h"
 
 namespace ui {

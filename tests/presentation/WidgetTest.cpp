@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "WidgetScene.h"
-#include "platform/Clock.h"
-#include "platform/RectTransform.h"
+#include "platform/core/RectTransform.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/SvgCache.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"

@@ -7,7 +7,7 @@
 
 #include "HarnessQueries.h"
 #include "SceneHarness.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

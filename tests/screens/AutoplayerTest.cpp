@@ -5,11 +5,11 @@
 
 #include "HarnessQueries.h"
 #include "SceneHarness.h"
-#include "app/PlayThrough.h"
+#include "app/Autoplayer.h"
 #include "app/scene/SceneKit.h"
-#include "platform/FileIO.h"
-#include "platform/SceneObject.h"
-#include "platform/services/SandboxAds.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/SandboxAds.h"
+#include "platform/storage/FileIO.h"
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
 #include "session/InterstitialPacing.h"
@@ -28,9 +28,9 @@ SceneHarness::Options FirstStart() {
 }
 
 // "category:level" of each level played.
-std::vector<std::string> Ids(const std::vector<PlayThrough::Level>& levels) {
+std::vector<std::string> Ids(const std::vector<Autoplayer::Level>& levels) {
     std::vector<std::string> ids;
-    for (const PlayThrough::Level& level : levels) {
+    for (const Autoplayer::Level& level : levels) {
         ids.push_back(std::to_string(level.categoryId) + ":" + std::to_string(level.levelIndex));
     }
     return ids;
@@ -42,7 +42,7 @@ TEST(AutoplayerTest, PlaysFromTheMainScreenThroughTheTutorialTheCurtainAndTheVot
     SceneHarness h(FirstStart());
     h.Run("wait 0.5\nclick tr\nclick Confirm\nwait 1");
     ASSERT_EQ(h.State()["screen"].Value(), "main");
-    PlayThrough player(*h.scene, h);
+    Autoplayer player(*h.scene, h);
     // Category 1's six levels, then category 2's four: two category changes, the second of
     // them ending with the vote popup.
     player.Play(10);
@@ -57,7 +57,7 @@ TEST(AutoplayerTest, PlaysFromTheMainScreenThroughTheTutorialTheCurtainAndTheVot
     EXPECT_FALSE(h.scene->mainScreen->progressRing->curtainContainer->activeSelf());
     // 5 a level in category 1 and 10 in category 2, and 1 to 9 an egg: one egg on level 3
     // of category 1, two on level 3 of category 2, each paid before that level's finish.
-    const std::vector<PlayThrough::Level>& levels = player.levels();
+    const std::vector<Autoplayer::Level>& levels = player.levels();
     EXPECT_EQ(levels[0].golds, 100);
     EXPECT_GE(levels[3].golds - levels[2].golds - 5, 1);
     EXPECT_LE(levels[3].golds - levels[2].golds - 5, 9);
@@ -116,7 +116,7 @@ TEST(AutoplayerTest, ClosesACardThatCoversTheGame) {
                      });
     h.RunFrames(1);
     EXPECT_THROW(h.Run("click Continue"), ScriptError) << "the card covers the play button";
-    PlayThrough player(*h.scene, h);
+    Autoplayer player(*h.scene, h);
     player.Play(1);
     EXPECT_FALSE(card.activeSelf());
     EXPECT_EQ(Ids(player.levels()), std::vector<std::string>{"1:0"});
@@ -134,7 +134,7 @@ TEST(AutoplayerTest, ClosesTheInterstitialOverTheFinishPopup) {
     h.engine.settings().SetInt(InterstitialPacing::CountKey("tr"),
                                InterstitialPacing::FreeCompletions);
     h.Run("wait 2");
-    PlayThrough player(*h.scene, h);
+    Autoplayer player(*h.scene, h);
     const SandboxAds& ads = *h.scene->adService;
     player.Play(2);
     EXPECT_EQ(Ids(player.levels()), (std::vector<std::string>{"1:0", "1:1"}));

@@ -10,9 +10,9 @@
 #include "../support/Numbered.h"
 #include "SceneHarness.h"
 #include "app/ScriptCommands.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/system/Log.h"
 
 namespace {
 

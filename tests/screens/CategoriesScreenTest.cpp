@@ -4,8 +4,8 @@
 #include <string>
 
 #include "SceneHarness.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"

@@ -8,8 +8,8 @@
 #include "../support/TempFolder.h"
 #include "SceneHarness.h"
 #include "components/Toast.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Text.h"
 #include "session/SaveSeal.h"
 

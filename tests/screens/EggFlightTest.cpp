@@ -4,8 +4,8 @@
 
 #include "SceneHarness.h"
 #include "board/GoldEgg.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 // Gold eggs brought in by the scene's own gold panel, with the scene's own clips: its "Go"
 // is shorter than an egg's flight.

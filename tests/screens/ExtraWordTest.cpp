@@ -8,8 +8,8 @@
 
 #include "SceneHarness.h"
 #include "board/ExtraWordJar.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 
 namespace {

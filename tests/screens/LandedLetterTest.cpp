@@ -6,8 +6,8 @@
 #include "../support/Numbered.h"
 #include "SceneHarness.h"
 #include "app/ScriptCommands.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 

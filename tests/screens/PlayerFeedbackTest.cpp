@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "SceneHarness.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

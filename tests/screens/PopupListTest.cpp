@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "SceneHarness.h"
-#include "platform/Share.h"
 #include "platform/input/EventSystem.h"
+#include "platform/net/Share.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/Popup.h"

@@ -14,7 +14,7 @@
 #include "../support/WindowTest.h"
 #include "HarnessQueries.h"
 #include "SceneHarness.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/IPointerClickHandler.h"
 #include "platform/input/Input.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/scene/SceneKit.h"
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 #include "platform/render/Bitmap.h"
 
 // Reading screenshots in design units (1080 x 1920, from the top left), whatever size the

@@ -12,7 +12,7 @@
 
 #include "../support/ServerStores.h"
 #include "../support/TempFolder.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "server/AttributionStore.h"
 #include "server/PostgresAttributionStore.h"
 #include "server/ServerConfig.h"

@@ -10,7 +10,7 @@
 
 #include "../support/ServerProcess.h"
 #include "../support/TempFolder.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 #include "server/AttributionStore.h"
 #include "server/ServerConfig.h"
 #include "server/WeeklySeason.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "server/RequestLog.h"
 
 // Under load the request log writes a few lines a second and counts the rest; errors always.

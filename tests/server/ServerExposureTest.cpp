@@ -7,7 +7,7 @@
 
 #include "../support/RunningServer.h"
 #include "ServerTestTimes.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 // What a client that reaches the port directly, or a local user, can do to the server's data.
 namespace {

@@ -6,9 +6,9 @@
 #include "../services/ServicesScene.h"
 #include "../support/RunningServer.h"
 #include "ServerTestTimes.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/Utf.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/text/Utf.h"
 #include "server/WeeklySeason.h"
 
 namespace {

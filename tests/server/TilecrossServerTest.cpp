@@ -9,8 +9,8 @@
 
 #include "../support/RunningServer.h"
 #include "ServerTestTimes.h"
-#include "platform/JsonNode.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonNode.h"
 #include "server/WeeklySeason.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "../support/RunningServer.h"
 #include "../support/ServerProcess.h"
 #include "ServerTestTimes.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 #include "server/WebRoot.h"
 
 namespace {

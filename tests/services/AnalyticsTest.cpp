@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ServicesScene.h"
-#include "platform/Log.h"
-#include "platform/Share.h"
-#include "platform/Url.h"
+#include "platform/net/Share.h"
+#include "platform/system/Log.h"
+#include "platform/text/Url.h"
 #include "services/Analytics.h"
 #include "session/Popup.h"
 

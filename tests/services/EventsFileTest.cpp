@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "../support/TempFolder.h"
-#include "platform/JsonNode.h"
-#include "platform/services/EventLog.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/text/JsonNode.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/services/IAdService.h"
+#include "platform/core/Component.h"
+#include "platform/sdk/IAdService.h"
 
 // An ad service that answers as the test sets it and records what it was asked. Its events
 // fire only when the test calls them.

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/services/IAnalyticsService.h"
-#include "platform/services/IOfferwallService.h"
-#include "platform/services/IPushService.h"
-#include "platform/services/IReferralService.h"
-#include "platform/services/IRemoteConfigService.h"
-#include "platform/services/ISocialService.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/IAnalyticsService.h"
+#include "platform/sdk/IOfferwallService.h"
+#include "platform/sdk/IPushService.h"
+#include "platform/sdk/IReferralService.h"
+#include "platform/sdk/IRemoteConfigService.h"
+#include "platform/sdk/ISocialService.h"
 #include "session/IAds.h"
 #include "session/IAnalytics.h"
 

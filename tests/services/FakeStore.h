@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/services/IStoreController.h"
-#include "platform/services/IStoreExtensions.h"
-#include "platform/services/IStoreListener.h"
-#include "platform/services/IStoreService.h"
+#include "platform/core/Component.h"
+#include "platform/sdk/IStoreController.h"
+#include "platform/sdk/IStoreExtensions.h"
+#include "platform/sdk/IStoreListener.h"
+#include "platform/sdk/IStoreService.h"
 
 // A store the test answers for: it keeps what it was asked and answers only when the test
 // says so, with the products the test gives it.

@@ -6,7 +6,7 @@
 #include "../screens/SceneHarness.h"
 #include "../support/HostileServer.h"
 #include "../support/TempFolder.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "services/Analytics.h"
 
 namespace {

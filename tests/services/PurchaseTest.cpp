@@ -6,8 +6,8 @@
 #include "../screens/HarnessQueries.h"
 #include "FakeServices.h"
 #include "MarketScene.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 #include "popups/PurchasePopup.h"
 #include "screens/GoldIcon.h"
 

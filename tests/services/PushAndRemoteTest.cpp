@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "ServicesScene.h"
-#include "platform/Log.h"
-#include "platform/Url.h"
+#include "platform/system/Log.h"
+#include "platform/text/Url.h"
 #include "services/Analytics.h"
 
 namespace {

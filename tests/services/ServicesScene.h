@@ -7,7 +7,7 @@
 #include "../screens/SceneHarness.h"
 #include "../support/AttributionServer.h"
 #include "FakeServices.h"
-#include "platform/services/EventLog.h"
+#include "platform/sdk/EventLog.h"
 #include "screens/UIScreenMain.h"
 #include "services/Analytics.h"
 

@@ -1,6 +1,6 @@
 #include "SessionTestScene.h"
-#include "platform/JsonNode.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonNode.h"
 
 namespace {
 

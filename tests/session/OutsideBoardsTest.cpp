@@ -2,7 +2,7 @@
 // never be completed are refused where they come in.
 #include "SessionTestScene.h"
 #include "data/LevelFormatError.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 #include <atomic>
 #include <chrono>

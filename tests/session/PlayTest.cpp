@@ -1,5 +1,5 @@
 #include "SessionTestScene.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 // Starts level 1_1 (words EV, EŞ) with the given balance.

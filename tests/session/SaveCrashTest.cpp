@@ -5,7 +5,7 @@
 #include <random>
 
 #include "SessionTestScene.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "SessionTestScene.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include "../support/FileSizeLimit.h"
 #include "SessionTestScene.h"
-#include "platform/JsonNode.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonNode.h"
 #include "session/SaveSeal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 #include "session/SaveReader.h"
 #include "session/SaveSeal.h"
 

@@ -1,7 +1,7 @@
 #include "SessionTestScene.h"
 
 #include "data/LevelFormatError.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 // A save document with the given progress and no boards.

@@ -1,7 +1,7 @@
 #include "SessionTestScene.h"
 #include "data/LevelFormatError.h"
-#include "platform/JsonNode.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonNode.h"
 
 namespace {
 

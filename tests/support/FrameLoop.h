@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/Clock.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/system/Clock.h"
 
 // Runs an engine on a fake clock frame by frame, 30 frames a second as the game's scripts
 // do. Every test that steps a scene steps it through one of these.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "components/ISounds.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Records the sound effects asked for, in place of the synthesised ones.
 struct RecordingSounds : Component, ISounds {

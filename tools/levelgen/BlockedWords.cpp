@@ -115,7 +115,7 @@ bool BlockedWords::Step(Walk& walk, int node, int tile, std::uint64_t used) cons
     return false;
 }
 
-std::optional<std::u16string> BlockedWords::FirstTraceableThrough(const LetterBoard& board,
+std::optional<std::u16string> BlockedWords::FirstTraceableThrough(const TileGrid& board,
                                                                   std::uint64_t fresh) const {
     const int tiles = board.n * board.n;
     if (board.n <= 0 || board.n > 8 || board.tiles.size() != static_cast<std::size_t>(tiles) ||
@@ -165,7 +165,7 @@ std::optional<std::u16string> BlockedWords::FirstTraceableThrough(const LetterBo
     return std::nullopt;
 }
 
-void BlockedWords::Collect(const LetterBoard& board, int node, int tile, std::uint64_t used,
+void BlockedWords::Collect(const TileGrid& board, int node, int tile, std::uint64_t used,
                            std::vector<bool>& found) const {
     const Node& here = nodes_[static_cast<std::size_t>(node)];
     if (here.word >= 0) {
@@ -182,7 +182,7 @@ void BlockedWords::Collect(const LetterBoard& board, int node, int tile, std::ui
     }
 }
 
-std::vector<std::u16string> BlockedWords::AllTraceable(const LetterBoard& board) const {
+std::vector<std::u16string> BlockedWords::AllTraceable(const TileGrid& board) const {
     std::vector<std::u16string> out;
     const int tiles = board.n * board.n;
     if (board.n <= 0 || board.n > 8 || board.tiles.size() != static_cast<std::size_t>(tiles)) {
@@ -203,7 +203,7 @@ std::vector<std::u16string> BlockedWords::AllTraceable(const LetterBoard& board)
     return out;
 }
 
-std::optional<std::u16string> BlockedWords::FirstTraceable(const LetterBoard& board) const {
+std::optional<std::u16string> BlockedWords::FirstTraceable(const TileGrid& board) const {
     return FirstTraceableThrough(board, ~std::uint64_t{0});
 }
 

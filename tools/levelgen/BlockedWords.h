@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LetterBoard.h"
+#include "TileGrid.h"
 
 namespace levelgen {
 
@@ -29,20 +29,20 @@ public:
 
     // A blocked word that can be traced on the board (8-neighbour steps, no tile twice),
     // or nullopt when there is none.
-    std::optional<std::u16string> FirstTraceable(const LetterBoard& board) const;
+    std::optional<std::u16string> FirstTraceable(const TileGrid& board) const;
 
     // The same, but only traces that use at least one tile of `fresh` (bit t = tile t)
     // count. For a board that was clean before the tiles of `fresh` got their letters,
     // this answers FirstTraceable in a fraction of the time.
-    std::optional<std::u16string> FirstTraceableThrough(const LetterBoard& board,
+    std::optional<std::u16string> FirstTraceableThrough(const TileGrid& board,
                                                         std::uint64_t fresh) const;
 
     // Every word of the tree that can be traced on the board, in index order of the tree's
     // words (what a player could find there).
-    std::vector<std::u16string> AllTraceable(const LetterBoard& board) const;
+    std::vector<std::u16string> AllTraceable(const TileGrid& board) const;
 
 private:
-    void Collect(const LetterBoard& board, int node, int tile, std::uint64_t used,
+    void Collect(const TileGrid& board, int node, int tile, std::uint64_t used,
                  std::vector<bool>& found) const;
     struct Node {
         std::uint64_t letters = 0;  // bit k: a blocked word goes on with letter k

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "WordList.h"
+#include "ContentInputs.h"
 
 namespace levelgen {
 namespace {

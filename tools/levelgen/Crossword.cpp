@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "Text.h"
+#include "Alphabet.h"
 
 namespace levelgen {
 namespace {

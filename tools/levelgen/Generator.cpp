@@ -12,13 +12,13 @@
 #include <thread>
 #include <tuple>
 
+#include "Alphabet.h"
 #include "BlockedWords.h"
 #include "Crossword.h"
 #include "Difficulty.h"
-#include "LetterBoard.h"
 #include "Level.h"
 #include "Rng.h"
-#include "Text.h"
+#include "TileGrid.h"
 #include "Tutorial.h"
 
 namespace levelgen {
@@ -259,7 +259,7 @@ private:
                     (a.word != fixed->second[0] || b.word != fixed->second[1])) {
                     continue;
                 }
-                LetterBoard board{n, std::u16string(static_cast<std::size_t>(n * n), u'\0')};
+                TileGrid board{n, std::u16string(static_cast<std::size_t>(n * n), u'\0')};
                 bool ok = true;
                 const std::vector<std::u16string> words{a.word, b.word};
                 for (std::size_t i = 0; i < 2 && ok; ++i) {
@@ -473,7 +473,7 @@ private:
     // Words in reading order of the crossword (by start cell), which is also the grid
     // word order: hints then go round the grid from the top left.
     static Level Arrange(const std::vector<std::u16string>& words, const Crossword& cw,
-                         const LetterBoard& board) {
+                         const TileGrid& board) {
         std::vector<Placement> entries = cw.entries;
         std::sort(entries.begin(), entries.end(), [](const Placement& a, const Placement& b) {
             return std::tie(a.row, a.col, a.dir) < std::tie(b.row, b.col, b.dir);

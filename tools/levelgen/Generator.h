@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Categories.h"
-#include "WordList.h"
+#include "ContentInputs.h"
 
 // `levelgen generate`: the shipped levels of both languages, made from the committed word
 // lists, descriptions, blocklists and category table with a seed. Pure and deterministic:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "Text.h"
+#include "Alphabet.h"
 #include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
@@ -111,7 +111,7 @@ ReadLevel FromLevelInfo(const LevelInfo& info) {
     return out;
 }
 
-std::string DrawBoard(const LetterBoard& board) {
+std::string DrawBoard(const TileGrid& board) {
     std::string out;
     for (int r = 0; r < board.n; ++r) {
         for (int c = 0; c < board.n; ++c) {

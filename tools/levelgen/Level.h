@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Crossword.h"
-#include "LetterBoard.h"
+#include "TileGrid.h"
 #include "data/CategoryInfo.h"
 #include "data/LevelInfo.h"
 
@@ -16,7 +16,7 @@ namespace levelgen {
 
 struct Level {
     std::string name;  // display name, with spaces
-    LetterBoard board;
+    TileGrid board;
     std::vector<std::u16string> words;  // word order = grid word order
     int puzzleDimension = 0;
     Crossword crossword;
@@ -41,6 +41,6 @@ struct ReadLevel {
 ReadLevel FromLevelInfo(const LevelInfo& info);
 
 // The board as text, one row a line; for looking at levels.
-std::string DrawBoard(const LetterBoard& board);
+std::string DrawBoard(const TileGrid& board);
 
 }  // namespace levelgen

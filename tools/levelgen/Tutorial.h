@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LetterBoard.h"
+#include "TileGrid.h"
 
 namespace levelgen {
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <sstream>
 
+#include "Alphabet.h"
 #include "BlockedWords.h"
 #include "Categories.h"
-#include "Text.h"
+#include "ContentInputs.h"
 #include "Tutorial.h"
-#include "WordList.h"
 #include "data/Utilities.h"
 
 namespace levelgen {
@@ -159,7 +159,7 @@ const std::set<std::u16string>& Accepted(const ValidateOptions& options, const s
 
 // The common words that can be traced on a board (its answers aside), and how many of them
 // the extra-word list accepts.
-void MeasureExtraWords(const LetterBoard& board, const std::vector<std::u16string>& answers,
+void MeasureExtraWords(const TileGrid& board, const std::vector<std::u16string>& answers,
                        const BlockedWords* common, const std::set<std::u16string>& accepted,
                        Figures& figures) {
     if (common == nullptr) {

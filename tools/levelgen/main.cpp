@@ -13,10 +13,10 @@
 #include <optional>
 #include <sstream>
 
+#include "Alphabet.h"
 #include "Generator.h"
-#include "Text.h"
 #include "Validator.h"
-#include "platform/CommandLine.h"
+#include "platform/system/CommandLine.h"
 
 #ifndef LEVELGEN_SOURCE_ROOT
 #define LEVELGEN_SOURCE_ROOT "."

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "server/PostgresAttributionStore.h"
 #include "server/ServerConfig.h"
 #include "server/SqliteAttributionStore.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;

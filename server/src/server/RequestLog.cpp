@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 // A value from outside made safe for one log line: printable ASCII only, and short.

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 namespace {
 // An address or a network ("10.0.0.0/8", "fd00::/8") that a peer's address is compared with.

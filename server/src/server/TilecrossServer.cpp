@@ -21,7 +21,7 @@
 
 #include "data/JsonValue.h"
 #include "data/Utilities.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 // What libmicrohttpd keeps for one request between its callbacks.
 struct TilecrossServer::Exchange {

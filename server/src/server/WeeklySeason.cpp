@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "data/Utilities.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "server/LevelLineValidator.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
 
 namespace scene {
 

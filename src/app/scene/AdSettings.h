@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/services/SandboxAds.h"
+#include "platform/sdk/SandboxAds.h"
 
 class ConfigFile;
 

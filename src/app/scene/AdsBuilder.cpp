@@ -1,10 +1,10 @@
 #include "app/scene/AdsBuilder.h"
 
 #include "localization/Language.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/SandboxAds.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/SandboxAds.h"
 #include "services/Ads.h"
 #include "services/GameConfig.h"
 

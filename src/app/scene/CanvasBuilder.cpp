@@ -1,8 +1,8 @@
 #include "app/scene/CanvasBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace scene {

@@ -2,9 +2,9 @@
 
 #include "app/scene/LevelListItemBuilder.h"
 #include "app/scene/SceneKit.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"

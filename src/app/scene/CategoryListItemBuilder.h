@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 namespace ui {
 struct SkeletonData;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/scene/SceneKit.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "popups/DictionaryPopup.h"

@@ -1,8 +1,8 @@
 #include "app/scene/EventSystemBuilder.h"
 
 #include "board/SetDragThreshold.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Canvas.h"
 

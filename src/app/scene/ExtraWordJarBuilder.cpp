@@ -2,7 +2,7 @@
 
 #include "app/scene/SceneKit.h"
 #include "board/ExtraWordJar.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

@@ -5,7 +5,7 @@
 #include "app/scene/MascotBuilder.h"
 #include "app/scene/ProgressRingBuilder.h"
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Skeleton.h"

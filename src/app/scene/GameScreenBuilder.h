@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 class Engine;
 class DictionaryPanel;

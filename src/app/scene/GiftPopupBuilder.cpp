@@ -2,8 +2,8 @@
 
 #include "app/scene/PopupParts.h"
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "services/GiftPopup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Prefab.h"
-#include "platform/Vector2.h"
+#include "platform/core/Prefab.h"
+#include "platform/math/Vector2.h"
 
 namespace scene {
 

@@ -1,8 +1,8 @@
 #include "app/scene/GoldIconBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "screens/GoldIcon.h"
 
 namespace scene {

@@ -7,7 +7,7 @@
 #include "app/scene/SceneKit.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Skeleton.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 class Engine;
 class GoldPanel;

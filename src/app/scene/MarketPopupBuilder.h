@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/scene/StoreSettings.h"
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 namespace scene {
 

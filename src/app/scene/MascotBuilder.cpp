@@ -1,7 +1,7 @@
 #include "app/scene/MascotBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 

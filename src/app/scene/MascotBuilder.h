@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 
 class Engine;
 class Transform;

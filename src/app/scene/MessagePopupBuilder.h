@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/scene/ServiceAddresses.h"
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 namespace scene {
 

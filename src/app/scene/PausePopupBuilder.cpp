@@ -1,7 +1,7 @@
 #include "app/scene/PausePopupBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "popups/PausePopup.h"
 

@@ -1,7 +1,7 @@
 #include "app/scene/PopupOverlayBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace scene {
 

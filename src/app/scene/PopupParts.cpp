@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "localization/LanguageController.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
 namespace scene {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/scene/SceneKit.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 
 namespace scene {

@@ -1,7 +1,7 @@
 #include "app/scene/ProgressRingBuilder.h"
 
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include "app/scene/PopupParts.h"
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "popups/QuitPopup.h"
 

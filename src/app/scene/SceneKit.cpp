@@ -7,12 +7,12 @@
 #include <type_traits>
 
 #include "localization/LanguageController.h"
-#include "platform/ConfigFile.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

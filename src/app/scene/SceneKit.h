@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
-#include "platform/services/IAdService.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/sdk/IAdService.h"
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/Canvas.h"
 

@@ -1,7 +1,7 @@
 #include "app/scene/ScreenControllerBuilder.h"
 
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "screens/TopBarController.h"
 #include "screens/UIScreen.h"

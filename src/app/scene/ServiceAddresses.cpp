@@ -1,8 +1,8 @@
 #include "app/scene/ServiceAddresses.h"
 
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
-#include "platform/Url.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
+#include "platform/text/Url.h"
 
 namespace scene {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ConfigFile.h"
-#include "platform/Log.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Log.h"
 
 namespace scene {
 

@@ -3,9 +3,9 @@
 #include "app/scene/LetterTileBuilder.h"
 #include "components/Music.h"
 #include "components/Sounds.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "session/GameManager.h"
 
 namespace scene {

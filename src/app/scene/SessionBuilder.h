@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "components/ISounds.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "session/ComponentLink.h"
 #include "session/IAds.h"
 #include "session/IAnalytics.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/scene/SceneKit.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "popups/OnOffButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 namespace scene {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/SandboxStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/SandboxStore.h"
 #include "services/Purchaser.h"
 
 namespace scene {

@@ -5,9 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "platform/ConfigFile.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Device.h"
+#include "platform/system/Log.h"
 
 namespace scene {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/SandboxStore.h"
+#include "platform/sdk/SandboxStore.h"
 
 class ConfigFile;
 

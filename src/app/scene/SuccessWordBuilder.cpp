@@ -2,7 +2,7 @@
 
 #include "app/scene/SceneKit.h"
 #include "board/SuccessWord.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 

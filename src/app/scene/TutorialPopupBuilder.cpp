@@ -6,8 +6,8 @@
 
 #include "app/scene/SceneKit.h"
 #include "localization/LanguageController.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/scene/ServiceAddresses.h"
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 
 namespace scene {
 

@@ -3,8 +3,8 @@
 #include "app/scene/SceneKit.h"
 #include "board/WordLetterTile.h"
 #include "components/LetterFitter.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

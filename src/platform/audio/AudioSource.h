@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace audio {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace audio {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
 #include "platform/audio/MixerLibrary.h"
+#include "platform/system/Log.h"
 
 namespace audio {
 

@@ -1,4 +1,4 @@
-#include "platform/CurlLibrary.h"
+#include "platform/net/CurlLibrary.h"
 
 std::string CurlLibrary::Open() {
     // The library's fourth interface, which every libcurl since 7.16 keeps. Kept for the

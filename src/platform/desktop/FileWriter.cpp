@@ -1,10 +1,10 @@
-#include "platform/FileWriter.h"
+#include "platform/storage/FileWriter.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "platform/FileIO.h"
+#include "platform/storage/FileIO.h"
 
 FileWriter::FileWriter() : thread_([this] { Run(); }) {}
 

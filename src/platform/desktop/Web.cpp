@@ -1,10 +1,10 @@
-#include "platform/Web.h"
+#include "platform/net/Web.h"
 
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/CurlLibrary.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/IBeginDragHandler.h"
 #include "platform/input/IDragHandler.h"
 #include "platform/input/IEndDragHandler.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerEventData.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Vector2.h"
+#include "platform/math/Vector2.h"
 
 // The pointer and keys of the platform: the touch list, mouse button 0 and the back key.
 // On the desktop the mouse also reports itself as touch 0 (finger id 0), so that code

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
 
 class SceneObject;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Color.h"
+#include "platform/math/Color.h"
 
 namespace render {
 

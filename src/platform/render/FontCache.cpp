@@ -7,9 +7,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/FileIO.h"
-#include "platform/Log.h"
 #include "platform/render/FontSearch.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 
 namespace render {
 

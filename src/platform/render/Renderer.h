@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/Color.h"
+#include "platform/math/Color.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/PixelRect.h"
 #include "platform/render/Vertex.h"

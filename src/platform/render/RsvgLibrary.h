@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/SharedLibrary.h"
+#include "platform/system/SharedLibrary.h"
 
 namespace render {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace render {
 

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/FileIO.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 #include "platform/render/ArtHelper.h"
 #include "platform/render/SvgDocument.h"
+#include "platform/storage/FileIO.h"
+#include "platform/system/Log.h"
 
 namespace render {
 

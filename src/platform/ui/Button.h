@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/input/IPointerClickHandler.h"
 #include "platform/input/IPointerDownHandler.h"
 #include "platform/input/IPointerUpHandler.h"
+#include "platform/math/Color.h"
 #include "platform/ui/ClickEvent.h"
 
 namespace ui {

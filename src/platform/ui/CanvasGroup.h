@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ui {
 

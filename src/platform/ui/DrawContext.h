@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Vector3.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Renderer.h"
 
 namespace ui {

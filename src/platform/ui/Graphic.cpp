@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ui {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Vector2.h"
+#include "platform/core/Component.h"
+#include "platform/core/RectTransform.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/DrawContext.h"
 
 namespace ui {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 
 namespace ui {
 

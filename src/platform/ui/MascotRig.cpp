@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Background.h"
-#include "platform/JsonNode.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
+#include "platform/system/Background.h"
+#include "platform/system/Log.h"
+#include "platform/text/JsonNode.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Color.h"
+#include "platform/math/Color.h"
 #include "platform/ui/SkeletonData.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SceneObject.h"
 
 namespace ui {
 

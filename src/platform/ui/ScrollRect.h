@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Ref.h"
-#include "platform/Vector2.h"
+#include "platform/core/Component.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Ref.h"
 #include "platform/input/IBeginDragHandler.h"
 #include "platform/input/IDragHandler.h"
 #include "platform/input/IEndDragHandler.h"
 #include "platform/input/IScrollHandler.h"
+#include "platform/math/Vector2.h"
 
 namespace ui {
 

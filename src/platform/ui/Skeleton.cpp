@@ -5,7 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/SvgCache.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "platform/Durability.h"
+#include "platform/storage/Durability.h"
 
 #include <emscripten.h>
 

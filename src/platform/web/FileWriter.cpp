@@ -1,10 +1,10 @@
-#include "platform/FileWriter.h"
+#include "platform/storage/FileWriter.h"
 
 #include <exception>
 #include <functional>
 #include <utility>
 
-#include "platform/FileIO.h"
+#include "platform/storage/FileIO.h"
 
 // The browser gives the game one thread, and its data folder is in memory: a write is done
 // before Write returns, and reaches IndexedDB through FileIO's note of the change. Results

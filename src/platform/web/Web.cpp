@@ -1,4 +1,4 @@
-#include "platform/Web.h"
+#include "platform/net/Web.h"
 
 #include <emscripten/fetch.h>
 

@@ -1,7 +1,7 @@
-#include "platform/services/EventLog.h"
+#include "platform/sdk/EventLog.h"
 
 #include "../../support/TempFolder.h"
-#include "platform/JsonNode.h"
+#include "platform/text/JsonNode.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include "../../support/FrameLoop.h"
 #include "../../support/TempFolder.h"
-#include "platform/Clock.h"
-#include "platform/ConfigFile.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/services/EventLog.h"
-#include "platform/services/SandboxReferral.h"
-#include "platform/services/ServiceSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/SandboxReferral.h"
+#include "platform/sdk/ServiceSettings.h"
+#include "platform/storage/ConfigFile.h"
+#include "platform/system/Clock.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/Log.h"
 #include "platform/render/SvgDocument.h"
+#include "platform/system/Log.h"
 
 extern char** environ;
 

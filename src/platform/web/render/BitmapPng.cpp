@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/FileIO.h"
+#include "platform/storage/FileIO.h"
 
 // The browser has no cairo: the picture is written as a PNG of its own making, opaque RGB
 // with every row unfiltered and the image data in stored (uncompressed) deflate blocks. The

@@ -1,7 +1,0 @@
-#include "platform/Object.h"
-
-void Object::Destroy(Object* obj) {
-    if (obj != nullptr) {
-        obj->RequestDestroy();
-    }
-}
