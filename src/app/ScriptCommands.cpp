@@ -12,6 +12,7 @@
 #include "board/LetterBoard.h"
 #include "data/BoardRules.h"
 #include "data/BoardState.h"
+#include "localization/Language.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
@@ -33,6 +34,30 @@ Vector2 ScriptCommands::TileDesignCenter(const GameScene& scene, int index) {
 std::optional<std::vector<int>> ScriptCommands::FindPath(const BoardState& state,
                                                          const std::u16string& word) {
     return BoardRules::FindPath(state.tileLetters, state.wordBoardSize, word);
+}
+
+bool ScriptCommands::FindAnswer(GameManager& session, const std::string& wordUtf8) {
+    const std::shared_ptr<BoardState>& state = session.ActiveBoardState();
+    if (!state) {
+        return false;
+    }
+    const std::u16string word = Utf::ToUpper(Utf::ToUtf16(wordUtf8), Language::GetLanguage());
+    const auto& words = state->words;
+    bool open = false;
+    bool allFound = true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool found = state->foundWords.at(i);
+        if (words[i] == word && !found) {
+            open = true;
+        } else if (words[i] != word && !found) {
+            allFound = false;
+        }
+    }
+    if (!open) {
+        return false;
+    }
+    session.OnWordFound(word, {}, allFound);
+    return true;
 }
 
 void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRunner& runner,
@@ -70,7 +95,7 @@ void ScriptCommands::Register(const std::shared_ptr<GameScene>& scene, ScriptRun
             throw ScriptError("usage: find WORD");
         }
         GameManager* session = self->gameManager.get();
-        if (session == nullptr || !session->ScriptFind(a[0])) {
+        if (session == nullptr || !FindAnswer(*session, a[0])) {
             throw ScriptError("'" + Log::Escaped(a[0]) +
                               "' is not an open answer of the board in play");
         }

@@ -8,6 +8,7 @@
 #include "platform/math/Vector2.h"
 
 struct BoardState;
+class GameManager;
 class GameScene;
 class ScriptRunner;
 class ScriptTarget;
@@ -27,4 +28,7 @@ public:
     // nullopt when there is none.
     static std::optional<std::vector<int>> FindPath(const BoardState& state,
                                                     const std::u16string& word);
+    // The command `find WORD`: reports the word as the letter board would when it is an
+    // answer of `session`'s board in play not yet found. False when it is not.
+    static bool FindAnswer(GameManager& session, const std::string& wordUtf8);
 };

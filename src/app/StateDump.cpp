@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/GameScene.h"
+#include "app/SessionDump.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
 #include "board/LetterTile.h"
@@ -25,7 +26,7 @@
 
 void StateDump::Write(const GameScene& scene, JsonWriter& json) {
     if (const GameManager* session = scene.gameManager.get()) {
-        const JsonValue state = session->DumpStateValue();
+        const JsonValue state = SessionDump::Value(*session);
         if (const auto* entries = std::get_if<JsonValue::Object>(&state.value())) {
             for (const auto& [key, value] : *entries) {
                 if (key != "screen") {
@@ -91,7 +92,7 @@ void StateDump::Write(const GameScene& scene, JsonWriter& json) {
     }
 
     if (const GoldPanel* panel = scene.goldPanel.get()) {
-        json.Key("goldPanelActive").Bool(panel->IsPanelActive());
+        json.Key("goldPanelActive").Bool(panel->panelActive());
     }
 
     if (const TopBarController* bar = scene.topBar.get()) {

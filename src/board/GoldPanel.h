@@ -61,8 +61,7 @@ public:
     void OpenEgg(SceneObject& egg) override;
     // Shows or hides the panel.
     void Activate(bool isActive);
-    bool IsPanelActive() const { return panelActive_; }
-    // IGoldPanel
+    // IGoldPanel: the panel is in view and busy.
     bool panelActive() const override { return panelActive_; }
     // After an opening: the next queued egg, or done.
     void Next();

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,15 +18,17 @@
 #include "data/LevelInfo.h"
 #include "data/WordBoard.h"
 #include "data/WordBoardSource.h"
-#include "data/WordList.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/Web.h"
-#include "platform/storage/FileWriter.h"
 #include "platform/text/JsonNode.h"
+#include "session/BoardsInPlay.h"
+#include "session/CategoryList.h"
 #include "session/ComponentLink.h"
+#include "session/ExtraWords.h"
+#include "session/FoundWordList.h"
 #include "session/IAds.h"
 #include "session/IAnalytics.h"
 #include "session/IGameScreen.h"
@@ -37,17 +37,25 @@
 #include "session/ISuccessWord.h"
 #include "session/ITopBar.h"
 #include "session/IWordGrid.h"
+#include "session/LevelOverrides.h"
 #include "session/PopupData.h"
 #include "session/PopupInfo.h"
+#include "session/PopupStack.h"
 #include "session/SaveComposer.h"
+#include "session/SaveFile.h"
 #include "session/SaveReader.h"
+#include "session/WeeklyFeed.h"
 
 class SceneObject;
 
 // The session: the categories of the current language, the player's progress and gold,
 // every board in play, the open popups, the weekly puzzle and the save file. One instance,
 // reached through GameManager::Instance(). Every field below is set by the scene before the
-// object wakes; links that are not set yet are skipped.
+// object wakes; links that are not set yet are skipped. The session keeps the progress and
+// the gold and plays a board through; the categories (CategoryList), the boards in play
+// (BoardsInPlay), the extra words (ExtraWords), the remote level lines (LevelOverrides), the
+// popups (PopupStack), the weekly puzzle (WeeklyFeed) and the save file (SaveFile) are kept
+// by classes of their own, which it forwards to.
 class GameManager : public SingletonComponent<GameManager>, public WordBoardSource {
 public:
     using BoardState = ::BoardState;
@@ -126,7 +134,7 @@ public:
     // The settings-store key of that list for one language; the list of a store from before
     // the languages were kept apart is under FoundWordsLegacyKey.
     static std::string FoundWordsKey(const std::string& languageCode);
-    static constexpr const char* FoundWordsLegacyKey = "FoundWords";
+    static constexpr const char* FoundWordsLegacyKey = FoundWordList::LegacyKey;
 
     // The letter board accepted `word`.
     void OnWordFound(const std::u16string& word, const std::vector<Ref<LetterTile>>& letterTile,
@@ -153,9 +161,9 @@ public:
     // --- extra words: common words a board spells beside its answers ---
 
     // Every ExtraWordsPerReward extra words found pay ExtraWordReward gold.
-    static constexpr int ExtraWordsPerReward = 10;
-    static constexpr int ExtraWordReward = 10;
-    enum class ExtraWord { None, New, AlreadyFound };
+    static constexpr int ExtraWordsPerReward = ExtraWords::PerReward;
+    static constexpr int ExtraWordReward = ExtraWords::Reward;
+    using ExtraWord = ExtraWords::Verdict;
     // What a released selection that is not an open answer is: a new extra word of the board
     // in play, one found on it before, or neither (not on the language's word list, shorter
     // than WordList::MinLetters, or one of the board's answers).
@@ -165,7 +173,7 @@ public:
     // Nothing when CheckExtraWord does not answer New.
     void AddExtraWord(const std::u16string& word, Vector3 position);
     // Extra words found in this language, over every board.
-    int ExtraWordCount() const { return extraWordCount_; }
+    int ExtraWordCount() const { return extraWords_.Count(); }
 
     // Shares the game from the pause or settings popup: an invitation link that credits the
     // player while referrals run, else the share sheet; logs "ShareUsed".
@@ -210,23 +218,27 @@ public:
     void ClosePopup(const std::string& popupId);
     // Closes the top popup.
     void ClosePopup();
-    bool HasPopup() const { return !activePopups_.empty(); }
+    bool HasPopup() const { return !popupStack_.Empty(); }
     // The open popups, bottom to top.
-    const std::vector<Ref<SceneObject>>& activePopups() const { return activePopups_; }
+    const std::vector<Ref<SceneObject>>& activePopups() const { return popupStack_.OpenPopups(); }
+    // The id of the open popup `popup` (its name when it is none of the list's).
+    std::string PopupId(const SceneObject& popup) const { return popupStack_.IdOf(popup); }
 
     // --- weekly puzzle ---
 
     // Forgets the waiting puzzle's level line and hides the badge.
     void ClearWeekly();
-    int LastWeeklyIndex() const { return lastWeeklyIndex_; }
-    std::string WeeklyLevel() const override { return weeklyLevel_; }
+    int LastWeeklyIndex() const { return weekly_.LastIndex(); }
+    std::string WeeklyLevel() const override { return weekly_.Level(); }
     // The weekly endpoint's base address from services.json; "" when none (no request).
-    const std::string& EndpointBaseUrl() const { return endpointBaseUrl_; }
-    void SetEndpointBaseUrl(std::string url) { endpointBaseUrl_ = std::move(url); }
+    const std::string& EndpointBaseUrl() const { return weekly_.EndpointBaseUrl(); }
+    void SetEndpointBaseUrl(std::string url) { weekly_.SetEndpointBaseUrl(std::move(url)); }
     // The base address set in config/services.json, overridden by the data folder's
     // services.json; "" when unset or not https (plain http only for a loopback host).
-    static std::string ReadEndpointBaseUrl(const std::filesystem::path& dataDir);
-    Web& web() { return web_; }
+    static std::string ReadEndpointBaseUrl(const std::filesystem::path& dataDir) {
+        return WeeklyFeed::ReadEndpointBaseUrl(dataDir);
+    }
+    Web& web() { return weekly_.web(); }
 
     // --- properties ---
 
@@ -244,12 +256,15 @@ public:
     int StartLevelIndex() const { return startLevelIndex_; }
     int CurrentGolds() const { return currentGolds_; }
     void SetCurrentGolds(int golds) { currentGolds_ = golds; }
-    const std::shared_ptr<BoardState>& ActiveBoardState() const { return activeBoardState_; }
+    const std::shared_ptr<BoardState>& ActiveBoardState() const { return boards_.Active(); }
     void SetActiveBoardState(std::shared_ptr<BoardState> state) {
-        activeBoardState_ = std::move(state);
+        boards_.SetActive(std::move(state));
     }
     std::map<std::string, std::shared_ptr<BoardState>>& SavedBoardStates() {
-        return savedBoardStates_;
+        return boards_.Saved();
+    }
+    const std::map<std::string, std::shared_ptr<BoardState>>& SavedBoardStates() const {
+        return boards_.Saved();
     }
     bool AnimatingWord() const { return animatingWord_; }
     void SetAnimatingWord(bool animating) { animatingWord_ = animating; }
@@ -257,16 +272,6 @@ public:
 
     // Plays a sound effect when the sounds exist.
     void PlayEffect(const std::string& type);
-
-    // --- state dump and script commands ---
-
-    // The session state for --dump-state, as a JSON object that later parts extend.
-    JsonValue DumpStateValue() const;
-    // DumpStateValue() as standard JSON text.
-    std::string DumpState() const;
-    // The script command `find WORD`: reports the word as the letter board would when it is
-    // an answer of the board in play not yet found. False when it is not.
-    bool ScriptFind(const std::string& wordUtf8);
 
     // WordBoardSource: the remote override of a level line, "" when there is none or it
     // cannot make a board that plays.
@@ -279,11 +284,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct PendingSave {
-        std::filesystem::path path;
-        SaveComposer::Snapshot snapshot;
-    };
-
     // The members of the save document beside its boards, as they are now.
     SaveComposer::Header SaveHeader() const;
 
@@ -298,65 +298,29 @@ private:
     bool LoadSave();
     // Reads the contents of a save file into the session.
     void ApplySave(SaveReader::Contents contents);
-    // Holds its snapshot weakly: one written by FlushSaves is freed at once.
-    Routine SaveData(std::weak_ptr<PendingSave> save);
-    // Hands the newest snapshot of each file to the writer; the ticket of the last one, 0
-    // when there was none.
-    std::uint64_t QueueSaves();
+    // Writes `save` at the next fixed step, unless a flush wrote it already.
+    Routine SaveData(std::weak_ptr<SaveFile::Pending> save);
     // Waits (over frames) for the write of `ticket`, then hears how it went.
     Routine WatchSave(std::uint64_t ticket);
-    // Logs the writes that failed and tells the player once while they keep failing.
-    void HandleSaveResults();
     // Shows the text-table entry `key` as a toast, when the scene has one.
     void TellPlayer(const std::string& key);
     Routine CheckWeekly();
     void SetBadge(bool active);
-    void MarkFound(const std::u16string& word);
-    // Marks found every open word of the board in play whose cells are all shown, whichever
-    // way they were revealed; true when it marked one.
-    bool MarkShownWords();
-    std::string PopupIdOf(const SceneObject& popup) const;
-    // The last steps of closing `closed` (none when nothing matched).
-    void AfterPopupClosed(const Ref<SceneObject>& closed);
 
-    // The categories of the language in id order. Start-up reads only their headers and the
-    // levels of the category in play; the levels of any other are read when something first
-    // asks for that category, so that the first screen does not wait for a thousand files.
-    // Reading them changes nothing a caller can see, so the const lookups read them too.
-    mutable std::vector<CategoryInfo> categoryInfos_;
-    // Whether each entry of categoryInfos_ holds its levels yet.
-    mutable std::vector<bool> levelsRead_;
-    // The entry at `position` with its levels.
-    CategoryInfo& WithLevels(std::size_t position) const;
-    std::vector<Ref<SceneObject>> activePopups_;
-    // Position of the cached current category in categoryInfos_, or -1.
-    int activeCategory_ = -1;
+    CategoryList categories_;
+    BoardsInPlay boards_;
+    ExtraWords extraWords_;
+    PopupStack popupStack_{popups, popupBackground, letterBoard};
+    WeeklyFeed weekly_;
+    SaveFile saveFile_{[this](const std::string& key) { TellPlayer(key); }};
     int activeCategoryId_ = 0;
     int activeLevelIndex_ = 0;
-    int lastWeeklyIndex_ = -1;
-    std::string weeklyLevel_;
     int startCategoryId_ = 0;
     int startLevelIndex_ = 0;
     int currentGolds_ = 0;
-    int extraWordCount_ = 0;
-    // The word list of extraWordLanguage_, read on the first release that needs it.
-    WordList extraWordList_;
-    std::string extraWordLanguage_;
-    std::shared_ptr<BoardState> activeBoardState_;
-    std::map<std::string, std::shared_ptr<BoardState>> savedBoardStates_;
     bool animatingWord_ = false;
     // The board whose finish beat is running.
     std::shared_ptr<BoardState> completingBoard_;
     std::optional<ObjectPool> letterTilePool_;
-    std::deque<std::shared_ptr<PendingSave>> pendingSaves_;
-    FileWriter saveWriter_;
-    // The text of each board as last saved, made again only when the board has changed.
-    SaveComposer saveComposer_;
-    // The player was told that saving fails; cleared by the next save that succeeds.
-    bool saveFailureShown_ = false;
-    std::string endpointBaseUrl_;
-    Web web_;
-    // The remote level overrides refused so far (board id and a hash of the text), each
-    // logged once.
-    std::set<std::string> refusedOverrides_;
+    LevelOverrides levelOverrides_;
 };

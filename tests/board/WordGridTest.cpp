@@ -169,7 +169,7 @@ TEST_F(WordGridTest, SetupShowsFoundWordsHintsAndRecordedEggs) {
     };
     EXPECT_FALSE(hasEgg(*grid->cells().at(1)));
     EXPECT_TRUE(hasEgg(*grid->cells().at(2)));
-    EXPECT_FALSE(panel->IsPanelActive());
+    EXPECT_FALSE(panel->panelActive());
 }
 
 TEST_F(WordGridTest, FoundLettersFlyOntoTheirCellsAndReportTheFirstLanding) {

@@ -53,7 +53,7 @@ void RunWatchingFlights(SceneHarness& h, int frames, int& unlockedInFlight) {
     for (int i = 0; i < frames; ++i) {
         h.RunFrames(1);
         if (EggsInFlight(h) > 0 &&
-            (!h.scene->letterBoard->locked() || !h.scene->goldPanel->IsPanelActive())) {
+            (!h.scene->letterBoard->locked() || !h.scene->goldPanel->panelActive())) {
             ++unlockedInFlight;
         }
     }
@@ -101,7 +101,7 @@ TEST(EggFlightTest, TheBoardUnlocksOnlyAfterTheLastEggHasLanded) {
         EXPECT_EQ(unlockedInFlight, 0);
         ASSERT_GE(landedFrame, 0);
         EXPECT_GE(unlockedFrame, landedFrame);
-        EXPECT_FALSE(h.scene->goldPanel->IsPanelActive());
+        EXPECT_FALSE(h.scene->goldPanel->panelActive());
         EXPECT_EQ(h.sounds->Count("Purchased"), 0);
     }
 }
@@ -123,10 +123,10 @@ TEST(EggFlightTest, AnEggWhoseCellAHintShowedOpensAndPaysInsteadOfLanding) {
                 ++hints;
                 RunWatchingFlights(h, 0, unlockedInFlight);
             }
-            for (int i = 0; i < 30 * 20 && h.scene->goldPanel->IsPanelActive(); ++i) {
+            for (int i = 0; i < 30 * 20 && h.scene->goldPanel->panelActive(); ++i) {
                 RunWatchingFlights(h, 1, unlockedInFlight);
             }
-            ASSERT_FALSE(h.scene->goldPanel->IsPanelActive());
+            ASSERT_FALSE(h.scene->goldPanel->panelActive());
             EXPECT_EQ(unlockedInFlight, 0);
 
             const CellEggs eggs = EggsInCells(h);

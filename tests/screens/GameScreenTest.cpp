@@ -303,16 +303,16 @@ TEST(GameScreenTest, EggsComeOnEveryFourthLevelOnceForEachBoard) {
         EXPECT_TRUE(state->eggsShown);
         EXPECT_EQ(state->eggIndexes.size(), static_cast<std::size_t>(c.eggs));
         if (c.eggs == 0) {
-            EXPECT_FALSE(panel.IsPanelActive());
+            EXPECT_FALSE(panel.panelActive());
             EXPECT_FALSE(board.locked());
             continue;
         }
-        EXPECT_TRUE(panel.IsPanelActive());
+        EXPECT_TRUE(panel.panelActive());
         EXPECT_TRUE(board.locked());
         // "Come", 2 s, the eggs leave 0.2 s apart and fly 0.5 s, then "Go".
         h.Seconds(3.0f + 0.2f * c.eggs + 0.5f);
         EXPECT_EQ(EggsInGrid(h), c.eggs);
-        EXPECT_FALSE(panel.IsPanelActive());
+        EXPECT_FALSE(panel.panelActive());
         EXPECT_FALSE(board.locked());
         EXPECT_EQ(h.State()["goldPanelActive"].AsBool(), false);
 
@@ -322,7 +322,7 @@ TEST(GameScreenTest, EggsComeOnEveryFourthLevelOnceForEachBoard) {
         h.Seconds(0.2f);
         EXPECT_EQ(EggsInGrid(h), c.eggs);
         h.Seconds(2.5f);
-        EXPECT_FALSE(panel.IsPanelActive());
+        EXPECT_FALSE(panel.panelActive());
         EXPECT_EQ(h.session().ActiveBoardState()->eggIndexes, eggs);
     }
 }

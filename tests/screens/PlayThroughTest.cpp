@@ -222,11 +222,11 @@ TEST(AutoplayerTest, EggsPayOneToNineAndTheBoardWaitsForThePanel) {
     DragWord(h, *last);
     // The last word has landed and its egg opens: the board is finished only after it.
     h.Run("wait 0.5");
-    EXPECT_TRUE(h.scene->goldPanel->IsPanelActive());
+    EXPECT_TRUE(h.scene->goldPanel->panelActive());
     EXPECT_TRUE(h.session().ActiveBoardState());
     EXPECT_TRUE(h.scene->letterBoard->locked());
     h.Run("wait 3");
-    EXPECT_FALSE(h.scene->goldPanel->IsPanelActive());
+    EXPECT_FALSE(h.scene->goldPanel->panelActive());
     EXPECT_FALSE(h.session().ActiveBoardState());
     const int paid = h.session().CurrentGolds() - before;
     EXPECT_GE(paid, 3);
@@ -304,7 +304,7 @@ void ExpectLevelInPlay(SceneHarness& h) {
     h.Run("click Hint\nwait 3");
     ASSERT_EQ(Hints(h).size(), 1u);
     ASSERT_GE(EggCells(h), 1);
-    EXPECT_FALSE(h.scene->goldPanel->IsPanelActive());
+    EXPECT_FALSE(h.scene->goldPanel->panelActive());
 
     const render::Bitmap shot = h.display.Capture();
     ASSERT_EQ(shot.width(), 540);

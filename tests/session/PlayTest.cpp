@@ -1,4 +1,6 @@
 #include "SessionTestScene.h"
+#include "app/ScriptCommands.h"
+#include "app/SessionDump.h"
 #include "platform/system/Log.h"
 
 namespace {
@@ -194,17 +196,17 @@ TEST_F(SessionTest, GoldAndProgress) {
 TEST_F(SessionTest, ScriptFindReportsOnlyOpenAnswers) {
     GameManager& gm = Build();
     gm.LanguageSet();
-    EXPECT_FALSE(gm.ScriptFind("ev"));  // no board in play
+    EXPECT_FALSE(ScriptCommands::FindAnswer(gm, "ev"));  // no board in play
     ASSERT_TRUE(gm.StartLevel(1, 1, true));
-    EXPECT_FALSE(gm.ScriptFind("EVE"));
-    EXPECT_TRUE(gm.ScriptFind("ev"));
-    EXPECT_FALSE(gm.ScriptFind("EV"));  // found already
-    EXPECT_TRUE(gm.ScriptFind("eş"));
+    EXPECT_FALSE(ScriptCommands::FindAnswer(gm, "EVE"));
+    EXPECT_TRUE(ScriptCommands::FindAnswer(gm, "ev"));
+    EXPECT_FALSE(ScriptCommands::FindAnswer(gm, "EV"));  // found already
+    EXPECT_TRUE(ScriptCommands::FindAnswer(gm, "eş"));
     grid->Land();
     FinishBeat();
     EXPECT_EQ(OpenPopupIds(), std::vector<std::string>{"FinishPopup"});
 
-    const JsonNode dump = JsonNode::Parse(gm.DumpState());
+    const JsonNode dump = JsonNode::Parse(SessionDump::Text(gm));
     EXPECT_EQ(dump["language"].Value(), "tr");
     EXPECT_EQ(dump["popups"][std::size_t{0}].Value(), "Finish");
     EXPECT_TRUE(dump["activeBoard"].IsNull());
@@ -213,7 +215,7 @@ TEST_F(SessionTest, ScriptFindReportsOnlyOpenAnswers) {
     EXPECT_EQ(dump["startLevelIndex"].AsInt(), 1);
     EXPECT_TRUE(dump["savedBoards"].IsObject());
     ASSERT_TRUE(gm.StartLevel(1, 2, true));
-    const JsonNode playing = JsonNode::Parse(gm.DumpState());
+    const JsonNode playing = JsonNode::Parse(SessionDump::Text(gm));
     EXPECT_EQ(playing["activeBoard"]["words"][std::size_t{0}].Value(), "DENİZ");
     EXPECT_EQ(playing["savedBoards"]["1_2"]["eggsShown"].Value(), "false");
 }
