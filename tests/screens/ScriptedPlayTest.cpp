@@ -34,7 +34,7 @@ int EggCells(const SceneHarness& h) {
 
 }  // namespace
 
-TEST(AutoplayerTest, AWordDraggedOnTheBoardFliesIntoTheGrid) {
+TEST(ScriptedPlayTest, AWordDraggedOnTheBoardFliesIntoTheGrid) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 2\nwait 3\ndrag-tiles 4 5 6 7\nwait 0.5");
     const JsonNode state = h.State();
@@ -64,7 +64,7 @@ TEST(AutoplayerTest, AWordDraggedOnTheBoardFliesIntoTheGrid) {
 
 // A script's find takes no tiles from the board: the word's letters show in their cells all
 // the same, as found letters, and no error is logged.
-TEST(AutoplayerTest, AWordFoundByAScriptShowsInTheGrid) {
+TEST(ScriptedPlayTest, AWordFoundByAScriptShowsInTheGrid) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     Log::Capture log;
@@ -76,7 +76,7 @@ TEST(AutoplayerTest, AWordFoundByAScriptShowsInTheGrid) {
     EXPECT_EQ(log.Count(Log::Level::Error, "[WordGrid]"), 0);
 }
 
-TEST(AutoplayerTest, SelectionRulesOfScriptedDrags) {
+TEST(ScriptedPlayTest, SelectionRulesOfScriptedDrags) {
     struct Case {
         std::string name;
         std::string script;  // run after the level's title has ended
@@ -107,7 +107,7 @@ TEST(AutoplayerTest, SelectionRulesOfScriptedDrags) {
     }
 }
 
-TEST(AutoplayerTest, AFoundWordIsNotTakenAgainAndALockJudgesIt) {
+TEST(ScriptedPlayTest, AFoundWordIsNotTakenAgainAndALockJudgesIt) {
     SceneHarness h;
     h.session().popups.push_back(PopupInfo{
         "Pause",
@@ -132,7 +132,7 @@ TEST(AutoplayerTest, AFoundWordIsNotTakenAgainAndALockJudgesIt) {
     EXPECT_EQ(h.State()["letterBoard"]["selectedWord"].Value(), "");
 }
 
-TEST(AutoplayerTest, HintsGoRoundTheWordsAndSkipShownLetters) {
+TEST(ScriptedPlayTest, HintsGoRoundTheWordsAndSkipShownLetters) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 2\nwait 3");
     h.Run("click Hint\nclick Hint\nclick Hint\nclick Hint\nwait 0.5");
@@ -145,7 +145,7 @@ TEST(AutoplayerTest, HintsGoRoundTheWordsAndSkipShownLetters) {
     EXPECT_EQ(h.session().ActiveBoardState()->nextHintIndex, 0);
 }
 
-TEST(AutoplayerTest, AHintThatShowsTheLastLetterCompletesTheWordAndTheBoard) {
+TEST(ScriptedPlayTest, AHintThatShowsTheLastLetterCompletesTheWordAndTheBoard) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 5\nwait 3\ndrag-tiles 0 1 2\nwait 0.5");
     ASSERT_TRUE(h.session().ActiveBoardState());
@@ -157,7 +157,7 @@ TEST(AutoplayerTest, AHintThatShowsTheLastLetterCompletesTheWordAndTheBoard) {
     EXPECT_EQ(state["currentGolds"].AsInt(), 90);
 }
 
-TEST(AutoplayerTest, SolveFindsEveryWordAndCompletesTheBoard) {
+TEST(ScriptedPlayTest, SolveFindsEveryWordAndCompletesTheBoard) {
     SceneHarness h;
     h.Run("wait 0.1\nstart 1 2\nwait 0.2\nsolve\nwait 1");
     const JsonNode state = h.State();
@@ -202,7 +202,7 @@ std::optional<std::u16string> WordOfALoneEgg(SceneHarness& h) {
     return std::nullopt;
 }
 
-TEST(AutoplayerTest, EggsPayOneToNineAndTheBoardWaitsForThePanel) {
+TEST(ScriptedPlayTest, EggsPayOneToNineAndTheBoardWaitsForThePanel) {
     SceneHarness h;
     h.RunFrames(1);
     h.session().SetActiveCategoryId(4);
@@ -234,7 +234,7 @@ TEST(AutoplayerTest, EggsPayOneToNineAndTheBoardWaitsForThePanel) {
     EXPECT_EQ(h.sounds->Count("Purchased"), 3);
 }
 
-TEST(AutoplayerTest, ABoardNamingAWordOrCellThatDoesNotExistIsRefusedAndTheGameGoesOn) {
+TEST(ScriptedPlayTest, ABoardNamingAWordOrCellThatDoesNotExistIsRefusedAndTheGameGoesOn) {
     SceneHarness h;
     h.RunFrames(1);
     for (const char* level : {"0", "1"}) {
@@ -248,7 +248,7 @@ TEST(AutoplayerTest, ABoardNamingAWordOrCellThatDoesNotExistIsRefusedAndTheGameG
     EXPECT_TRUE(h.session().ActiveBoardState()->foundWords.at(0));
 }
 
-TEST(AutoplayerTest, ScriptCommandsRefuseWhatTheyCannotDo) {
+TEST(ScriptedPlayTest, ScriptCommandsRefuseWhatTheyCannotDo) {
     SceneHarness h;
     h.RunFrames(1);
     EXPECT_THROW(h.Run("solve"), ScriptError);
@@ -377,21 +377,21 @@ void ExpectLevelInPlay(SceneHarness& h) {
     EXPECT_GT(face.g, 0.85f);
 }
 
-TEST(AutoplayerTest, HeadlessScreenshotShowsTheLevelInPlay) {
+TEST(ScriptedPlayTest, HeadlessScreenshotShowsTheLevelInPlay) {
     SceneHarness h;
     ExpectLevelInPlay(h);
 }
 
 // Runs in a real window; CI runs it under Xvfb with TILECROSS_REQUIRE_WINDOW=1, elsewhere it
 // is skipped when no window can be opened.
-TEST(AutoplayerTest, WindowScreenshotShowsTheLevelInPlay) {
+TEST(ScriptedPlayTest, WindowScreenshotShowsTheLevelInPlay) {
     TILECROSS_NEED_DISPLAY();
     SceneHarness h(SceneHarness::With([](auto& o) { o.window = true; }));
     TILECROSS_NEED_WINDOW(h.display);
     ExpectLevelInPlay(h);
 }
 
-TEST(AutoplayerTest, TheGameBinaryPlaysALevelFromAScript) {
+TEST(ScriptedPlayTest, TheGameBinaryPlaysALevelFromAScript) {
     TempFolder dir;
     WriteSceneLevels(dir / "assets");
     WriteText(dir / "data" / "services.json", R"({"serviceSandboxes": true})");
