@@ -24,6 +24,7 @@
 #include "platform/storage/FileIO.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 #include "session/InterstitialPacing.h"
 #include "session/Popup.h"
@@ -121,7 +122,7 @@ void GameManager::LoadDictionary() {
     }
     // One "WORD<tab>description" a line; anything else is skipped with one line naming it.
     int skipped = 0;
-    for (std::string_view line : Utilities::Split(*text, '\n')) {
+    for (std::string_view line : TextFields::Split(*text, '\n')) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
@@ -165,7 +166,7 @@ void GameManager::LanguageSet() {
         CategoryInfo category;
         category.id = id;
         category.name =
-            header ? std::string(Utilities::Split(*header, ',').front()) : std::to_string(id);
+            header ? std::string(TextFields::Split(*header, ',').front()) : std::to_string(id);
         categoryInfos_.push_back(std::move(category));
         levelsRead_.push_back(false);
     }
@@ -1295,7 +1296,7 @@ Routine GameManager::CheckWeekly() {
     const JsonNode& idNode = body["id"];
     int weeklyId = -1;
     try {
-        weeklyId = idNode.IsNumber() ? Utilities::ParseInt(idNode.Value()) : -1;
+        weeklyId = idNode.IsNumber() ? TextFields::ParseInt(idNode.Value()) : -1;
     } catch (const std::invalid_argument&) {
         weeklyId = -1;
     }
