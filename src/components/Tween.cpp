@@ -179,17 +179,11 @@ Tween* Tween::CreateRotationTween(SceneObject& obj, TweenType tweenType, TweenSt
 Tween* Tween::CreateRotationTween(SceneObject& obj, TweenType tweenType, TweenStyle tweenStyle,
                                   Transform& point, Vector3 axis, float angle, float duration,
                                   LoopType loopType) {
-    Tween& tween = TakeOrAttach(obj, tweenType);
-    tween.pointT = &point;
-    tween.angleSoFar = 0;
-    tween.tweenType = tweenType;
-    tween.tweenStyle = tweenStyle;
-    tween.axis = axis;
-    tween.fromValue = 0;
-    tween.toValue = angle;
-    tween.duration = duration;
-    tween.loopType = loopType;
-    return &tween;
+    // The centre follows `point`; the fixed one is not read while there is one to follow.
+    Tween* tween = CreateRotationTween(obj, tweenType, tweenStyle, point.position(), axis, angle,
+                                       duration, loopType);
+    tween->pointT = &point;
+    return tween;
 }
 
 Tween* Tween::CreateColourTween(SceneObject& obj, TweenType tweenType, TweenStyle tweenStyle,
