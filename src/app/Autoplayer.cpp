@@ -18,10 +18,10 @@
 #include "platform/ui/Canvas.h"
 #include "popups/FinishPopup.h"
 #include "screens/ProgressRing.h"
-#include "screens/UIScreen.h"
 #include "screens/UIScreenController.h"
 #include "screens/UIScreenMain.h"
 #include "session/GameManager.h"
+#include "session/UIScreen.h"
 
 namespace {
 

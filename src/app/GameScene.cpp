@@ -149,6 +149,7 @@ std::shared_ptr<GameScene> GameScene::Build(Engine& engine, const std::filesyste
     links.goldPanel = game.goldPanel;
     links.gameScreen = game.screen;
     links.topBar = &bar;
+    links.screens = &controller;
     links.popupBackground = overlay.background;
     links.loading = overlay.loading;
     links.weeklyButton = main.weeklyButton;

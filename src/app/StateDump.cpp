@@ -17,12 +17,13 @@
 #include "platform/input/Input.h"
 #include "platform/sdk/SandboxAds.h"
 #include "platform/text/JsonWriter.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/Text.h"
 #include "screens/TopBarController.h"
-#include "screens/UIScreen.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/UIScreen.h"
 
 void StateDump::Write(const GameScene& scene, JsonWriter& json) {
     if (const GameManager* session = scene.gameManager.get()) {
@@ -103,7 +104,7 @@ void StateDump::Write(const GameScene& scene, JsonWriter& json) {
         const std::string shown = gold != nullptr ? gold->text() : "";
         std::optional<int> value;
         try {
-            value = Utilities::ParseInt(shown);
+            value = TextFields::ParseInt(shown);
         } catch (const std::invalid_argument&) {
         }
         json.Key("gold");

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/InputUtilities.h"
 #include "board/LetterTile.h"
 #include "components/ObjectPool.h"
 #include "data/BoardRules.h"
@@ -342,8 +341,8 @@ void LetterBoard::JudgeRelease(bool alreadyInJar) {
     ClearTiles();
 }
 
-bool LetterBoard::CutAtRelease() {
-    LetterTile* tile = TouchedTile(InputUtilities::MousePosition());
+bool LetterBoard::CutAtRelease(Vector2 position) {
+    LetterTile* tile = TouchedTile(position);
     if (tile == nullptr || !tile->Selected()) {
         return false;
     }
@@ -463,6 +462,17 @@ void LetterBoard::Raise(const std::vector<BoardHandler>& handlers) {
     }
 }
 
+void LetterBoard::OnPointerDown(ui::PointerEventData& eventData) {
+    pending_ = {PointerStep::Kind::Press, eventData.position};
+}
+
+void LetterBoard::OnPointerUp(ui::PointerEventData& eventData) {
+    // A release in the frame of its press waits: the press is all this frame takes.
+    if (pending_.kind != PointerStep::Kind::Press) {
+        pending_ = {PointerStep::Kind::Release, eventData.position};
+    }
+}
+
 void LetterBoard::OnBeginDrag(ui::PointerEventData& eventData) {
     Raise(OnDragStarted);
     UpdateSelectedTiles(eventData.position);
@@ -471,8 +481,6 @@ void LetterBoard::OnBeginDrag(ui::PointerEventData& eventData) {
 void LetterBoard::OnDrag(ui::PointerEventData& eventData) {
     UpdateSelectedTiles(eventData.position);
 }
-
-void LetterBoard::OnEndDrag(ui::PointerEventData&) {}
 
 void LetterBoard::CutSelectionAt(const LetterTile& tile) {
     const auto it = std::find(selectedLetterTiles_.begin(), selectedLetterTiles_.end(), &tile);
@@ -486,14 +494,30 @@ void LetterBoard::CutSelectionAt(const LetterTile& tile) {
 }
 
 void LetterBoard::Update() {
-    if (InputUtilities::MouseDown()) {
-        prevSelectedLetterTiles_ = selectedLetterTiles_;
-        PressAt(InputUtilities::MousePosition());
-        return;
+    const PointerStep step = pending_;
+    pending_ = {};
+    switch (step.kind) {
+        case PointerStep::Kind::Press:
+            Press(step.position);
+            break;
+        case PointerStep::Kind::Release:
+            Release(step.position);
+            break;
+        case PointerStep::Kind::None:
+            break;
     }
-    if (!InputUtilities::MouseUp()) {
-        return;
-    }
+}
+
+void LetterBoard::OnDisable() {
+    pending_ = {};
+}
+
+void LetterBoard::Press(Vector2 position) {
+    prevSelectedLetterTiles_ = selectedLetterTiles_;
+    PressAt(position);
+}
+
+void LetterBoard::Release(Vector2 position) {
     if (CheckSelectedTiles()) {
         TrySelectWord();
         Raise(OnWordAccepted);
@@ -503,7 +527,7 @@ void LetterBoard::Update() {
         return;
     }
     // A tap that cuts the selection back leaves the rest standing for the next press.
-    if (CutAtRelease()) {
+    if (CutAtRelease(position)) {
         return;
     }
     const ExtraResult extra = TryExtraWord();

@@ -10,7 +10,8 @@
 #include "platform/core/Ref.h"
 #include "platform/input/IBeginDragHandler.h"
 #include "platform/input/IDragHandler.h"
-#include "platform/input/IEndDragHandler.h"
+#include "platform/input/IPointerDownHandler.h"
+#include "platform/input/IPointerUpHandler.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "session/ILetterBoard.h"
@@ -28,13 +29,15 @@ class GridLayoutGroup;
 // The selection survives lifting the finger while it is the beginning of an answer still
 // to find, so a word can be built over several presses; any other released selection goes at
 // once, and a press on a free tile that cannot extend the selection starts a new one there.
-// The component sits on an ancestor of the tiles, so that drags that begin on a tile reach
-// it.
+// The component sits on an ancestor of the tiles, so that presses and drags that begin on
+// the board reach it. Every pointer event comes through the event system: drags move the
+// selection at once, while the press and the release of a frame are taken in Update.
 class LetterBoard : public Component,
                     public ILetterBoard,
+                    public ui::IPointerDownHandler,
+                    public ui::IPointerUpHandler,
                     public ui::IBeginDragHandler,
-                    public ui::IDragHandler,
-                    public ui::IEndDragHandler {
+                    public ui::IDragHandler {
 public:
     using SelectedWordChangedHandler =
         std::function<void(const std::u16string& word, bool isCorrect)>;
@@ -118,6 +121,11 @@ public:
     LetterTile* GetLetterTile(char16_t letter) const;
     const std::vector<std::u16string>& GetCurrentWords() const { return currentWords_; }
 
+    // Sets the play reminder to the first word of the board still to find, or clears it when
+    // none is left. Throws std::runtime_error without a session, a board in play or a
+    // current category.
+    void RefreshReminder() const;
+
     // Dims the tiles that cannot be picked next; subscribed to OnSelectedWordChanged.
     void checkLetters(const std::u16string& s, bool b);
 
@@ -125,10 +133,12 @@ public:
     // touch square holds the point.
     LetterTile* TouchedTile(Vector2 position) const;
 
-    // Drag handlers: a drag moves the selection with the pointer.
+    // The pointer's handlers. A press or a release waits for this frame's Update; a drag
+    // moves the selection with the pointer at once.
+    void OnPointerDown(ui::PointerEventData& eventData) override;
+    void OnPointerUp(ui::PointerEventData& eventData) override;
     void OnBeginDrag(ui::PointerEventData& eventData) override;
     void OnDrag(ui::PointerEventData& eventData) override;
-    void OnEndDrag(ui::PointerEventData& eventData) override;
 
     // --- state ---
     // The tiles in index order: row x n + column, rows from the top.
@@ -142,8 +152,20 @@ public:
 
 protected:
     void Update() override;
+    void OnDisable() override;
 
 private:
+    // The press or release of this frame, handed over by the event system.
+    struct PointerStep {
+        enum class Kind { None, Press, Release };
+        Kind kind = Kind::None;
+        Vector2 position;
+    };
+    // A press: the selection before it is kept, then the press applies at its position.
+    void Press(Vector2 position);
+    // A release: an answer is taken, else the selection is cut back, taken as an extra word,
+    // kept or refused.
+    void Release(Vector2 position);
     void RaiseSelectedWordChanged(bool isCorrect);
     // The first index of currentWords equal to the selection, or -1.
     int SelectedWordIndex() const;
@@ -156,8 +178,7 @@ private:
     // beginning of an open answer stays, anything else is refused with a shake.
     void JudgeRelease(bool alreadyInJar);
     // Cuts the selection at the released tile when it was selected before this press.
-    bool CutAtRelease();
-    void RefreshReminder() const;
+    bool CutAtRelease(Vector2 position);
     void DeselectAll();
     void CutSelectionAt(const LetterTile& tile);
     static void Raise(const std::vector<BoardHandler>& handlers);
@@ -171,4 +192,5 @@ private:
     std::vector<Ref<SceneObject>> gridGameObjects_;
     bool locked_ = false;
     std::vector<Ref<LetterTile>> prevSelectedLetterTiles_;
+    PointerStep pending_;
 };

@@ -8,10 +8,10 @@
 #include "board/ExtraWordJar.h"
 #include "board/GoldPanel.h"
 #include "board/LetterBoard.h"
-#include "board/TimeStamp.h"
 #include "board/WordGrid.h"
 #include "board/WordLetterTile.h"
 #include "components/SceneRefs.h"
+#include "data/TimeStamp.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/core/Engine.h"
@@ -25,8 +25,8 @@
 #include "platform/text/Utf.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/IScreenController.h"
 #include "session/PopupData.h"
 #include "session/Session.h"
 
@@ -420,37 +420,21 @@ bool UIScreenGame::InPlay() const {
         return false;
     }
     // Without the screens' controller the game screen is all there is.
-    if (!UIScreenController::Exists()) {
+    const GameManager* session = Session::Current();
+    const IScreenController* screens = session != nullptr ? session->screens.get() : nullptr;
+    if (screens == nullptr) {
         return true;
     }
-    const UIScreenController& controller = *UIScreenController::Instance();
-    return !controller.isAnimating() && controller.CurrentUIScreen() == this;
+    return !screens->isAnimating() && screens->CurrentUIScreen() == this;
 }
 
 void UIScreenGame::SetNotification() {
     try {
-        GameManager* session = Session::Current();
         LetterBoard* board = letterBoard.get();
-        if (session == nullptr || board == nullptr) {
+        if (Session::Current() == nullptr || board == nullptr) {
             throw std::runtime_error("there is no session or letter board");
         }
-        const std::shared_ptr<BoardState> state = session->ActiveBoardState();
-        if (!state) {
-            throw std::runtime_error("there is no board in play");
-        }
-        const std::size_t count = board->GetCurrentWords().size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!state->foundWords.at(i)) {
-                const CategoryInfo* category = session->ActiveCategory();
-                if (category == nullptr) {
-                    throw std::runtime_error("there is no current category");
-                }
-                session->RegisterLocalNotification(Utf::ToUtf8(state->words.at(i)),
-                                                   category->id - 1);
-                return;
-            }
-        }
-        session->ClearNotification();
+        board->RefreshReminder();
     } catch (const std::exception& e) {
         Log::Error(std::string("UIScreenGame.SetNotification : ") + e.what());
     }

@@ -9,8 +9,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector3.h"
-#include "screens/UIScreen.h"
 #include "session/IGameScreen.h"
+#include "session/UIScreen.h"
 
 class ExtraWordJar;
 class GoldPanel;
@@ -122,10 +122,10 @@ public:
     // Button handlers.
     void OnMessageClicked();
     void OnDictionaryClicked();
-    void OnHintClicked();
+    void OnHintClicked() override;
     void OnMarketClicked();
-    void OnVideoClicked();
-    void OnShareClicked();
+    void OnVideoClicked() override;
+    void OnShareClicked() override;
     void OnGiftClicked();
     // The jar: what it holds and how far the next reward is.
     void OnExtraWordsClicked();

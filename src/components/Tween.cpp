@@ -20,8 +20,13 @@ float Clamp01(float t) {
     return std::clamp(t, 0.0f, 1.0f);
 }
 
+// The value at `t` of a pass from `from` to `to`; the ends themselves at 0 and 1, so that a
+// pass starts and ends exactly where it was told to.
 float Lerp(float from, float to, float t) {
-    return from + (to - from) * t;
+    if (t <= 0) {
+        return from;
+    }
+    return t >= 1 ? to : from + (to - from) * t;
 }
 
 Vector3 Lerp(Vector3 from, Vector3 to, float t) {
@@ -174,17 +179,11 @@ Tween* Tween::CreateRotationTween(SceneObject& obj, TweenType tweenType, TweenSt
 Tween* Tween::CreateRotationTween(SceneObject& obj, TweenType tweenType, TweenStyle tweenStyle,
                                   Transform& point, Vector3 axis, float angle, float duration,
                                   LoopType loopType) {
-    Tween& tween = TakeOrAttach(obj, tweenType);
-    tween.pointT = &point;
-    tween.angleSoFar = 0;
-    tween.tweenType = tweenType;
-    tween.tweenStyle = tweenStyle;
-    tween.axis = axis;
-    tween.fromValue = 0;
-    tween.toValue = angle;
-    tween.duration = duration;
-    tween.loopType = loopType;
-    return &tween;
+    // The centre follows `point`; the fixed one is not read while there is one to follow.
+    Tween* tween = CreateRotationTween(obj, tweenType, tweenStyle, point.position(), axis, angle,
+                                       duration, loopType);
+    tween->pointT = &point;
+    return tween;
 }
 
 Tween* Tween::CreateColourTween(SceneObject& obj, TweenType tweenType, TweenStyle tweenStyle,
@@ -284,7 +283,7 @@ void Tween::Update() {
     }
     const double now = Now();
     if (now < endTime) {
-        WriteProgress();
+        WriteAt(Progress());
         return;
     }
     bool alive = true;
@@ -334,54 +333,27 @@ void Tween::Update() {
     }
 }
 
-void Tween::WriteProgress() {
-    const float t = Progress();
+bool Tween::WriteAt(float t) {
     if (IsPosition(tweenType)) {
         UpdatePosition(Lerp(fromValue, toValue, t));
     } else if (IsScale(tweenType)) {
         UpdateScale(Lerp(fromValue, toValue, t));
     } else if (tweenType == TweenType::Rotation) {
-        UpdateRotation();
+        UpdateRotation(Lerp(fromValue, toValue, t));
     } else if (tweenType == TweenType::RotationPoint) {
-        UpdateRotationPoint(Lerp(fromPoint, toPoint, t));
+        return UpdateRotationPoint(Lerp(fromPoint, toPoint, t));
     } else if (IsColour(tweenType)) {
         UpdateColour(Lerp(fromColour, toColour, t));
     }
+    return true;
 }
 
 bool Tween::SetToValue() {
-    if (IsPosition(tweenType)) {
-        UpdatePosition(toValue);
-    } else if (IsScale(tweenType)) {
-        UpdateScale(toValue);
-    } else if (tweenType == TweenType::Rotation) {
-        Rotate(toValue - angleSoFar);
-        // What is applied now, so that a reversed pass turns back from here.
-        angleSoFar = toValue;
-    } else if (tweenType == TweenType::RotationPoint) {
-        return UpdateRotationPoint(toPoint);
-    } else if (IsColour(tweenType)) {
-        UpdateColour(toColour);
-    }
-    return true;
+    return WriteAt(1);
 }
 
 bool Tween::Reset() {
-    if (IsPosition(tweenType)) {
-        UpdatePosition(fromValue);
-    } else if (IsScale(tweenType)) {
-        UpdateScale(fromValue);
-    } else if (tweenType == TweenType::Rotation) {
-        // Undo what this pass actually turned, which is less than the full angle when the
-        // pass ended between two frames.
-        Rotate(fromValue - angleSoFar);
-        angleSoFar = fromValue;
-    } else if (tweenType == TweenType::RotationPoint) {
-        return UpdateRotationPoint(fromPoint);
-    } else if (IsColour(tweenType)) {
-        UpdateColour(fromColour);
-    }
-    return true;
+    return WriteAt(0);
 }
 
 void Tween::Reverse() {
@@ -437,10 +409,12 @@ void Tween::Rotate(float degrees) {
     transform().RotateAround(centre != nullptr ? centre->position() : point, axis, degrees);
 }
 
-void Tween::UpdateRotation() {
-    const float a = Lerp(fromValue, toValue, Progress());
-    Rotate(a - angleSoFar);
-    angleSoFar = a;
+void Tween::UpdateRotation(float angle) {
+    // Turns by what is left from the angle applied so far, which is not the pass's last
+    // angle when the pass ended between two frames; what is applied now is where a reversed
+    // or reset pass turns back from.
+    Rotate(angle - angleSoFar);
+    angleSoFar = angle;
 }
 
 bool Tween::UpdateRotationPoint(Vector3 c) {

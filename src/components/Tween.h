@@ -105,7 +105,6 @@ public:
     void DestroyTween();
 
     Vector3 Point() const { return point; }
-    void SetPoint(Vector3 p) { point = p; }
 
     // The eased progress of the current pass (not clamped).
     float GetLerpT() const;
@@ -142,16 +141,17 @@ private:
     void SetTimes();
     // The eased progress clamped to [0, 1].
     float Progress() const;
-    // Writes the value of the current moment.
-    void WriteProgress();
-    // Write the end or start state; false when a RotationPoint tween found no Rotation
-    // tween and removed itself.
+    // Writes the value at progress `t` of the pass (0 the start, 1 the end); false when a
+    // RotationPoint tween found no Rotation tween and removed itself.
+    bool WriteAt(float t);
+    // WriteAt the end or the start of the pass.
     bool SetToValue();
     bool Reset();
     void Reverse();
     void UpdatePosition(float v);
     void UpdateScale(float v);
-    void UpdateRotation();
+    // Turns the object to `angle` degrees of the pass.
+    void UpdateRotation(float angle);
     // False when there is no live Rotation tween to move; this tween is then removed.
     bool UpdateRotationPoint(Vector3 c);
     void UpdateColour(Color c);

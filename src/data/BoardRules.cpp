@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "data/Utilities.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 
 namespace {
@@ -155,14 +155,14 @@ std::optional<BoardRules::Path> BoardRules::FindPath(std::u16string_view letters
 }
 
 PuzzleEntry BoardRules::ParsePuzzleEntry(std::string_view text) {
-    const auto parts = Utilities::Split(text, ';');
+    const auto parts = TextFields::Split(text, ';');
     if (parts.size() != 3) {
         throw std::invalid_argument("puzzle entry \"" + Log::Escaped(text) +
                                     "\" does not have three numbers separated by \";\"");
     }
     try {
-        return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1]),
-                Utilities::ParseInt(parts[2])};
+        return {TextFields::ParseInt(parts[0]), TextFields::ParseInt(parts[1]),
+                TextFields::ParseInt(parts[2])};
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument("puzzle entry \"" + Log::Escaped(text) + "\": " + e.what());
     }

@@ -12,13 +12,10 @@
 #include "platform/core/Resources.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonWriter.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 
 namespace {
-
-bool IsWhite(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 std::u16string ToLetters(std::string_view utf8, const char* field) {
     try {
@@ -82,71 +79,6 @@ void WriteJson(std::string& out, const JsonValue& data, bool standard) {
 }
 
 }  // namespace
-
-int Utilities::ParseInt(std::string_view text) {
-    std::size_t i = 0;
-    std::size_t end = text.size();
-    while (i < end && IsWhite(text[i])) {
-        ++i;
-    }
-    while (end > i && IsWhite(text[end - 1])) {
-        --end;
-    }
-    bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == end) {
-        throw std::invalid_argument("\"" + Log::Escaped(text) + "\" is not an integer");
-    }
-    std::int64_t value = 0;
-    for (; i < end; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') {
-            throw std::invalid_argument("\"" + Log::Escaped(text) + "\" is not an integer");
-        }
-        value = value * 10 + (c - '0');
-        if (value > std::int64_t{INT32_MAX} + 1) {
-            throw std::invalid_argument("\"" + Log::Escaped(text) + "\" does not fit 32 bits");
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    if (value > INT32_MAX) {
-        throw std::invalid_argument("\"" + Log::Escaped(text) + "\" does not fit 32 bits");
-    }
-    return static_cast<int>(value);
-}
-
-std::vector<std::string_view> Utilities::Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        if (at == std::string_view::npos) {
-            pieces.push_back(text.substr(from));
-            return pieces;
-        }
-        pieces.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-}
-
-std::vector<std::u16string_view> Utilities::Split(std::u16string_view text, char16_t separator) {
-    std::vector<std::u16string_view> pieces;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, from);
-        if (at == std::u16string_view::npos) {
-            pieces.push_back(text.substr(from));
-            return pieces;
-        }
-        pieces.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-}
 
 std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id) {
     const auto load = [](const std::string& path) {
@@ -220,14 +152,14 @@ std::optional<CategoryInfo> Utilities::LoadCategoryInfo(int id, std::string_view
     if (!categoryText) {
         return std::nullopt;
     }
-    const auto fields = Split(*categoryText, ',');
+    const auto fields = TextFields::Split(*categoryText, ',');
     category.name = std::string(fields[0]);
     if (fields.size() < 2) {
         return withoutHeader("category file " + folder + "0 has fewer than two fields");
     }
     int count = 0;
     try {
-        count = ParseInt(fields[1]);
+        count = TextFields::ParseInt(fields[1]);
     } catch (const std::invalid_argument& e) {
         return withoutHeader("category file " + folder + "0: the level count " +
                              std::string(e.what()));
@@ -248,7 +180,7 @@ LevelInfo Utilities::CreateLevelInfo(int index, std::string_view levelString) {
         throw LevelFormatError("level line of " + std::to_string(levelString.size()) +
                                " bytes is longer than " + std::to_string(MaxLevelLineBytes));
     }
-    const auto fields = Split(WithoutLineEnd(levelString), ' ');
+    const auto fields = TextFields::Split(WithoutLineEnd(levelString), ' ');
     if (fields.size() < 5) {
         throw LevelFormatError("level line has " + std::to_string(fields.size()) +
                                " fields instead of five");
@@ -262,7 +194,7 @@ LevelInfo Utilities::CreateLevelInfo(int index, std::string_view levelString) {
         }
     }
     level.letters = ToLetters(fields[1], "letters");
-    const auto pieces = Split(std::u16string_view(level.letters), u',');
+    const auto pieces = TextFields::Split(std::u16string_view(level.letters), u',');
     constexpr std::size_t kMaxTiles = (MaxBoardSide + 1) * (MaxBoardSide + 1) - 1;
     if (pieces.size() > kMaxTiles) {
         throw LevelFormatError("level line has " + std::to_string(pieces.size()) +
@@ -275,7 +207,7 @@ LevelInfo Utilities::CreateLevelInfo(int index, std::string_view levelString) {
                                    std::to_string(i));
         }
     }
-    const auto words = Split(fields[2], ',');
+    const auto words = TextFields::Split(fields[2], ',');
     if (words.size() > static_cast<std::size_t>(MaxWords)) {
         throw LevelFormatError("level line has " + std::to_string(words.size()) +
                                " words, more than " + std::to_string(MaxWords));
@@ -284,11 +216,11 @@ LevelInfo Utilities::CreateLevelInfo(int index, std::string_view levelString) {
         level.words.push_back(ToLetters(word, "words"));
     }
     try {
-        level.puzzleDimension = ParseInt(fields[3]);
+        level.puzzleDimension = TextFields::ParseInt(fields[3]);
     } catch (const std::invalid_argument& e) {
         throw LevelFormatError(std::string("level line: puzzleDimension ") + e.what());
     }
-    for (std::string_view entry : Split(fields[4], ',')) {
+    for (std::string_view entry : TextFields::Split(fields[4], ',')) {
         level.puzzles.emplace_back(entry);
     }
     return level;
@@ -328,7 +260,7 @@ std::optional<WordBoard> Utilities::LoadWordBoard(WordBoardSource& source, int c
 }
 
 WordBoard Utilities::PrepareWordBoard(const LevelInfo& level, int categoryId, int levelIndex) {
-    const auto pieces = Split(std::u16string_view(level.letters), u',');
+    const auto pieces = TextFields::Split(std::u16string_view(level.letters), u',');
     WordBoard board;
     board.name = level.name;
     board.categoryId = categoryId;

@@ -87,12 +87,4 @@ public:
     // for each thing mended. A board whose puzzle entries cannot be read is left as it is
     // (FindBoardStateFault refuses it).
     static std::vector<std::string> MendBoardState(BoardState& state);
-
-    // A decimal 32-bit integer with optional white space around it and a leading sign.
-    // Throws std::invalid_argument when the text is not one or does not fit.
-    static int ParseInt(std::string_view text);
-
-    // Cuts `text` at every `separator`; n separators give n + 1 pieces, empty ones kept.
-    static std::vector<std::string_view> Split(std::string_view text, char separator);
-    static std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator);
 };

@@ -1,6 +1,6 @@
 #include "data/WordList.h"
 
-#include "data/Utilities.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
     std::string all;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // start, length in `all`
-    for (std::string_view line : Utilities::Split(text, '\n')) {
+    for (std::string_view line : TextFields::Split(text, '\n')) {
         if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
             line = line.substr(0, tab);
         }

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "components/SceneRefs.h"
-#include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
@@ -33,7 +33,7 @@ void DictionaryPopup::Prepare(const PopupData* data) {
     const std::map<std::string, std::string>* dict = Descriptions();
     GameManager* session = Session::Current();
     const std::string found = session != nullptr ? session->FoundWords() : std::string();
-    for (std::string_view piece : Utilities::Split(found, ',')) {
+    for (std::string_view piece : TextFields::Split(found, ',')) {
         if (piece.empty() || dict == nullptr || !dict->contains(std::string(piece))) {
             continue;
         }

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "components/SceneRefs.h"
-#include "components/TweenStyle.h"
 #include "data/CategoryInfo.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
@@ -16,9 +15,8 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
-#include "screens/ProgressRing.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/IScreenController.h"
 #include "session/Session.h"
 
 namespace {
@@ -55,21 +53,22 @@ void PoseCharacter(const Ref<SceneObject>& character, int categoryId) {
 }
 
 void ShowScreen(const char* id) {
-    if (UIScreenController::Exists()) {
-        UIScreenController::Instance()->Show(id, true, true, false, TweenStyle::EaseOut);
+    GameManager* session = Session::Current();
+    if (IScreenController* screens = session != nullptr ? session->screens.get() : nullptr) {
+        screens->ShowFromLeft(id);
     }
 }
 
 // The ring jumps to `fill` at once.
-void SetRing(const Ref<ProgressRing>& ring, float fill) {
-    if (ProgressRing* r = ring.get()) {
+void SetRing(const ComponentLink<IProgressRing>& ring, float fill) {
+    if (IProgressRing* r = ring.get()) {
         r->SetProgress(fill);
     }
 }
 
 // The ring glides to `fill`.
-void GlideRing(const Ref<ProgressRing>& ring, float fill) {
-    if (ProgressRing* r = ring.get()) {
+void GlideRing(const ComponentLink<IProgressRing>& ring, float fill) {
+    if (IProgressRing* r = ring.get()) {
         r->ChangeProgress(fill);
     }
 }
@@ -103,8 +102,8 @@ void FinishPopup::Praise(const std::string& key) {
 void FinishPopup::ShowRing(bool shown) {
     // With no words to list the ring stays, empty, rather than a blank space.
     const bool list = !shown && !words_.empty();
-    if (ProgressRing* r = ring.get()) {
-        r->gameObject().SetActive(!list);
+    if (IProgressRing* r = ring.get()) {
+        r->SetShown(!list);
     }
     SceneRefs::SetShown(wordsBox, list);
 }
@@ -220,7 +219,7 @@ void FinishPopup::OnClosed() {
     }
     pending_ = false;
     if (toBack_) {
-        ShowScreen(UIScreenController::CategoriesScreenId);
+        ShowScreen(IScreenController::CategoriesScreenId);
         return;
     }
     GoOn();
@@ -246,5 +245,5 @@ void FinishPopup::GoOn() {
                        " of category " + std::to_string(categoryId) + ": " + e.what());
         }
     }
-    ShowScreen(UIScreenController::MainScreenId);
+    ShowScreen(IScreenController::MainScreenId);
 }

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "session/ComponentLink.h"
+#include "session/IProgressRing.h"
 #include "session/Popup.h"
 
-class ProgressRing;
 class SceneObject;
 namespace ui {
 class Text;
@@ -34,7 +35,7 @@ public:
     Ref<ui::Text> sectionTitle;
     // The level's name; hidden for the weekly puzzle.
     Ref<ui::Text> categoryTitle;
-    Ref<ProgressRing> ring;
+    ComponentLink<IProgressRing> ring;
     // The continue button: the reward's coins fly from it.
     Ref<SceneObject> button;
     Ref<ui::Text> goldValue;

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <exception>
 
-#include "board/TimeStamp.h"
-#include "board/UIScreenGame.h"
 #include "components/SceneRefs.h"
+#include "data/TimeStamp.h"
 #include "localization/Language.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -16,9 +15,11 @@
 #include "platform/system/Log.h"
 #include "platform/text/Url.h"
 #include "platform/ui/Text.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/IGameScreen.h"
+#include "session/IScreenController.h"
 #include "session/Session.h"
+#include "session/UIScreen.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ bool StampLongPast(const Engine& engine, const std::string& key) {
 }
 
 // The game screen, which is the current screen while the message is open.
-UIScreenGame* GameScreen() {
-    if (!UIScreenController::Exists()) {
-        return nullptr;
-    }
-    const UIScreen* screen = UIScreenController::Instance()->CurrentUIScreen();
-    return screen != nullptr ? screen->As<UIScreenGame>() : nullptr;
+IGameScreen* GameScreen(const GameManager& session) {
+    const IScreenController* screens = session.screens.get();
+    const UIScreen* screen = screens != nullptr ? screens->CurrentUIScreen() : nullptr;
+    return screen != nullptr && screen->id == IScreenController::GameScreenId
+               ? session.gameScreen.get()
+               : nullptr;
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void MessagePopup::OnClick(const std::string& action) {
 void MessagePopup::Act() {
     GameManager& session = *Session::Current();
     Settings& settings = engine().settings();
-    UIScreenGame* game = GameScreen();
+    IGameScreen* game = GameScreen(session);
     switch (type) {
         case VIDEO:
             if (game != nullptr) {

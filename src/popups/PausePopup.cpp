@@ -5,10 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "components/TweenStyle.h"
 #include "platform/system/Log.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/IScreenController.h"
 #include "session/Session.h"
 
 void PausePopup::OnClick(const std::string& action) {
@@ -29,9 +28,8 @@ void PausePopup::OnClick(const std::string& action) {
             Log::Error(std::string("PausePopup.OnClick Exception : ") + e.what());
         }
         session.ClosePopup();
-        if (UIScreenController::Exists()) {
-            UIScreenController::Instance()->Show(UIScreenController::MainScreenId, true, true,
-                                                 false, TweenStyle::EaseOut);
+        if (IScreenController* screens = session.screens.get()) {
+            screens->ShowFromLeft(IScreenController::MainScreenId);
         }
     } else if (action == "share") {
         session.ShareGame();

@@ -1,8 +1,7 @@
 #include "popups/SettingsPopup.h"
 
-#include "components/TweenStyle.h"
-#include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "session/IScreenController.h"
 #include "session/Session.h"
 
 void SettingsPopup::OnClick(const std::string& action) {
@@ -17,9 +16,8 @@ void SettingsPopup::OnClick(const std::string& action) {
         session->PlayEffect("Click");
         session->OpenPopup("Tutorial");
     } else if (action == "change") {
-        if (UIScreenController::Exists()) {
-            UIScreenController::Instance()->Show(UIScreenController::LanguageScreenId, true, true,
-                                                 false, TweenStyle::EaseOut);
+        if (IScreenController* screens = session->screens.get()) {
+            screens->ShowFromLeft(IScreenController::LanguageScreenId);
         }
         session->ClosePopup();
     }

@@ -26,6 +26,10 @@ void ProgressRing::ChangeProgress(float p) {
     target = p;
 }
 
+void ProgressRing::SetShown(bool shown) {
+    gameObject().SetActive(shown);
+}
+
 void ProgressRing::Update() {
     if (target == percent) {
         return;

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Sprite.h"
+#include "session/IProgressRing.h"
 
 class SceneObject;
 namespace ui {
@@ -13,7 +14,7 @@ class Image;
 // icon in its middle that turns blue when the ring is full. On the main screen it also plays
 // the curtain that covers the move to the next category; the finish popup has one without
 // a curtain.
-class ProgressRing : public Component {
+class ProgressRing : public Component, public IProgressRing {
 public:
     // --- set by the scene ---
     // The ring itself: its fill amount (0 to 1) is the share shown.
@@ -33,9 +34,10 @@ public:
     bool changing = false;
 
     // Shows the fill `p` at once.
-    void SetProgress(float p);
+    void SetProgress(float p) override;
     // Lets the ring glide to `p`: up by at most one whole ring a second, down at once.
-    void ChangeProgress(float p);
+    void ChangeProgress(float p) override;
+    void SetShown(bool shown) override;
     // Covers the ring and starts the curtain, whose events call Change and then Finish.
     void ChangeCharacter();
     // Halfway through the curtain: the session moves on to the next category.

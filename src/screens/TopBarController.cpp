@@ -21,7 +21,9 @@
 
 namespace {
 
-void ShowScreen(const std::string& id, bool fromLeft) {
+// A bar button's tap: its sound, then the screen it leads to.
+void ClickToScreen(const char* effect, const std::string& id, bool fromLeft) {
+    Session::PlayEffect(effect);
     if (UIScreenController::Exists()) {
         UIScreenController::Instance()->Show(id, fromLeft, true, false, TweenStyle::EaseOut);
     }
@@ -140,18 +142,15 @@ Routine TopBarController::GoldAnimationWait(int value, Vector3 from, Vector3 to,
 }
 
 void TopBarController::OnCategoryClicked() {
-    Session::PlayEffect("Click");
-    ShowScreen(CategoriesScreenId, false);
+    ClickToScreen("Click", CategoriesScreenId, false);
 }
 
 void TopBarController::OnLanguageClicked() {
-    Session::PlayEffect("Click");
-    ShowScreen(LanguageScreenId, true);
+    ClickToScreen("Click", LanguageScreenId, true);
 }
 
 void TopBarController::OnBackClicked() {
-    Session::PlayEffect("Exit");
-    ShowScreen(MainScreenId, true);
+    ClickToScreen("Exit", MainScreenId, true);
 }
 
 void TopBarController::OnSettingsClicked() {

@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector3.h"
+#include "session/IScreenController.h"
 #include "session/ITopBar.h"
 
 class SceneObject;
@@ -23,10 +24,10 @@ class Text;
 // title, the gold balance, and gold coins flying to and from the balance.
 class TopBarController : public Component, public ITopBar {
 public:
-    static constexpr const char* MainScreenId = "main";
-    static constexpr const char* CategoriesScreenId = "categories";
-    static constexpr const char* GameScreenId = "game";
-    static constexpr const char* LanguageScreenId = "language";
+    static constexpr const char* MainScreenId = IScreenController::MainScreenId;
+    static constexpr const char* CategoriesScreenId = IScreenController::CategoriesScreenId;
+    static constexpr const char* GameScreenId = IScreenController::GameScreenId;
+    static constexpr const char* LanguageScreenId = IScreenController::LanguageScreenId;
 
     // --- set by the scene ---
     Ref<SceneObject> categoryButton;

@@ -6,7 +6,7 @@
 #include "components/ObjectPool.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
-#include "screens/UIScreen.h"
+#include "session/UIScreen.h"
 
 class RectTransform;
 

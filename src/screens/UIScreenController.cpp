@@ -49,6 +49,10 @@ void UIScreenController::Show(const std::string& id, bool fromLeft, bool animate
     currentUIScreen_ = screen;
 }
 
+void UIScreenController::ShowFromLeft(const std::string& id) {
+    Show(id, true, true, false, TweenStyle::EaseOut);
+}
+
 void UIScreenController::ShowUIScreen(UIScreen& uiScreen, bool animate, bool fromLeft,
                                       TweenStyle style, Action onTweenFinished,
                                       const std::any& data) {

@@ -8,7 +8,8 @@
 #include "components/SingletonComponent.h"
 #include "components/Tween.h"
 #include "platform/core/Ref.h"
-#include "screens/UIScreen.h"
+#include "session/IScreenController.h"
+#include "session/UIScreen.h"
 
 class RectTransform;
 class TopBarController;
@@ -19,13 +20,8 @@ class Canvas;
 // Finds the four screens by id, slides one in and the previous one out, routes the back key
 // and picks the first screen at start-up. Exactly one screen stands at x 0; the others
 // wait one screen width to the left or right.
-class UIScreenController : public SingletonComponent<UIScreenController> {
+class UIScreenController : public SingletonComponent<UIScreenController>, public IScreenController {
 public:
-    static constexpr const char* MainScreenId = "main";
-    static constexpr const char* CategoriesScreenId = "categories";
-    static constexpr const char* GameScreenId = "game";
-    static constexpr const char* LanguageScreenId = "language";
-
     using Action = std::function<void()>;
 
     // --- set by the scene ---
@@ -53,6 +49,7 @@ public:
     void Show(const std::string& id, bool fromLeft, bool animate, bool overlay = false,
               TweenStyle style = TweenStyle::EaseOut, Action onTweenFinished = nullptr,
               std::any data = {});
+    void ShowFromLeft(const std::string& id) override;
     // The steps of Show.
     void ShowUIScreen(UIScreen& uiScreen, bool animate, bool fromLeft, TweenStyle style,
                       Action onTweenFinished, const std::any& data);
@@ -63,11 +60,9 @@ public:
 
     // The screen with that id, or nullptr with an error line.
     UIScreen* GetScreenInfo(const std::string& id) const;
-    // The screen last shown without overlay, or nullptr before the first Show.
-    UIScreen* CurrentUIScreen() const { return currentUIScreen_.get(); }
+    UIScreen* CurrentUIScreen() const override { return currentUIScreen_.get(); }
     TopBarController* TopBar() const { return topBar.get(); }
-    // A slide-in is running.
-    bool isAnimating() const { return isAnimating_; }
+    bool isAnimating() const override { return isAnimating_; }
 
 protected:
     void Start() override;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "screens/UIScreen.h"
+#include "session/UIScreen.h"
 
 class SceneObject;
 
@@ -24,9 +24,6 @@ public:
     // is restored and the main screen comes back as it was.
     void OnBackClicked() override;
     void OnShowing(const std::any& data) override;
-
-    // The language in play when the screen was shown; empty at the first start.
-    const std::string& languageBefore() const { return languageBefore_; }
 
 private:
     std::string languageBefore_;

@@ -3,7 +3,7 @@
 #include <any>
 
 #include "platform/core/Ref.h"
-#include "screens/UIScreen.h"
+#include "session/UIScreen.h"
 
 class Character;
 class GameManager;

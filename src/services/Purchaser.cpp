@@ -8,7 +8,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/system/Device.h"
 #include "platform/system/Log.h"
-#include "popups/PurchasePopup.h"
 #include "session/GameManager.h"
 #include "session/Session.h"
 
@@ -159,8 +158,8 @@ void Purchaser::OnPurchaseFailed(const StoreProduct& /*product*/,
                                  PurchaseFailureReason /*reason*/) {
     HideLoading();
     ShowToast("storeFailed");
-    if (GameManager* session = Session::Current()) {
-        PurchasePopup::Offer(*session);
+    if (onPurchaseFailed) {
+        onPurchaseFailed();
     }
 }
 

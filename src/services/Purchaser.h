@@ -38,6 +38,9 @@ public:
     ComponentLink<IStoreService> store;
     // The store's RSA public key, one line of base64; handed to the store and never logged.
     std::string publicKey;
+    // Called after a purchase failed, once its toast is up: the scene offers the discounted
+    // pack (PurchasePopup) there.
+    std::function<void()> onPurchaseFailed;
 
     // The purchaser of the scene, or nullptr.
     static Purchaser* Instance() { return instance_.get(); }

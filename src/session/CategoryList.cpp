@@ -6,6 +6,7 @@
 #include "data/Utilities.h"
 #include "platform/core/Resources.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 
 void CategoryList::Read(const std::string& language) {
     categories_.clear();
@@ -24,7 +25,7 @@ void CategoryList::Read(const std::string& language) {
         CategoryInfo category;
         category.id = id;
         category.name =
-            header ? std::string(Utilities::Split(*header, ',').front()) : std::to_string(id);
+            header ? std::string(TextFields::Split(*header, ',').front()) : std::to_string(id);
         categories_.push_back(std::move(category));
         levelsRead_.push_back(false);
     }

@@ -27,7 +27,7 @@ public:
     // is not, since then nothing would tell when it goes.
     static ComponentLink Of(I& target) {
         ComponentLink link;
-        if (auto* object = dynamic_cast<Object*>(&target)) {
+        if (Object* object = Object::Behind(target)) {
             link.owner_ = Ref<Object>(object);
             link.target_ = &target;
         }

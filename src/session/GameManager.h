@@ -34,6 +34,7 @@
 #include "session/IGameScreen.h"
 #include "session/IGoldPanel.h"
 #include "session/ILetterBoard.h"
+#include "session/IScreenController.h"
 #include "session/ISuccessWord.h"
 #include "session/ITopBar.h"
 #include "session/IWordGrid.h"
@@ -76,6 +77,8 @@ public:
     // The game screen of the screen controller ("game").
     ComponentLink<IGameScreen> gameScreen;
     ComponentLink<ITopBar> topBar;
+    // The screens' controller, for the popups and screens that move to another screen.
+    ComponentLink<IScreenController> screens;
     ComponentLink<IAnalytics> analytics;
     ComponentLink<IAds> ads;
     ComponentLink<ISounds> sounds;

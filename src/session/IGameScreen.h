@@ -2,7 +2,7 @@
 
 #include <string>
 
-// What the session needs of the game screen.
+// What the session and the popups need of the game screen.
 class IGameScreen {
 public:
     virtual ~IGameScreen() = default;
@@ -16,4 +16,9 @@ public:
     virtual void ClearMessage() = 0;
     // The game screen is the one shown, not sliding in or out.
     virtual bool InPlay() const = 0;
+    // The message popup's actions, as the game screen's buttons do them: a hint, a rewarded
+    // video, the share sheet.
+    virtual void OnHintClicked() = 0;
+    virtual void OnVideoClicked() = 0;
+    virtual void OnShareClicked() = 0;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/Utilities.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonPull.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 #include "session/SaveSeal.h"
 
@@ -22,11 +22,11 @@ constexpr std::string_view kBoardKeys[] = {"categoryId",      "levelIndex", "wor
                                            "foundWords",      "tileLetters"};
 
 std::pair<int, int> ParsePair(const std::string& text) {
-    const auto parts = Utilities::Split(text, ',');
+    const auto parts = TextFields::Split(text, ',');
     if (parts.size() < 2) {
         throw std::invalid_argument("pair \"" + Log::Escaped(text) + "\" has no comma");
     }
-    return {Utilities::ParseInt(parts[0]), Utilities::ParseInt(parts[1])};
+    return {TextFields::ParseInt(parts[0]), TextFields::ParseInt(parts[1])};
 }
 
 // The pairs of a hint or egg list; one that cannot be read names no cell and is left out, so

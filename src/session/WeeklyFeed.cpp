@@ -12,6 +12,7 @@
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
+#include "platform/text/TextFields.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ Routine WeeklyFeed::Check(WordBoardSource& source, BoardsInPlay& boards,
     const JsonNode& idNode = body["id"];
     int weeklyId = -1;
     try {
-        weeklyId = idNode.IsNumber() ? Utilities::ParseInt(idNode.Value()) : -1;
+        weeklyId = idNode.IsNumber() ? TextFields::ParseInt(idNode.Value()) : -1;
     } catch (const std::invalid_argument&) {
         weeklyId = -1;
     }

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "data/Utilities.h"
 #include "platform/core/Resources.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 
 WordDescriptions::Table WordDescriptions::Load(const std::string& language) {
     Table table;
@@ -16,7 +16,7 @@ WordDescriptions::Table WordDescriptions::Load(const std::string& language) {
         return table;
     }
     int skipped = 0;
-    for (std::string_view line : Utilities::Split(*text, '\n')) {
+    for (std::string_view line : TextFields::Split(*text, '\n')) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }

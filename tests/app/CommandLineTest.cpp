@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "../support/TempFolder.h"
-#include "../support/WindowTest.h"
+#include "support/TempFolder.h"
+#include "support/WindowTest.h"
 
 #include "platform/text/JsonNode.h"
 

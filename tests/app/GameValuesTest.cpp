@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "../support/TempFolder.h"
 #include "app/GameScene.h"
 #include "platform/core/Resources.h"
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Log.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include <tuple>
 #include <vector>
 
-#include "../support/TempFolder.h"
 #include "data/CategoryInfo.h"
 #include "data/Utilities.h"
 #include "platform/core/Resources.h"
@@ -24,6 +23,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/text/JsonNode.h"
 #include "platform/text/Utf.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <string>
 
-#include "../support/TempFolder.h"
 #include "app/scene/ServiceAddresses.h"
 #include "platform/core/Resources.h"
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Log.h"
 #include "platform/text/Url.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <string>
 
-#include "../support/TempFolder.h"
 #include "app/scene/ServiceSandboxes.h"
 #include "platform/core/Resources.h"
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Log.h"
+#include "support/TempFolder.h"
 
 // The one switch of the outside services' sandboxes: off as the game ships, on only by a
 // true in the data folder's services.json.

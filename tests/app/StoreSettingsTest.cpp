@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
 #include "app/scene/StoreSettings.h"
 #include "platform/core/Resources.h"
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Log.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
 #include "platform/storage/FileIO.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/JsonNode.h"
+#include "support/TempFolder.h"
 
 // Every shipped level of a language, played by the game's own autoplayer (the script command
 // play-through) from a first start on an empty data folder, in the game binary built for

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FrameLoop.h"
-#include "../support/RecordingSounds.h"
-#include "../support/TempFolder.h"
 #include "app/GameScene.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/EventSystemBuilder.h"
@@ -45,6 +42,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
+#include "support/FrameLoop.h"
+#include "support/RecordingSounds.h"
+#include "support/TempFolder.h"
 
 // The game screen as the game builds it, headless at 540 x 960 pixels (canvas scale 0.5) on
 // a fake clock, with the session linked to its letter board, word grid, gold panel and

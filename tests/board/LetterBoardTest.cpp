@@ -1,5 +1,5 @@
 #include "BoardTest.h"
-#include "board/InputUtilities.h"
+#include "app/scene/SceneKit.h"
 #include "platform/system/Log.h"
 
 namespace {
@@ -342,22 +342,35 @@ TEST_F(LetterBoardTest, TouchSquaresFollowTheTouchOffset) {
     EXPECT_EQ(board->TouchedTile({c0.x + half + gap + 1, c0.y}), board->letterTiles()[0].get());
 }
 
-TEST_F(LetterBoardTest, PointerHelpersReadTheFirstTouch) {
-    EXPECT_TRUE(InputUtilities::MouseNone());
-    EXPECT_EQ(InputUtilities::MousePosition(), (Vector2{0, 0}));
-    Input::QueuePointerDown({100, 200});
+// The board hears the pointer through the event system, as every widget does: a drag that
+// leaves the board is still released to it, and a press on something drawn over the board
+// belongs to that, not to the tile beneath.
+TEST_F(LetterBoardTest, ThePointerReachesTheBoardThroughTheEventSystem) {
+    PlayDefault();
+    Input::QueuePointerDown(TileCentre(0));
     Frame();
-    EXPECT_TRUE(InputUtilities::MouseDown());
-    EXPECT_FALSE(InputUtilities::MouseUp());
-    EXPECT_FALSE(InputUtilities::MouseNone());
-    EXPECT_EQ(InputUtilities::MousePosition(), (Vector2{100, 200}));
-    Input::QueuePointerUp({120, 200});
+    for (int tile : {1, 2, 3}) {
+        Input::QueuePointerMove(TileCentre(tile));
+        Frame();
+    }
+    // Lifted far below the board, over nothing of it.
+    Input::QueuePointerUp({TileCentre(3).x, 955});
     Frame();
-    EXPECT_FALSE(InputUtilities::MouseDown());
-    EXPECT_TRUE(InputUtilities::MouseUp());
-    EXPECT_EQ(InputUtilities::MousePosition(), (Vector2{120, 200}));
+    EXPECT_EQ(found, std::vector<std::u16string>{u"KEDİ"});
+
+    // A panel drawn over tile 8, outside the board, takes the press.
+    SceneObject& cover =
+        scene::Node(*engine, "Cover", *board->transform().parent(), {0, 0}, {10, 10});
+    scene::AddImage(cover, "", Color::Clear(), true);
+    cover.transform().SetPosition(board->GetLetterPosition(8));
     Frame();
-    EXPECT_TRUE(InputUtilities::MouseNone());
+    ASSERT_EQ(ui::EventSystem::current()->RaycastTopmost(TileCentre(8)), &cover);
+    Tap(8);
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_TRUE(changes.empty() || changes.back() == (Change{u"", false}));
+    // Beside the panel the board answers as before.
+    DragTiles({4, 5});  // AŞ begins AŞK
+    EXPECT_EQ(Selection(), (std::vector<int>{4, 5}));
 }
 
 TEST_F(LetterBoardTest, TheDragThresholdGrowsWithTheCanvas) {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ComponentScene.h"
 #include "components/CUtils.h"
+#include "support/ComponentScene.h"
 
 namespace {
 

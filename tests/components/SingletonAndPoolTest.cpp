@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "../support/FrameLoop.h"
 #include "components/ObjectPool.h"
 #include "components/SingletonComponent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/system/Log.h"
+#include "support/FrameLoop.h"
 
 // Each test has its own singleton type, so that no slot carries over between tests. A named
 // namespace shows that the log lines carry the type's full name.

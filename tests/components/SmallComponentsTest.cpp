@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "ComponentScene.h"
 #include "components/CRotate.h"
 #include "components/LetterFitter.h"
 #include "components/Sounds.h"
@@ -11,6 +10,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Text.h"
+#include "support/ComponentScene.h"
 
 namespace {
 

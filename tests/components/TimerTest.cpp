@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ComponentScene.h"
 #include "components/Timer.h"
 #include "components/TimerText.h"
 #include "platform/ui/Text.h"
+#include "support/ComponentScene.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ComponentScene.h"
 #include "app/scene/CanvasBuilder.h"
 #include "app/scene/ToastBuilder.h"
 #include "components/Toast.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/ComponentScene.h"
 
 namespace {
 

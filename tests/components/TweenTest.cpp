@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FrameLoop.h"
 #include "components/MaterialColour.h"
 #include "components/Tween.h"
 #include "platform/core/Engine.h"
@@ -16,6 +15,7 @@
 #include "platform/system/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/FrameLoop.h"
 
 namespace {
 

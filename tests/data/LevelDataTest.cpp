@@ -7,6 +7,7 @@
 
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
+#include "platform/text/TextFields.h"
 
 namespace {
 
@@ -127,11 +128,11 @@ TEST(LevelData, ParseIntAcceptsWhiteSpaceAndSign) {
                                                            {"2147483647", 2147483647},
                                                            {"-2147483648", -2147483647 - 1}};
     for (const auto& [text, value] : good) {
-        EXPECT_EQ(Utilities::ParseInt(text), value) << text;
+        EXPECT_EQ(TextFields::ParseInt(text), value) << text;
     }
     for (const std::string text :
          {"", " ", "+", "1 2", "0x10", "2147483648", "-2147483649", "1.5"}) {
-        EXPECT_THROW(Utilities::ParseInt(text), std::invalid_argument) << text;
+        EXPECT_THROW(TextFields::ParseInt(text), std::invalid_argument) << text;
     }
 }
 

@@ -18,7 +18,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "../support/FrameLoop.h"
 #include "app/GameScene.h"
 #include "localization/Language.h"
 #include "platform/core/Engine.h"
@@ -29,6 +28,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "session/GameManager.h"
+#include "support/FrameLoop.h"
 
 namespace fuzz {
 

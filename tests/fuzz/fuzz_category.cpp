@@ -12,6 +12,7 @@
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
 #include "platform/storage/FileIO.h"
+#include "platform/text/TextFields.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::string folder = "Levels/tr/7/";
         fuzz::Check(path.rfind(folder, 0) == 0);
-        const int n = Utilities::ParseInt(path.substr(folder.size()));
+        const int n = TextFields::ParseInt(path.substr(folder.size()));
         fuzz::Check(n >= 1);
         if (static_cast<std::size_t>(n) > levels.size()) {
             return std::nullopt;

@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "board/DictionaryPanel.h"
-#include "data/Utilities.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 
 namespace {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::size_t lines = 0;
-    for (std::string_view line : Utilities::Split(text, '\n')) {
+    for (std::string_view line : TextFields::Split(text, '\n')) {
         lines += line.empty() ? 0 : 1;
     }
     fuzz::Check(setup.session.dict.size() <= lines);
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(description.find('\n') == std::string::npos);
         // The entry is the first line that gives this word a description.
         std::optional<std::string_view> first;
-        for (std::string_view line : Utilities::Split(text, '\n')) {
+        for (std::string_view line : TextFields::Split(text, '\n')) {
             if (!line.empty() && line.back() == '\r') {
                 line.remove_suffix(1);
             }

@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "data/Utilities.h"
 #include "data/WordList.h"
+#include "platform/text/TextFields.h"
 #include "platform/text/Utf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::Text(data, size);
-    const std::vector<std::string_view> lines = Utilities::Split(text, '\n');
+    const std::vector<std::string_view> lines = TextFields::Split(text, '\n');
     for (const char* code : {"tr", "en"}) {
         const WordList list = WordList::Parse(text, code);
         fuzz::Check(list.size() <= lines.size());

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "../components/ComponentScene.h"
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
 #include "localization/Language.h"
 #include "platform/core/Resources.h"
+#include "support/ComponentScene.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 // An engine with a settings store, text tables read from a folder of the test's own, the
 // language as a fresh start of the game finds it, and a Turkish system locale unless a

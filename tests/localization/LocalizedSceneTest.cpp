@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "../screens/SceneHarness.h"
 #include "components/Toast.h"
 #include "platform/core/SceneObject.h"
 #include "platform/net/Share.h"
 #include "platform/ui/Text.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include <pugixml.hpp>
 
-#include "../components/ComponentScene.h"
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
 #include "localization/Language.h"
 #include "localization/ShareMessage.h"
 #include "platform/core/Resources.h"
 #include "platform/net/Share.h"
 #include "platform/system/Log.h"
 #include "platform/text/Xml.h"
+#include "support/ComponentScene.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "../support/FrameLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/system/Log.h"
+#include "support/FrameLoop.h"
 
 namespace {
 

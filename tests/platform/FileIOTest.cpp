@@ -1,7 +1,7 @@
 #include "platform/storage/FileIO.h"
 
-#include "../support/TempFolder.h"
 #include "platform/system/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "../support/Numbered.h"
 #include "platform/storage/FileWriter.h"
+#include "support/Numbered.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "../support/TempFolder.h"
 #include "platform/storage/FileIO.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
-#include "../support/Numbered.h"
 #include "platform/text/JsonNode.h"
+#include "support/Numbered.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/storage/Paths.h"
 
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
 #include "platform/system/Log.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

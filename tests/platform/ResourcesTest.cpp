@@ -1,8 +1,8 @@
 #include "platform/core/Resources.h"
 
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
 #include "platform/system/Log.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

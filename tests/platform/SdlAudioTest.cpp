@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "../support/ScopedEnv.h"
 #include "platform/audio/SdlAudio.h"
+#include "support/ScopedEnv.h"
 
 // SDL's silent driver pulls samples in its own thread as a sound card would: a clip plays
 // out there, a loop plays on until stopped.

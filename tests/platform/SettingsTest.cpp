@@ -1,8 +1,8 @@
 #include "platform/storage/Settings.h"
 
-#include "../support/TempFolder.h"
 #include "platform/storage/FileIO.h"
 #include "platform/system/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

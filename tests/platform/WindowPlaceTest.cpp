@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "../support/TempFolder.h"
 #include "platform/system/WindowPlace.h"
+#include "support/TempFolder.h"
 
 TEST(WindowPlaceTest, KeepsThePlaceAndRefusesFilesItCannotUse) {
     const TempFolder folder;

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/SceneHarness.h"
-#include "../screens/ShotPixels.h"
-#include "../support/WindowTest.h"
 #include "app/ScriptRunner.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
@@ -22,6 +19,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "popups/DictionaryPopup.h"
+#include "support/SceneHarness.h"
+#include "support/ShotPixels.h"
+#include "support/WindowTest.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/SceneHarness.h"
-#include "../support/WeeklyServer.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/system/Log.h"
@@ -15,6 +13,8 @@
 #include "popups/FinishPopup.h"
 #include "screens/GoldIcon.h"
 #include "screens/ProgressRing.h"
+#include "support/SceneHarness.h"
+#include "support/WeeklyServer.h"
 
 namespace {
 
@@ -77,16 +77,17 @@ bool Praised(const FinishPopup& popup) {
     return false;
 }
 
-// The ring, or in its place the board's words.
-bool RingShown(const FinishPopup& popup) {
-    return popup.ring->gameObject().activeSelf() && !Shown(popup.wordsBox);
-}
-
+// The popup's ring, the one its builder made and linked.
 const ProgressRing& RingOf(const FinishPopup& popup) {
     if (popup.ring.get() == nullptr) {
         throw std::runtime_error("the finish popup has no ring");
     }
-    return *popup.ring;
+    return static_cast<const ProgressRing&>(*popup.ring.get());
+}
+
+// The ring, or in its place the board's words.
+bool RingShown(const FinishPopup& popup) {
+    return RingOf(popup).gameObject().activeSelf() && !Shown(popup.wordsBox);
 }
 
 }  // namespace

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/SceneHarness.h"
-#include "../session/SessionTestScene.h"
-#include "../support/WindowTest.h"
 #include "app/scene/SceneKit.h"
-#include "board/TimeStamp.h"
+#include "data/TimeStamp.h"
 #include "platform/core/SceneObject.h"
 #include "platform/net/Share.h"
 #include "platform/render/Bitmap.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Text.h"
 #include "popups/MessagePopup.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
+#include "support/SessionTestScene.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -373,7 +373,7 @@ TEST(MessagePopupTest, TheFirstButtonActsOnTheKind) {
         }
         EXPECT_EQ(settings.GetInt("RATE"), 1);  // rated before, or now
         EXPECT_EQ(scene.ads->videos, t.kind == M::VIDEO ? 1 : 0);
-        const auto& events = scene.analytics->events;
+        const std::vector<std::string> events = scene.analytics->actions();
         EXPECT_EQ(std::count(events.begin(), events.end(), "InstagramUsed"),
                   t.kind == M::INSTAGRAM ? 1 : 0);
         EXPECT_EQ(open, t.kind == M::PROMOTION ? std::vector<std::string>{"Market"}
@@ -422,7 +422,7 @@ TEST(MessagePopupTest, TheSecondButtonOnlyCloses) {
     scene.Open();
     const std::string stamped = h.engine.settings().GetString("MESSAGE");
     const int clicks = h.sounds->Count("Click");
-    const std::vector<std::string> events = scene.analytics->events;
+    const std::vector<std::string> events = scene.analytics->actions();
     Log::Capture log;
     h.Run("click close\nwait 0.5");
     EXPECT_TRUE(OpenPopups(h).empty());
@@ -430,7 +430,7 @@ TEST(MessagePopupTest, TheSecondButtonOnlyCloses) {
     EXPECT_EQ(h.engine.settings().GetString("MESSAGE"), stamped);
     EXPECT_EQ(h.sounds->Count("Click"), clicks + 1);
     EXPECT_EQ(log.Count(Log::Level::Info, "would open"), 0);
-    EXPECT_EQ(scene.analytics->events, events);
+    EXPECT_EQ(scene.analytics->actions(), events);
     EXPECT_FALSE(h.scene->letterBoard->locked());
 }
 

@@ -163,7 +163,7 @@ TEST(PausePopupTest, ShareAndHelpLeaveThePopupOpen) {
         ASSERT_TRUE(Share::last().has_value());
         EXPECT_EQ(Share::last()->subject, "Tilecross");
         EXPECT_EQ(Share::last()->text, c.downloadApp);
-        EXPECT_EQ(s.Count(s.analytics->events, "ShareUsed"), 1);
+        EXPECT_EQ(s.analytics->Count("ShareUsed"), 1);
         EXPECT_EQ(h.sounds->Count("Click"), clicks + 1);
 
         // Help clicks twice and opens the tutorial over the popup, which stays open under it.

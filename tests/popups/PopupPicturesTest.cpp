@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/WindowTest.h"
 #include "PopupScene.h"
 #include "platform/core/RectTransform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/ui/Canvas.h"
+#include "support/WindowTest.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "../screens/SceneHarness.h"
-#include "../session/SessionTestScene.h"
 #include "platform/net/Share.h"
 #include "platform/ui/Text.h"
+#include "support/SceneHarness.h"
+#include "support/SessionTestScene.h"
 
 // The game's scene with the shipped text tables, a recording analytics service linked to
 // the session, and a stand-in "Tutorial" popup while the scene has none of its own.
@@ -51,10 +51,6 @@ struct PopupScene {
         SceneObject* object = Top().Find(path);
         const ui::Text* label = object != nullptr ? object->GetComponent<ui::Text>() : nullptr;
         return label != nullptr ? label->text() : "(no label " + path + ")";
-    }
-
-    int Count(const std::vector<std::string>& events, const std::string& event) const {
-        return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
     SceneHarness h;

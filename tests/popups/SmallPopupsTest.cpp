@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/SceneHarness.h"
-#include "../session/SessionTestScene.h"
 #include "app/scene/ServiceAddresses.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/ConfigFile.h"
@@ -17,6 +14,9 @@
 #include "popups/VotePopup.h"
 #include "popups/WarningPopup.h"
 #include "session/PopupData.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 

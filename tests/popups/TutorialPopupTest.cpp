@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/SceneHarness.h"
-#include "../support/WindowTest.h"
 #include "platform/render/Bitmap.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "popups/TutorialPopup.h"
 #include "session/PopupData.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
+#include "support/WindowTest.h"
 
 namespace {
 

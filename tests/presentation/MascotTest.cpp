@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/TempFolder.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
 #include "platform/core/Resources.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/WindowTest.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
 #include "platform/core/RectTransform.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/WindowTest.h"
 
 // The display presents a frame only when it differs from the one on screen; the frame's
 // logic still runs every frame.

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "../support/TempFolder.h"
-#include "../support/WindowTest.h"
 #include "SceneRunner.h"
 #include "WidgetScene.h"
 #include "platform/core/RectTransform.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Canvas.h"
+#include "support/TempFolder.h"
+#include "support/WindowTest.h"
 
 namespace {
 

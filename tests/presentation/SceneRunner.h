@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "../support/FrameLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "support/FrameLoop.h"
 
 // An engine on a fake clock with a display hooked into its frame loop; Frame() runs one
 // frame of 1/30 s, as scripts do.

@@ -5,8 +5,6 @@
 #include <memory>
 #include <set>
 
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
@@ -16,6 +14,8 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Device.h"
 #include "platform/text/Url.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 TEST(SoundSynth, MakesEveryEffectShortDistinctAndAudible) {
     const auto clips = audio::SoundSynth::MakeEffects();

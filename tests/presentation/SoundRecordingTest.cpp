@@ -12,11 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/SceneHarness.h"
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
-#include "../support/WindowTest.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptInput.h"
 #include "components/ISounds.h"
@@ -26,6 +21,11 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/SceneObject.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "support/WindowTest.h"
 
 // What the game sounds like, without speakers: SDL's disk audio driver writes the mixed
 // output to a file while a player's road runs in real time (a letter pressed, a wrong word, a

@@ -10,13 +10,13 @@
 #include <string>
 #include <thread>
 
-#include "../support/Numbered.h"
-#include "../support/TempFolder.h"
 #include "platform/render/ArtHelper.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/SvgCache.h"
 #include "platform/system/Log.h"
 #include "platform/text/Utf.h"
+#include "support/Numbered.h"
+#include "support/TempFolder.h"
 
 namespace {
 

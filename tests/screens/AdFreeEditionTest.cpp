@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "HarnessQueries.h"
-#include "SceneHarness.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
 #include "platform/ui/Button.h"
@@ -14,6 +12,8 @@
 #include "popups/MessagePopup.h"
 #include "popups/WarningPopup.h"
 #include "screens/UIScreenMain.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
 
 // The game as it ships on the desktop, the outside services' sandboxes off: no ads, no store,
 // no rewarded video and no referral gifts, and nothing on screen that leads to them. Gold

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "HarnessQueries.h"
-#include "SceneHarness.h"
 #include "app/Autoplayer.h"
 #include "app/scene/SceneKit.h"
 #include "platform/core/SceneObject.h"
@@ -13,6 +11,8 @@
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
 #include "session/InterstitialPacing.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
 
 // The autoplayer (the script command play-through) on the scene tests' small levels: the
 // road a player takes through the first categories, and the runs it must refuse.

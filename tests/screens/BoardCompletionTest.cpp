@@ -7,12 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "../support/Numbered.h"
-#include "SceneHarness.h"
 #include "app/ScriptCommands.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/system/Log.h"
+#include "support/Numbered.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

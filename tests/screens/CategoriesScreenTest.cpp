@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "SceneHarness.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -12,6 +11,7 @@
 #include "screens/CategoryListItem.h"
 #include "screens/LevelListItem.h"
 #include "screens/UIScreenCategories.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

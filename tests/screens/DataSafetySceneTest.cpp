@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/FileSizeLimit.h"
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
-#include "SceneHarness.h"
 #include "components/Toast.h"
 #include "platform/storage/FileIO.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Text.h"
 #include "session/SaveSeal.h"
+#include "support/FileSizeLimit.h"
+#include "support/SceneHarness.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "SceneHarness.h"
 #include "board/GoldEgg.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "support/SceneHarness.h"
 
 // Gold eggs brought in by the scene's own gold panel, with the scene's own clips: its "Go"
 // is shorter than an egg's flight.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "SceneHarness.h"
 #include "board/ExtraWordJar.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <optional>
 #include <set>
 
-#include "SceneHarness.h"
 #include "components/Toast.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/Popup.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -11,13 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/Numbered.h"
-#include "../support/ScopedEnv.h"
-#include "../support/TempFolder.h"
-#include "../support/WindowTest.h"
-#include "HarnessQueries.h"
-#include "SceneHarness.h"
-#include "ShotPixels.h"
 #include "app/scene/SceneKit.h"
 #include "localization/LanguageController.h"
 #include "platform/core/SceneObject.h"
@@ -32,6 +25,13 @@
 #include "screens/ProgressRing.h"
 #include "screens/UIScreenMain.h"
 #include "session/InterstitialPacing.h"
+#include "support/HarnessQueries.h"
+#include "support/Numbered.h"
+#include "support/SceneHarness.h"
+#include "support/ScopedEnv.h"
+#include "support/ShotPixels.h"
+#include "support/TempFolder.h"
+#include "support/WindowTest.h"
 
 // A new player's road through the shipped game, with nothing but what a player does: the
 // language screen, the main screen's play button, dragging the words and the finish popup's
@@ -170,7 +170,7 @@ void PlayCategoryOne(SceneHarness& h, int first, int last) {
         EXPECT_FALSE(popup.toBack() || popup.isWeekly());
         EXPECT_EQ(popup.changeCategory(), level == LevelsPerCategory - 1);
         EXPECT_EQ(h.session().ActiveLevelIndex(), level + 1);
-        const ProgressRing& ring = *popup.ring;
+        const auto& ring = static_cast<const ProgressRing&>(*popup.ring.get());
         const float done = static_cast<float>(level + 1) / LevelsPerCategory;
         EXPECT_FLOAT_EQ(ring.target, done);
         h.Seconds(0.2f);

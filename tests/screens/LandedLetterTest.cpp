@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "../support/Numbered.h"
-#include "SceneHarness.h"
 #include "app/ScriptCommands.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "support/Numbered.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/ScopedEnv.h"
-#include "SceneHarness.h"
 #include "localization/LanguageButton.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
@@ -17,24 +15,11 @@
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "session/IAnalytics.h"
+#include "support/SceneHarness.h"
+#include "support/ScopedEnv.h"
+#include "support/SessionFakes.h"
 
 namespace {
-
-// The attribution actions sent to the outside analytics service.
-struct RecordingAnalytics : Component, IAnalytics {
-    void LogAttribute(const std::string& type, int attr) override {
-        attributions.push_back(type + " " + std::to_string(attr));
-    }
-    void StartTimer() override {}
-    void Log(const std::string&, std::int64_t, const std::string&) override {}
-    void TrackPurchase(const std::string&, double, const std::string&,
-                       const std::string&) override {}
-    void SetUserLevel(int, int) override {}
-    void RegisterPush() override {}
-    void UnregisterPush() override {}
-    std::string GetLevelData(int, int) override { return ""; }
-    std::vector<std::string> attributions;
-};
 
 // The game on a system whose locale is `locale`: a first start (no save file, nothing
 // stored) unless `options` say otherwise.
@@ -51,7 +36,7 @@ struct LanguageScene {
           lang("LANG", std::string(locale)),
           h(options) {
         SceneObject& object = *h.engine.CreateObject("Analytics").get();
-        analytics = &object.AddComponent<RecordingAnalytics>();
+        analytics = &object.AddComponent<FakeAnalytics>();
         h.session().analytics = analytics;
     }
 
@@ -81,7 +66,7 @@ struct LanguageScene {
 
     ScopedEnv language, all, messages, lang;
     SceneHarness h;
-    RecordingAnalytics* analytics = nullptr;
+    FakeAnalytics* analytics = nullptr;
 };
 
 // The titles of the categories screen's entries, top to bottom.
@@ -155,7 +140,7 @@ TEST(LanguageScreenTest, APressedLanguageShowsAtOnceAndStoresNothing) {
     EXPECT_EQ(s.Stored(), "");
     EXPECT_FALSE(s.SaveFile("tr") || s.SaveFile("en"));
     EXPECT_TRUE(s.h.session().CategoryInfos().empty());
-    EXPECT_EQ(s.analytics->attributions, std::vector<std::string>{"open 0"});  // the start's
+    EXPECT_EQ(s.analytics->attributes, std::vector<std::string>{"open:0"});  // the start's
 }
 
 TEST(LanguageScreenTest, ConfirmStoresTheLanguageLoadsItAndShowsMain) {
@@ -177,7 +162,7 @@ TEST(LanguageScreenTest, ConfirmStoresTheLanguageLoadsItAndShowsMain) {
         EXPECT_EQ(s.h.scene->mainScreen->RectT().anchoredPosition().x, 0);
         EXPECT_NE(s.h.scene->languageScreen->RectT().anchoredPosition().x, 0);
         EXPECT_EQ(s.h.scene->topBar->group->alpha(), 1);
-        EXPECT_EQ(s.analytics->attributions, (std::vector<std::string>{"open 0", "open 0"}));
+        EXPECT_EQ(s.analytics->attributes, (std::vector<std::string>{"open:0", "open:0"}));
     }
 }
 

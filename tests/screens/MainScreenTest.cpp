@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "SceneHarness.h"
 #include "localization/Language.h"
 #include "localization/LanguageController.h"
 #include "platform/core/SceneObject.h"
@@ -18,6 +17,7 @@
 #include "screens/UIScreenMain.h"
 #include "session/Popup.h"
 #include "session/PopupData.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

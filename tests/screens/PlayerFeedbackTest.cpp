@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "SceneHarness.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <set>
 #include <sstream>
 
-#include "SceneHarness.h"
 #include "platform/input/EventSystem.h"
 #include "platform/net/Share.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/Popup.h"
 #include "session/PopupData.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "SceneHarness.h"
 #include "board/UIScreenGame.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
@@ -13,6 +12,7 @@
 #include "screens/UIScreenLanguage.h"
 #include "screens/UIScreenMain.h"
 #include "session/Popup.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/Numbered.h"
-#include "../support/WindowTest.h"
-#include "HarnessQueries.h"
-#include "SceneHarness.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "session/Popup.h"
+#include "support/HarnessQueries.h"
+#include "support/Numbered.h"
+#include "support/SceneHarness.h"
+#include "support/WindowTest.h"
 
 namespace {
 

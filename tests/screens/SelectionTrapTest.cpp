@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/ScopedEnv.h"
-#include "SceneHarness.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ToastBuilder.h"
 #include "components/Toast.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "support/SceneHarness.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 

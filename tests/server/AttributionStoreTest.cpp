@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "../support/ServerStores.h"
-#include "../support/TempFolder.h"
 #include "platform/system/Log.h"
 #include "server/AttributionStore.h"
 #include "server/PostgresAttributionStore.h"
 #include "server/ServerConfig.h"
+#include "support/ServerStores.h"
+#include "support/TempFolder.h"
 
 namespace {
 // Runs `sql` on the store that `config` names, from outside the server.

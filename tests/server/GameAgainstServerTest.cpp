@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "../support/ServerProcess.h"
-#include "../support/TempFolder.h"
 #include "platform/text/JsonNode.h"
 #include "server/AttributionStore.h"
 #include "server/ServerConfig.h"
 #include "server/WeeklySeason.h"
+#include "support/ServerProcess.h"
+#include "support/TempFolder.h"
 
 // The real game program against the real server program, both on the real clock.
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "../support/RunningServer.h"
-#include "../support/ScopedEnv.h"
-#include "../support/ServerProcess.h"
-#include "../support/TempFolder.h"
 #include "ServerTestTimes.h"
+#include "support/RunningServer.h"
+#include "support/ScopedEnv.h"
+#include "support/ServerProcess.h"
+#include "support/TempFolder.h"
 
 // The real program under clients that hold its connections, send what it must not read, or
 // want its port.

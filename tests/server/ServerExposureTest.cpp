@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/RunningServer.h"
 #include "ServerTestTimes.h"
 #include "platform/text/JsonNode.h"
+#include "support/RunningServer.h"
 
 // What a client that reaches the port directly, or a local user, can do to the server's data.
 namespace {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "../screens/SceneHarness.h"
-#include "../services/ServicesScene.h"
-#include "../support/RunningServer.h"
 #include "ServerTestTimes.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/text/Utf.h"
 #include "server/WeeklySeason.h"
+#include "support/RunningServer.h"
+#include "support/SceneHarness.h"
+#include "support/ServicesScene.h"
 
 namespace {
 std::string SaveAt(int lastWeekly) {

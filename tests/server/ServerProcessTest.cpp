@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "../support/ServerProcess.h"
-#include "../support/ServerStores.h"
-#include "../support/TempFolder.h"
 #include "platform/text/JsonNode.h"
 #include "server/AttributionStore.h"
 #include "server/ServerConfig.h"
+#include "support/ServerProcess.h"
+#include "support/ServerStores.h"
+#include "support/TempFolder.h"
 
 namespace {
 std::string ReadFile(const std::filesystem::path& file) {

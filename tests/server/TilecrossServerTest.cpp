@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "../support/RunningServer.h"
 #include "ServerTestTimes.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
 #include "server/WeeklySeason.h"
+#include "support/RunningServer.h"
 
 namespace {
 const std::string kGood = "Haftalık A,B,C,D AB,AC 2 0;1;2,0;2;1";

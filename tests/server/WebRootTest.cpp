@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/RunningServer.h"
-#include "../support/ServerProcess.h"
 #include "ServerTestTimes.h"
 #include "platform/text/JsonNode.h"
 #include "server/WebRoot.h"
+#include "support/RunningServer.h"
+#include "support/ServerProcess.h"
 
 namespace {
 void Write(const std::filesystem::path& file, const std::string& text) {

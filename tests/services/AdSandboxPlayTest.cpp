@@ -4,11 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/SceneHarness.h"
-#include "../screens/ShotPixels.h"
-#include "../support/WindowTest.h"
-#include "FakeServices.h"
 #include "app/ScriptRunner.h"
 #include "board/DictionaryPanel.h"
 #include "platform/core/RectTransform.h"
@@ -21,6 +16,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "services/Ads.h"
+#include "support/FakeServices.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
+#include "support/SessionFakes.h"
+#include "support/ShotPixels.h"
+#include "support/WindowTest.h"
 
 // The running game with the ad service's desktop sandbox, as a player meets it.
 
@@ -40,7 +41,7 @@ struct Game {
               o.height = height;
               o.window = window;
           })) {
-        analytics = &h.engine.CreateObject("Analytics")->AddComponent<RecordingAnalytics>();
+        analytics = &h.engine.CreateObject("Analytics")->AddComponent<FakeAnalytics>();
         h.session().analytics = ComponentLink<IAnalytics>(*analytics);
         // The session sets the language up at its first frame.
         h.RunFrames(2);
@@ -66,7 +67,7 @@ struct Game {
     }
 
     SceneHarness h;
-    RecordingAnalytics* analytics = nullptr;
+    FakeAnalytics* analytics = nullptr;
 };
 
 // The world rectangle (screen pixels, y up) of a user-interface object: lower-left and

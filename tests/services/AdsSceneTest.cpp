@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/SceneHarness.h"
-#include "../support/TempFolder.h"
 #include "FakeAdService.h"
-#include "FakeServices.h"
 #include "localization/Language.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Device.h"
@@ -19,6 +15,11 @@
 #include "services/Ads.h"
 #include "session/InterstitialPacing.h"
 #include "session/Popup.h"
+#include "support/FakeServices.h"
+#include "support/HarnessQueries.h"
+#include "support/SceneHarness.h"
+#include "support/SessionFakes.h"
+#include "support/TempFolder.h"
 
 // The ads in the game's scene, talking to a fake ad service that the tests steer.
 
@@ -43,7 +44,7 @@ struct AdsScene {
         // Linked before the first frame, when the ads start and subscribe.
         fake = &h.engine.CreateObject("FakeAds")->AddComponent<FakeAdService>();
         h.scene->ads->service = ComponentLink<IAdService>(*fake);
-        analytics = &h.engine.CreateObject("Analytics")->AddComponent<RecordingAnalytics>();
+        analytics = &h.engine.CreateObject("Analytics")->AddComponent<FakeAnalytics>();
         h.session().analytics = ComponentLink<IAnalytics>(*analytics);
         h.RunFrames(2);
     }
@@ -71,7 +72,7 @@ struct AdsScene {
 
     SceneHarness h;
     FakeAdService* fake = nullptr;
-    RecordingAnalytics* analytics = nullptr;
+    FakeAnalytics* analytics = nullptr;
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ServicesScene.h"
 #include "platform/net/Share.h"
 #include "platform/system/Log.h"
 #include "platform/text/Url.h"
 #include "services/Analytics.h"
 #include "session/Popup.h"
+#include "support/ServicesScene.h"
 
 namespace {
 using Status = IAnalyticsService::DependencyStatus;

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "../support/TempFolder.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/text/JsonNode.h"
+#include "support/TempFolder.h"
 
 namespace {
 

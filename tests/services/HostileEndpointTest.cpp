@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "../screens/SceneHarness.h"
-#include "../support/HostileServer.h"
-#include "../support/TempFolder.h"
 #include "platform/system/Log.h"
 #include "services/Analytics.h"
+#include "support/HostileServer.h"
+#include "support/SceneHarness.h"
+#include "support/TempFolder.h"
 
 namespace {
 using Mode = HostileServer::Mode;

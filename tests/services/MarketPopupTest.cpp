@@ -3,11 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "../screens/ShotPixels.h"
-#include "../support/TempFolder.h"
-#include "../support/WindowTest.h"
-#include "FakeServices.h"
 #include "MarketScene.h"
 #include "localization/Language.h"
 #include "platform/input/EventSystem.h"
@@ -15,6 +10,12 @@
 #include "platform/ui/Text.h"
 #include "popups/WarningPopup.h"
 #include "screens/GoldIcon.h"
+#include "support/FakeServices.h"
+#include "support/HarnessQueries.h"
+#include "support/SessionFakes.h"
+#include "support/ShotPixels.h"
+#include "support/TempFolder.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ TEST(MarketPopupTest, TheVideoRowClosesTheMarketAndAsksTheAdsForAVideo) {
     s.h.Run("wait 0.5\nclick Gold");
     EXPECT_FALSE(s.find("Video").activeSelf());
     s.h.Run("click close");
-    CountingAds& ads = s.h.engine.CreateObject("Ads")->AddComponent<CountingAds>();
+    FakeAds& ads = s.h.engine.CreateObject("Ads")->AddComponent<FakeAds>();
+    ads.videoReady = true;
+    ads.interstitialShown = false;
     s.h.session().ads = &ads;
     s.h.Run("click Gold");
     EXPECT_TRUE(s.find("Video").activeSelf());

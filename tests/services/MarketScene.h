@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/SceneHarness.h"
-#include "../support/ScopedEnv.h"
 #include "FakeStore.h"
 #include "components/Toast.h"
 #include "platform/core/SceneObject.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "services/MarketButton.h"
 #include "services/Purchaser.h"
+#include "support/SceneHarness.h"
+#include "support/ScopedEnv.h"
 
 // The game with the shipped text tables and store settings, on the main screen, for the
 // market's scenario tests.

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "../screens/HarnessQueries.h"
-#include "FakeServices.h"
 #include "MarketScene.h"
 #include "platform/storage/FileIO.h"
 #include "platform/system/Log.h"
 #include "popups/PurchasePopup.h"
 #include "screens/GoldIcon.h"
+#include "support/FakeServices.h"
+#include "support/HarnessQueries.h"
+#include "support/SessionFakes.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ constexpr const char* StoreReady = "wait 3";
 
 TEST(PurchaseTest, BuyingBeforeTheStoreAnswersSaysConnectionErrorAndHidesTheOverlay) {
     MarketScene s;
-    RecordingAnalytics& analytics =
-        s.h.engine.CreateObject("Analytics")->AddComponent<RecordingAnalytics>();
+    FakeAnalytics& analytics = s.h.engine.CreateObject("Analytics")->AddComponent<FakeAnalytics>();
     s.h.session().analytics = &analytics;
     // Within the purchaser's 2 s wait, then within the sandbox's own answer time.
     s.h.Run("wait 0.5\nclick Gold\nclick gold_100");
@@ -44,8 +44,7 @@ TEST(PurchaseTest, BuyingBeforeTheStoreAnswersSaysConnectionErrorAndHidesTheOver
 
 TEST(PurchaseTest, AGrantedPurchaseAddsItsGoldWithTheCoinFlightAndIsRecorded) {
     MarketScene s;
-    RecordingAnalytics& analytics =
-        s.h.engine.CreateObject("Analytics")->AddComponent<RecordingAnalytics>();
+    FakeAnalytics& analytics = s.h.engine.CreateObject("Analytics")->AddComponent<FakeAnalytics>();
     s.h.session().analytics = &analytics;
     s.h.Run(std::string(StoreReady) + "\nclick Gold\nwait 0.6");
     EXPECT_EQ(s.caption("gold_300"), "₺49,99");

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ServicesScene.h"
 #include "platform/system/Log.h"
 #include "platform/text/Url.h"
 #include "services/Analytics.h"
+#include "support/ServicesScene.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../screens/HarnessQueries.h"
-#include "ServicesScene.h"
 #include "platform/input/EventSystem.h"
 #include "platform/net/Share.h"
 #include "platform/sdk/SandboxReferral.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Text.h"
 #include "services/Analytics.h"
 #include "services/GiftPopup.h"
+#include "support/HarnessQueries.h"
+#include "support/ServicesScene.h"
 
 namespace {
 

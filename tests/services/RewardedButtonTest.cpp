@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../components/ComponentScene.h"
 #include "components/CUtils.h"
 #include "platform/ui/Button.h"
 #include "services/GameConfig.h"
 #include "services/RewardedButton.h"
+#include "support/ComponentScene.h"
 
 // The rewarded-video button is built as designed: it never offers a video, because this game
 // answers no to its ad check, however long the player waits.

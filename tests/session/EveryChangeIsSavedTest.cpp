@@ -1,6 +1,6 @@
-#include "SessionTestScene.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 

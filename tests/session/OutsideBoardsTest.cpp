@@ -1,8 +1,8 @@
 // Boards from outside the game (save file, weekly endpoint, remote override) that could
 // never be completed are refused where they come in.
-#include "SessionTestScene.h"
 #include "data/LevelFormatError.h"
 #include "platform/system/Log.h"
+#include "support/SessionTestScene.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "SessionTestScene.h"
 #include "app/ScriptCommands.h"
 #include "app/SessionDump.h"
 #include "platform/system/Log.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 // Starts level 1_1 (words EV, EŞ) with the given balance.
@@ -21,7 +21,7 @@ TEST_F(SessionTest, FoundWordsAreMarkedSavedAndRemembered) {
     ASSERT_EQ(board->listeners.size(), 1u);
     board->listeners[0](u"EV", {}, false);
     EXPECT_EQ(state->foundWords, (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(analytics->events, std::vector<std::string>{"WordFoundTime"});
+    EXPECT_EQ(analytics->actions(), std::vector<std::string>{"WordFoundTime"});
     EXPECT_TRUE(gm.AnimatingWord());
     EXPECT_EQ(grid->flown, std::vector<std::u16string>{u"EV"});
     grid->Land();
@@ -83,7 +83,7 @@ TEST_F(SessionTest, HintsCostTenGold) {
         gm.DisplayNextHint();
         EXPECT_EQ(gm.CurrentGolds(), 0);
         EXPECT_EQ(topBar->removed, std::vector<int>{10});
-        EXPECT_EQ(analytics->events, std::vector<std::string>{"HintUsed"});
+        EXPECT_EQ(analytics->actions(), std::vector<std::string>{"HintUsed"});
         EXPECT_EQ(gm.ActiveBoardState()->hintLettersShown,
                   (std::vector<std::pair<int, int>>{{0, 0}}));
         EXPECT_EQ(gm.ActiveBoardState()->nextHintIndex, 1);

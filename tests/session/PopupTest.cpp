@@ -1,4 +1,4 @@
-#include "SessionTestScene.h"
+#include "support/SessionTestScene.h"
 
 TEST_F(SessionTest, PopupsStackAndLockTheBoard) {
     GameManager& gm = Build();

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "SessionTestScene.h"
 #include "platform/text/JsonNode.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 

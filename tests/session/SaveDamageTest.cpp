@@ -12,8 +12,8 @@
 #include <optional>
 #include <random>
 
-#include "SessionTestScene.h"
 #include "platform/system/Log.h"
+#include "support/SessionTestScene.h"
 
 namespace fs = std::filesystem;
 

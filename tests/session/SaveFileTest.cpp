@@ -1,8 +1,8 @@
-#include "../support/FileSizeLimit.h"
-#include "SessionTestScene.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
 #include "session/SaveSeal.h"
+#include "support/FileSizeLimit.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 const std::string kBoard =

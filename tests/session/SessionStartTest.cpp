@@ -1,4 +1,4 @@
-#include "SessionTestScene.h"
+#include "support/SessionTestScene.h"
 
 #include "data/LevelFormatError.h"
 #include "platform/system/Log.h"

@@ -1,7 +1,7 @@
-#include "SessionTestScene.h"
 #include "data/LevelFormatError.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "SessionTestScene.h"
 #include "platform/net/Web.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
+#include "support/SessionTestScene.h"
 
 namespace {
 const std::string kLevel = "Haftalık A,B,C,D AB,AC 2 0;1;2,0;2;1";

@@ -22,6 +22,7 @@
 #include "data/JsonValue.h"
 #include "data/Utilities.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 
 // What libmicrohttpd keeps for one request between its callbacks.
 struct TilecrossServer::Exchange {
@@ -626,7 +627,7 @@ void TilecrossServer::HandleAttribution(const HttpRequest& req, HttpResponse& re
         if (attr.size() > 11) {
             throw std::invalid_argument("too long");
         }
-        record.attr = Utilities::ParseInt(attr);
+        record.attr = TextFields::ParseInt(attr);
     } catch (const std::exception&) {
         SendError(res, 400, "attr must be a 32-bit decimal integer");
         return;

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "data/Utilities.h"
 #include "platform/system/Log.h"
+#include "platform/text/TextFields.h"
 #include "server/LevelLineValidator.h"
 
 namespace {
@@ -26,9 +26,9 @@ std::chrono::sys_days ParseDate(std::string_view text, const std::string& source
             throw fail();
         }
     }
-    const year_month_day date{year{Utilities::ParseInt(text.substr(0, 4))},
-                              month{static_cast<unsigned>(Utilities::ParseInt(text.substr(5, 2)))},
-                              day{static_cast<unsigned>(Utilities::ParseInt(text.substr(8, 2)))}};
+    const year_month_day date{year{TextFields::ParseInt(text.substr(0, 4))},
+                              month{static_cast<unsigned>(TextFields::ParseInt(text.substr(5, 2)))},
+                              day{static_cast<unsigned>(TextFields::ParseInt(text.substr(8, 2)))}};
     if (!date.ok()) {
         throw fail();
     }
@@ -40,7 +40,7 @@ WeeklySeason WeeklySeason::Parse(std::string_view text, const std::string& sourc
     WeeklySeason season;
     bool started = false;
     int lineNumber = 0;
-    for (std::string_view line : Utilities::Split(text, '\n')) {
+    for (std::string_view line : TextFields::Split(text, '\n')) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);

@@ -4,8 +4,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "screens/TopBarController.h"
-#include "screens/UIScreen.h"
 #include "screens/UIScreenController.h"
+#include "session/UIScreen.h"
 
 namespace scene {
 

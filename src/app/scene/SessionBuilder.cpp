@@ -25,6 +25,7 @@ SessionParts BuildSession(Engine& engine, SessionLinks links, const std::filesys
     session.goldPanel = links.goldPanel;
     session.gameScreen = links.gameScreen;
     session.topBar = links.topBar;
+    session.screens = links.screens;
     session.analytics = links.analytics;
     session.ads = links.ads;
     session.popups = std::move(links.popups);

@@ -11,6 +11,7 @@
 #include "session/IGameScreen.h"
 #include "session/IGoldPanel.h"
 #include "session/ILetterBoard.h"
+#include "session/IScreenController.h"
 #include "session/ISuccessWord.h"
 #include "session/ITopBar.h"
 #include "session/IWordGrid.h"
@@ -31,6 +32,7 @@ struct SessionLinks {
     ComponentLink<IGoldPanel> goldPanel;
     ComponentLink<IGameScreen> gameScreen;
     ComponentLink<ITopBar> topBar;
+    ComponentLink<IScreenController> screens;
     ComponentLink<IAnalytics> analytics;
     ComponentLink<IAds> ads;
     Ref<SceneObject> popupBackground;

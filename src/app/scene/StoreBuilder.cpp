@@ -6,7 +6,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/SandboxStore.h"
+#include "popups/PurchasePopup.h"
 #include "services/Purchaser.h"
+#include "session/GameManager.h"
+#include "session/Session.h"
 
 namespace scene {
 
@@ -27,6 +30,11 @@ StoreParts BuildStore(Engine& engine, const StoreSettings& settings,
     }
     purchaser.store = &store;
     purchaser.publicKey = settings.publicKey;
+    purchaser.onPurchaseFailed = [] {
+        if (GameManager* session = Session::Current()) {
+            PurchasePopup::Offer(*session);
+        }
+    };
     parts.purchaser = &purchaser;
     parts.store = &store;
     return parts;

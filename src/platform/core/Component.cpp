@@ -52,10 +52,6 @@ void Component::StopRoutine(RoutineHandle handle) {
     engine().StopRoutine(handle);
 }
 
-void Component::StopAllRoutines() {
-    engine().StopRoutines(*this);
-}
-
 void Component::RequestDestroy() {
     if (destroyRequested_ || destroyed_) {
         return;

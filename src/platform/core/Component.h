@@ -34,7 +34,6 @@ public:
     // stops when the object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopAllRoutines();
 
     // The first component of type T on this component's object, or nullptr.
     template <class T>

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class Engine;
 
@@ -16,6 +17,12 @@ public:
 
     // Asks for `obj` to be destroyed at the end of the current frame. Null is ignored.
     static void Destroy(Object* obj);
+
+    // The scene object or component behind `target`, one of the interfaces it implements,
+    // or nullptr when something that is not an Object implements it.
+    template <class I>
+    requires std::is_polymorphic_v<I>
+    static Object* Behind(I& target) { return dynamic_cast<Object*>(&target); }
 
     // True once Destroy was asked for (the object still exists until the frame ends).
     bool destroyRequested() const { return destroyRequested_; }

@@ -26,9 +26,7 @@ public:
     }
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
     // Both anchors at one point.
     void SetAnchors(Vector2 min, Vector2 max) {
         Set(anchorMin_, min);

@@ -10,7 +10,6 @@ namespace ui {
 // One pointer's event as the handlers receive it. Positions are screen pixels, y up from
 // the bottom-left (the world space of a screen canvas).
 struct PointerEventData {
-    int pointerId = 0;
     Vector2 position;
     Vector2 pressPosition;
     // Movement since the previous event of this pointer.

@@ -33,13 +33,11 @@ struct Vector3 {
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
-    static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 
-    static constexpr Vector3 Zero() { return {0, 0, 0}; }
     static constexpr Vector3 One() { return {1, 1, 1}; }
     static constexpr Vector3 Forward() { return {0, 0, 1}; }
     static constexpr Vector3 Back() { return {0, 0, -1}; }

@@ -41,8 +41,6 @@ public:
         const std::string& error() const { return error_; }
         // The response body (empty after an error).
         const std::string& text() const { return text_; }
-        // The HTTP status code, 0 when none was received.
-        long responseCode() const { return responseCode_; }
 
     private:
         friend class Web;

@@ -43,7 +43,6 @@ public:
     // Forgets everything (the next comparison differs from any recorded frame).
     void Clear();
 
-    std::size_t commandCount() const { return commands_.size(); }
     std::size_t vertexCount() const { return vertices_.size(); }
 
 private:

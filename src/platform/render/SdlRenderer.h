@@ -52,8 +52,6 @@ public:
     void SetClip(const std::optional<PixelRect>& clip) override;
     Bitmap ReadPixels() override;
 
-    // Textures currently held for live bitmaps.
-    std::size_t textureCount() const { return textures_.size(); }
     // SDL's name of the renderer ("software", "opengl" ...), with the OpenGL driver's own
     // name when there is one ("opengl (llvmpipe ...)").
     std::string description() const;

@@ -20,9 +20,6 @@ public:
     // The record of calls; none records nothing.
     std::shared_ptr<EventLog> events;
 
-    // Answers queued and not yet given.
-    std::size_t PendingAnswers() const { return pending_.size(); }
-
 protected:
     explicit ServiceSandbox(std::string service) : service_(std::move(service)) {}
 

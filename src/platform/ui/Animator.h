@@ -32,15 +32,12 @@ public:
     void AddTransition(Transition t);
 
     void SetTrigger(const std::string& name) { triggers_[name] = true; }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const;
 
     // Enters a state now; throws std::invalid_argument for an unknown state.
     void Play(const std::string& state);
     const std::string& currentState() const { return current_; }
-    // Seconds into the current state's clip.
-    float stateTime() const { return time_; }
 
     // Advances by `seconds` (Update does it with the frame time).
     void Step(float seconds);

@@ -9,8 +9,6 @@ namespace ui {
 class ClickEvent {
 public:
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
     // Calls every listener; a listener added meanwhile waits for the next click.
     void Invoke() const {
         const auto listeners = listeners_;

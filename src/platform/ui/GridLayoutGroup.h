@@ -23,7 +23,6 @@ public:
     int constraintCount() const { return constraintCount_; }
     // At least 1.
     void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
-    TextAnchor childAlignment() const { return childAlignment_; }
     void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
 
     // Places the children now (the canvas also does it before every frame is drawn and

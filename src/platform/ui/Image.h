@@ -17,7 +17,6 @@ public:
     const Sprite& sprite() const { return sprite_; }
     void SetSprite(Sprite sprite) { sprite_ = std::move(sprite); }
 
-    FillMethod fillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod m) { fillMethod_ = m; }
     // The part shown, clamped to [0, 1].
     float fillAmount() const { return fillAmount_; }

@@ -43,13 +43,8 @@ const Skeleton::TrackEntry& Skeleton::SetAnimation(int trackIndex, const std::st
     return entry_;
 }
 
-int Skeleton::AddCompleteListener(CompleteListener listener) {
-    listeners_.emplace_back(nextListenerId_, std::move(listener));
-    return nextListenerId_++;
-}
-
-void Skeleton::RemoveCompleteListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+void Skeleton::AddCompleteListener(CompleteListener listener) {
+    listeners_.push_back(std::move(listener));
 }
 
 void Skeleton::Update() {
@@ -85,10 +80,10 @@ void Skeleton::Step(float seconds) {
         entry_.trackTime = entry_.duration;
         playing_ = false;
     }
-    // A listener may start another animation or remove listeners.
+    // A listener may start another animation or add listeners.
     const Ref<Component> self(this);
     const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) {
+    for (const CompleteListener& listener : listeners) {
         if (!self) {
             return;
         }

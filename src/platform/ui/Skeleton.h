@@ -45,15 +45,13 @@ public:
     // What track 0 plays; empty name when nothing.
     const TrackEntry& current() const { return entry_; }
 
-    // Adds a listener of completed animations; returns its id for removal.
-    int AddCompleteListener(CompleteListener listener);
-    void RemoveCompleteListener(int id);
+    // Adds a listener of completed animations.
+    void AddCompleteListener(CompleteListener listener);
 
     // Seconds a looping animation holds still between two turns (0, the default: none). A
     // figure that pauses between its moves still looks alive, and its still frames cost no
     // drawing.
     void SetLoopRest(float seconds) { loopRest_ = seconds > 0 ? seconds : 0; }
-    float loopRest() const { return loopRest_; }
     // True while a looping animation rests between turns.
     bool resting() const { return resting_ > 0; }
     // Poses a second that a looping animation shows (0, the default: a new pose every
@@ -88,8 +86,7 @@ private:
     float loopPoseRate_ = 0;
     // Seconds left of the rest under way.
     float resting_ = 0;
-    std::vector<std::pair<int, CompleteListener>> listeners_;
-    int nextListenerId_ = 1;
+    std::vector<CompleteListener> listeners_;
     // The quads of the last pose drawn and what they were worked out from: a pose that
     // has not changed (a rest, a repeated discrete pose) is drawn again without the bones'
     // sums and picture lookups.

@@ -28,7 +28,6 @@ public:
     // With best fit, text that does not wrap and is wider than its rectangle is drawn
     // smaller, down to `minSize`, so that it fits.
     bool bestFit() const { return bestFit_; }
-    int minFontSize() const { return minFontSize_; }
     void SetBestFit(bool on, int minSize) {
         bestFit_ = on;
         minFontSize_ = minSize;

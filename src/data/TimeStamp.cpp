@@ -1,4 +1,4 @@
-#include "board/TimeStamp.h"
+#include "data/TimeStamp.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "../screens/SceneHarness.h"
-#include "../support/AttributionServer.h"
-#include "FakeServices.h"
 #include "platform/sdk/EventLog.h"
 #include "screens/UIScreenMain.h"
 #include "services/Analytics.h"
+#include "support/AttributionServer.h"
+#include "support/FakeServices.h"
+#include "support/SceneHarness.h"
 
 // The game's scene with its Analytics linked to fakes before its first frame, so that the
 // fakes see the whole start-up.

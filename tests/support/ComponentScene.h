@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "../support/FrameLoop.h"
-#include "../support/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/Settings.h"
+#include "support/FrameLoop.h"
+#include "support/TempFolder.h"
 
 // An engine on a fake clock with a settings store in a fresh folder, run in frames of
 // 1/30 s as scripts run the game.

@@ -1,7 +1,7 @@
 #include "platform/sdk/EventLog.h"
 
-#include "../../support/TempFolder.h"
 #include "platform/text/JsonNode.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

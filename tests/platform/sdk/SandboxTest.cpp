@@ -3,8 +3,6 @@
 #include <fstream>
 #include <memory>
 
-#include "../../support/FrameLoop.h"
-#include "../../support/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdk/EventLog.h"
@@ -12,6 +10,8 @@
 #include "platform/sdk/ServiceSettings.h"
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Clock.h"
+#include "support/FrameLoop.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -15,10 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "../support/FrameLoop.h"
-#include "../support/RecordingSounds.h"
-#include "../support/TempFolder.h"
-#include "../support/WeeklyServer.h"
 #include "app/scene/SessionBuilder.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
@@ -30,145 +26,11 @@
 #include "platform/system/Clock.h"
 #include "session/GameManager.h"
 #include "session/Popup.h"
-
-// Stand-ins for the components the session calls; each records what it was asked.
-struct FakeLetterBoard : Component, ILetterBoard {
-    void Initialize() override { ++initialized; }
-    void Setup(std::shared_ptr<BoardState> state) override {
-        if (failSetup) {
-            throw std::runtime_error("letter board setup failed");
-        }
-        setupWith = std::move(state);
-    }
-    void Lock(bool trySelected) override {
-        locked = true;
-        lastTrySelected = trySelected;
-    }
-    void Unlock() override { locked = false; }
-    void AddWordFoundListener(WordFoundHandler handler) override {
-        listeners.push_back(std::move(handler));
-    }
-    int initialized = 0;
-    bool failSetup = false;
-    bool locked = false;
-    bool lastTrySelected = false;
-    std::shared_ptr<BoardState> setupWith;
-    std::vector<WordFoundHandler> listeners;
-};
-
-struct FakeWordGrid : Component, IWordGrid {
-    void Initialize() override { ++initialized; }
-    void Setup(std::shared_ptr<BoardState> state) override { board = std::move(state); }
-    void FoundWord(const std::u16string& word, const std::vector<Ref<LetterTile>>&,
-                   std::function<void()> onFirstLetterArrived) override {
-        flown.push_back(word);
-        landing = std::move(onFirstLetterArrived);
-    }
-    // Reveals letters word by word in grid order, as the real grid does for a board whose
-    // puzzle entries name the words in order.
-    bool DisplayNextHint(int& nextHintIndex, int& wordIndex, int& letterIndex,
-                         std::u16string& displayedWord) override {
-        const int n = static_cast<int>(board->words.size());
-        for (int i = 0; i < n; ++i) {
-            const int w = (nextHintIndex + i) % n;
-            const std::u16string& word = board->words[w];
-            int shown = board->foundWords[w] ? static_cast<int>(word.size()) : 0;
-            for (const auto& [hw, hl] : board->hintLettersShown) {
-                if (hw == w) {
-                    shown = std::max(shown, hl + 1);
-                }
-            }
-            if (shown < static_cast<int>(word.size())) {
-                nextHintIndex = (w + 1) % n;
-                wordIndex = w;
-                letterIndex = shown;
-                displayedWord = word;
-                return true;
-            }
-        }
-        wordIndex = letterIndex = -1;
-        displayedWord.clear();
-        return false;
-    }
-    void Land() {
-        auto callback = std::move(landing);
-        landing = nullptr;
-        if (callback) {
-            callback();
-        }
-    }
-    int initialized = 0;
-    std::shared_ptr<BoardState> board;
-    std::vector<std::u16string> flown;
-    std::function<void()> landing;
-};
-
-struct FakeGameScreen : Component, IGameScreen {
-    void ShowCategory(const std::string& name) override { banners.push_back(name); }
-    void SetNotification() override { ++notifications; }
-    void StopAnimate() override { ++stops; }
-    void ClearMessage() override { ++clears; }
-    bool InPlay() const override { return inPlay; }
-    std::vector<std::string> banners;
-    int notifications = 0, stops = 0, clears = 0;
-    bool inPlay = true;
-};
-
-struct FakeTopBar : Component, ITopBar {
-    void SetText(const std::string& text) override { title = text; }
-    void AddGoldAnimation(int value, Vector3) override { added.push_back(value); }
-    void RemoveGoldAnimation(int value) override { removed.push_back(value); }
-    std::string title;
-    std::vector<int> added, removed;
-};
-
-struct FakeGoldPanel : Component, IGoldPanel {
-    bool panelActive() const override { return busy; }
-    void OpenEgg(SceneObject&) override { ++eggsOpened; }
-    bool busy = false;
-    int eggsOpened = 0;
-};
-
-struct FakeSuccessWord : Component, ISuccessWord {
-    void Animate() override { ++animations; }
-    int animations = 0;
-};
-
-struct FakeAds : Component, IAds {
-    bool ShowInterstitial(bool) override {
-        ++interstitials;
-        return true;
-    }
-    bool HasRewardedVideo() override { return videoReady; }
-    void ShowRewardBasedVideo() override { ++videos; }
-    int interstitials = 0, videos = 0;
-    bool videoReady = false;
-};
-
-struct FakeAnalytics : Component, IAnalytics {
-    void LogAttribute(const std::string& type, int attr) override {
-        attributes.push_back(type + ":" + std::to_string(attr));
-    }
-    void StartTimer() override { ++timers; }
-    void Log(const std::string& action, std::int64_t, const std::string&) override {
-        events.push_back(action);
-    }
-    void TrackPurchase(const std::string&, double, const std::string&,
-                       const std::string&) override {}
-    void SetUserLevel(int categoryId, int levelIndex) override {
-        userLevels.emplace_back(categoryId, levelIndex);
-    }
-    void RegisterPush() override { ++pushRegistrations; }
-    void UnregisterPush() override { ++pushUnregistrations; }
-    std::string GetLevelData(int categoryId, int level) override {
-        return categoryId == overrideCategory && level == overrideLevel ? overrideLine : "";
-    }
-    std::vector<std::string> attributes, events;
-    std::vector<std::pair<int, int>> userLevels;
-    int timers = 0, pushRegistrations = 0, pushUnregistrations = 0;
-    int overrideCategory = -99, overrideLevel = -99;
-    std::string overrideLine;
-};
+#include "support/FrameLoop.h"
+#include "support/RecordingSounds.h"
+#include "support/SessionFakes.h"
+#include "support/TempFolder.h"
+#include "support/WeeklyServer.h"
 
 // A popup that remembers the data of its last opening, and how many openings it had been
 // prepared for each time it was enabled.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/TimeStamp.h"
+#include "data/TimeStamp.h"
 #include "platform/system/Clock.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/UIScreen.h"
+#include "session/UIScreen.h"
 
 #include <stdexcept>
 

@@ -11,9 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/FrameLoop.h"
-#include "../support/RecordingSounds.h"
-#include "../support/TempFolder.h"
 #include "app/GameScene.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
@@ -39,6 +36,9 @@
 #include "screens/TopBarController.h"
 #include "screens/UIScreenController.h"
 #include "session/GameManager.h"
+#include "support/FrameLoop.h"
+#include "support/RecordingSounds.h"
+#include "support/TempFolder.h"
 
 // The levels the scene tests play, per language: "name letters words dimension puzzles".
 //
