@@ -96,6 +96,33 @@ def animating_frames(window):
     return percentile(drawing, 50), percentile(drawing, 99), percentile(totals, 99), s
 
 
+def curtain_frames(window):
+    """Frame times (drawing and presenting) while the curtain opens on the next category, in
+    a window: the autoplayer plays the first category's levels; the frames the run with its
+    last level adds to the run without it are that level's end, its finish popup and the
+    curtain. Returns (median, p99, worst, frames) of those frames' drawing and presenting."""
+    # The category's header (0.txt) is "name,level count".
+    header = os.path.join(os.path.dirname(os.path.dirname(BUILD)), "assets", "Levels", "tr", "1",
+                          "0.txt")
+    with open(header, encoding="utf-8") as f:
+        levels = int(f.readline().strip().split(",")[-1])
+    runs = []
+    for count in (levels - 1, levels):
+        with tempfile.TemporaryDirectory() as d:
+            script = write_script(d, [f"play-through {count}"])
+            args = ["--lang", "tr", "--seed", "7", "--window", window, "--script", script]
+            run_game(args, d)  # the art in the cache, as for a returning player
+            for name in os.listdir(d):
+                if name not in ("cache", os.path.basename(script)):
+                    path = os.path.join(d, name)
+                    shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+            s, _ = run_game(args, d)
+            runs.append(s["frame"])
+    tail = runs[1][len(runs[0]):]
+    drawing = [r[1] + r[2] for r in tail if r[3]]
+    return percentile(drawing, 50), percentile(drawing, 99), max(drawing), len(tail)
+
+
 def peer_command():
     """The peer word game's command: BENCH_PEER_COMMAND, else Debian's tanglet when it is
     installed; None when neither is there."""
@@ -353,6 +380,11 @@ def main():
                          target))
             rows.append((f"whole frame while letters fly (scripted: waits for saves), {size}, p99",
                          f"{whole:.2f} ms", ""))
+            median, p99, worst, count = curtain_frames(size)
+            rows.append((f"frame drawn and shown, the curtain, {size}, median / worst ({count} frames)",
+                         f"{median:.2f} / {worst:.2f} ms", ""))
+            rows.append((f"frame drawn and shown, the curtain, {size}, p99", f"{p99:.2f} ms",
+                         target))
         rows.append(("frames presented, a still level, 3 s (90 run)", f"{still_level_presents()}",
                      ""))
         for size in SIZES:

@@ -66,6 +66,7 @@ Ref<SceneObject> Engine::CreateObject(std::string name, Transform* parent, bool 
     transform->object_ = obj.get();
     obj->components_.push_back(std::move(transform));
     obj->activeSelf_ = active;
+    NoteLayoutChange();
     SceneObject& target = parent != nullptr ? parent->gameObject() : *root_;
     target.children_.push_back(obj);
     obj->parent_ = &target;
@@ -307,6 +308,9 @@ void Engine::ScheduleDestroy(Object& obj) {
 }
 
 void Engine::ProcessDestroyQueue() {
+    if (!destroyQueue_.empty()) {
+        NoteLayoutChange();  // what goes is drawn and laid out no more
+    }
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> queue;
         queue.swap(destroyQueue_);
