@@ -31,6 +31,8 @@ RUNS = int(os.environ.get("BENCH_RUNS", "5"))
 # Rounds of the side-by-side start-up measure, each a run of the game and one of the peer.
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "12"))
 FIRSTPIXEL = os.path.join(BUILD, "firstpixel")
+# A bare SDL2 window (bench/barewindow.c, built by scripts/bench.sh): the floor of a first pixel.
+BAREWINDOW = os.path.join(BUILD, "barewindow")
 SIZES = ("540x960", "1080x1920")
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -158,8 +160,11 @@ def side_by_side(peer):
     for size in SIZES:
         w, h = size.split("x")
         for start in ("first", "later"):
-            results[(size, start)] = {"game": [], "peer": []}
+            results[(size, start)] = {"game": [], "peer": [], "floor": []}
         for _ in range(ROUNDS):
+            if os.path.exists(BAREWINDOW):
+                results[(size, "first")]["floor"].append(
+                    first_pixel([BAREWINDOW, size], dict(os.environ)))
             with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as home:
                 game = [GAME, "--data-dir", data, "--lang", "tr", "--window", size]
                 env = dict(os.environ)
@@ -364,6 +369,12 @@ def main():
                              f"{game_ms:.0f} ({peer_ms:.0f}) ms", f"{ratio:.2f} x, <= 0.75 x"))
                 rows.append((f"tree peak memory, {size}, {start} start (peer)",
                              f"{game_mib:.1f} ({peer_mib:.1f}) MiB", f"{mem:.2f} x, <= 1 x"))
+                if runs["floor"]:
+                    floor_ms = statistics.median(r[0] for r in runs["floor"])
+                    floor_mib = statistics.median(r[1] for r in runs["floor"])
+                    rows.append((f"first pixel, {size}, a bare SDL2 window (the floor)",
+                                 f"{floor_ms:.0f} ms {floor_mib:.1f} MiB",
+                                 f"{floor_ms / peer_ms:.2f} x the peer's median"))
             else:
                 rows.append((f"first pixel, {size}, {start} start", f"{game_ms:.0f} ms",
                              "peer not installed"))

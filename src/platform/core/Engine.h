@@ -123,6 +123,8 @@ private:
     Random random_;
     std::shared_ptr<SceneObject> root_;
     std::vector<Component*> updateList_;
+    // The layout version updateList_ was gathered at.
+    std::uint64_t updateListVersion_ = 0;
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::uint64_t nextRoutineId_ = 1;
     // Starts above 0, the version of a rectangle never worked out.
