@@ -192,8 +192,10 @@ def both_languages_rss(extra):
     start in the same data folder (whose cache holds the art rasterized by the first)."""
     with tempfile.TemporaryDirectory() as d:
         script = write_script(d, [
+            # Closing the finish popup of a level started out of turn opens the categories
+            # screen; the back key goes on to the main screen.
             "wait 1", "start 1 2", "wait 3", "solve", "wait 4", "click close", "wait 1",
-            "click Pause", "wait 1", "click exit", "wait 2",
+            "key back", "wait 2",
             "click Language", "wait 0.5", "click en", "click Confirm", "wait 2",
             "start 1 2", "wait 3", "solve", "wait 4"])
         # One seed for both: the later start draws the same praise pictures, all cached.
@@ -348,6 +350,14 @@ def main():
         print_rows(scale_rows())
         return
     rows = []
+    try:
+        measure_all(rows)
+    finally:
+        # What was measured is printed even when a later measure fails.
+        print_rows(rows)
+
+
+def measure_all(rows):
     head = first_frame_ms(["--headless"])
     rows.append(("first frame by the game's own clock, headless, first start",
                  f"{head[0]:.0f} ms", ""))
@@ -444,7 +454,6 @@ def main():
         case = key.split("/")[1].replace("_", " ")
         rows.append((f"worst frame, hostile endpoint: {case}", f"{micro[key]:.2f} ms", "< 50 ms"))
     rows += scale_rows()
-    print_rows(rows)
 
 
 if __name__ == "__main__":
