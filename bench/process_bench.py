@@ -31,6 +31,8 @@ RUNS = int(os.environ.get("BENCH_RUNS", "5"))
 # Rounds of the side-by-side start-up measure, each a run of the game and one of the peer.
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "12"))
 FIRSTPIXEL = os.path.join(BUILD, "firstpixel")
+# A bare SDL2 window (bench/barewindow.c, built by scripts/bench.sh): the floor of a first pixel.
+BAREWINDOW = os.path.join(BUILD, "barewindow")
 SIZES = ("540x960", "1080x1920")
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -96,6 +98,33 @@ def animating_frames(window):
     return percentile(drawing, 50), percentile(drawing, 99), percentile(totals, 99), s
 
 
+def curtain_frames(window):
+    """Frame times (drawing and presenting) while the curtain opens on the next category, in
+    a window: the autoplayer plays the first category's levels; the frames the run with its
+    last level adds to the run without it are that level's end, its finish popup and the
+    curtain. Returns (median, p99, worst, frames) of those frames' drawing and presenting."""
+    # The category's header (0.txt) is "name,level count".
+    header = os.path.join(os.path.dirname(os.path.dirname(BUILD)), "assets", "Levels", "tr", "1",
+                          "0.txt")
+    with open(header, encoding="utf-8") as f:
+        levels = int(f.readline().strip().split(",")[-1])
+    runs = []
+    for count in (levels - 1, levels):
+        with tempfile.TemporaryDirectory() as d:
+            script = write_script(d, [f"play-through {count}"])
+            args = ["--lang", "tr", "--seed", "7", "--window", window, "--script", script]
+            run_game(args, d)  # the art in the cache, as for a returning player
+            for name in os.listdir(d):
+                if name not in ("cache", os.path.basename(script)):
+                    path = os.path.join(d, name)
+                    shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+            s, _ = run_game(args, d)
+            runs.append(s["frame"])
+    tail = runs[1][len(runs[0]):]
+    drawing = [r[1] + r[2] for r in tail if r[3]]
+    return percentile(drawing, 50), percentile(drawing, 99), max(drawing), len(tail)
+
+
 def peer_command():
     """The peer word game's command: BENCH_PEER_COMMAND, else Debian's tanglet when it is
     installed; None when neither is there."""
@@ -131,8 +160,11 @@ def side_by_side(peer):
     for size in SIZES:
         w, h = size.split("x")
         for start in ("first", "later"):
-            results[(size, start)] = {"game": [], "peer": []}
+            results[(size, start)] = {"game": [], "peer": [], "floor": []}
         for _ in range(ROUNDS):
+            if os.path.exists(BAREWINDOW):
+                results[(size, "first")]["floor"].append(
+                    first_pixel([BAREWINDOW, size], dict(os.environ)))
             with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as home:
                 game = [GAME, "--data-dir", data, "--lang", "tr", "--window", size]
                 env = dict(os.environ)
@@ -160,8 +192,10 @@ def both_languages_rss(extra):
     start in the same data folder (whose cache holds the art rasterized by the first)."""
     with tempfile.TemporaryDirectory() as d:
         script = write_script(d, [
+            # Closing the finish popup of a level started out of turn opens the categories
+            # screen; the back key goes on to the main screen.
             "wait 1", "start 1 2", "wait 3", "solve", "wait 4", "click close", "wait 1",
-            "click Pause", "wait 1", "click exit", "wait 2",
+            "key back", "wait 2",
             "click Language", "wait 0.5", "click en", "click Confirm", "wait 2",
             "start 1 2", "wait 3", "solve", "wait 4"])
         # One seed for both: the later start draws the same praise pictures, all cached.
@@ -316,6 +350,14 @@ def main():
         print_rows(scale_rows())
         return
     rows = []
+    try:
+        measure_all(rows)
+    finally:
+        # What was measured is printed even when a later measure fails.
+        print_rows(rows)
+
+
+def measure_all(rows):
     head = first_frame_ms(["--headless"])
     rows.append(("first frame by the game's own clock, headless, first start",
                  f"{head[0]:.0f} ms", ""))
@@ -337,6 +379,12 @@ def main():
                              f"{game_ms:.0f} ({peer_ms:.0f}) ms", f"{ratio:.2f} x, <= 0.75 x"))
                 rows.append((f"tree peak memory, {size}, {start} start (peer)",
                              f"{game_mib:.1f} ({peer_mib:.1f}) MiB", f"{mem:.2f} x, <= 1 x"))
+                if runs["floor"]:
+                    floor_ms = statistics.median(r[0] for r in runs["floor"])
+                    floor_mib = statistics.median(r[1] for r in runs["floor"])
+                    rows.append((f"first pixel, {size}, a bare SDL2 window (the floor)",
+                                 f"{floor_ms:.0f} ms {floor_mib:.1f} MiB",
+                                 f"{floor_ms / peer_ms:.2f} x the peer's median"))
             else:
                 rows.append((f"first pixel, {size}, {start} start", f"{game_ms:.0f} ms",
                              "peer not installed"))
@@ -353,6 +401,11 @@ def main():
                          target))
             rows.append((f"whole frame while letters fly (scripted: waits for saves), {size}, p99",
                          f"{whole:.2f} ms", ""))
+            median, p99, worst, count = curtain_frames(size)
+            rows.append((f"frame drawn and shown, the curtain, {size}, median / worst ({count} frames)",
+                         f"{median:.2f} / {worst:.2f} ms", ""))
+            rows.append((f"frame drawn and shown, the curtain, {size}, p99", f"{p99:.2f} ms",
+                         target))
         rows.append(("frames presented, a still level, 3 s (90 run)", f"{still_level_presents()}",
                      ""))
         for size in SIZES:
@@ -401,7 +454,6 @@ def main():
         case = key.split("/")[1].replace("_", " ")
         rows.append((f"worst frame, hostile endpoint: {case}", f"{micro[key]:.2f} ms", "< 50 ms"))
     rows += scale_rows()
-    print_rows(rows)
 
 
 if __name__ == "__main__":

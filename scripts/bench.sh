@@ -16,6 +16,8 @@ cmake --build --preset release -j"$jobs" --target tilecross tilecross_bench >/de
 if [ -f /usr/include/X11/extensions/XShm.h ]; then
     cc -O2 -Wall -Wextra -o build/release/firstpixel bench/firstpixel.c -lX11 -lXext
 fi
+# The floor: a bare SDL2 window, timed by the same harness.
+cc -O2 -Wall -Wextra -o build/release/barewindow bench/barewindow.c $(sdl2-config --cflags --libs)
 if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null; then
     exec python3 bench/process_bench.py build/release
 fi

@@ -12,14 +12,21 @@
 
 #include "SceneRunner.h"
 #include "WidgetScene.h"
+#include "platform/core/Object.h"
 #include "platform/core/RectTransform.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/system/Device.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MascotRig.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextAnchor.h"
 #include "support/WindowTest.h"
 
 // The display presents a frame only when it differs from the one on screen; the frame's
@@ -43,6 +50,20 @@ struct StillScene {
         return s;
     }
 };
+
+// Pixels of two frames of one size whose colour differs by more than rounding.
+int DifferingPixels(const render::Bitmap& a, const render::Bitmap& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.byteSize(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int{a.data()[i + c]} - int{b.data()[i + c]}) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
 
 }  // namespace
 
@@ -350,14 +371,106 @@ TEST(Redraw, WindowPartlyRedrawnFramesShowWhatAWholeFrameShows) {
     const render::Bitmap whole = runner.display.Capture();
     ASSERT_EQ(shown.width(), whole.width());
     ASSERT_EQ(shown.height(), whole.height());
-    int differing = 0;
-    for (std::size_t i = 0; i < shown.byteSize(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(int{shown.data()[i + c]} - int{whole.data()[i + c]}) > 2) {
-                ++differing;
-                break;
-            }
-        }
+    EXPECT_EQ(DifferingPixels(shown, whole), 0);
+}
+
+// A frame in which nothing drawn changed is not recorded at all: every kind of change a
+// widget can make must still reach the window, or the pixel there stays stale.
+TEST(Redraw, EveryChangeToWhatIsDrawnReachesTheWindowAfterStillFrames) {
+    TILECROSS_NEED_DISPLAY();
+    SceneRunner runner(DisplayOptions{false, 540, 960});
+    TILECROSS_NEED_WINDOW(runner.display);
+    StillScene scene = StillScene::Build(runner.engine);
+    Engine& engine = runner.engine;
+    SceneObject& canvas = *scene.box->gameObject().parent();
+    auto& panel = MakeRect(engine, "Panel", canvas, 60, 1000, 500, 300).AddComponent<ui::Image>();
+    SceneObject& faded = MakeRect(engine, "Faded", canvas, 600, 1000, 400, 300);
+    auto& group = faded.AddComponent<ui::CanvasGroup>();
+    MakeRect(engine, "Inside", faded, 0, 0, 400, 300)
+        .AddComponent<ui::Image>()
+        .SetColor(WidgetScene::Magenta);
+    SceneObject& clipped = MakeRect(engine, "Clipped", canvas, 60, 1400, 300, 200);
+    clipped.AddComponent<ui::Image>().SetColor(WidgetScene::Blue);
+    auto& mask = clipped.AddComponent<ui::Mask>();
+    MakeRect(engine, "Spill", clipped, 100, 50, 400, 100)
+        .AddComponent<ui::Image>()
+        .SetColor(WidgetScene::Red);
+    SceneObject& gridObject = MakeRect(engine, "Grid", canvas, 500, 1400, 500, 400);
+    auto& grid = gridObject.AddComponent<ui::GridLayoutGroup>();
+    grid.SetCellSize({100, 100});
+    for (int i = 0; i < 3; ++i) {
+        MakeRect(engine, "Cell", gridObject, 0, 0, 10, 10)
+            .AddComponent<ui::Image>()
+            .SetColor(i % 2 == 0 ? WidgetScene::Red : WidgetScene::Blue);
     }
-    EXPECT_EQ(differing, 0);
+    auto& mascot =
+        MakeRect(engine, "Mascot", canvas, 700, 100, 300, 420).AddComponent<ui::Skeleton>();
+    mascot.SetSkeletonData(ui::MascotRig::Create(1));
+    mascot.SetEnabled(false);
+    SceneObject* added = nullptr;
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int frames = 1;
+    };
+    const Change changes[] = {
+        {"a colour", [&] { scene.box->SetColor(WidgetScene::Blue); }},
+        {"a tint",
+         [&] {
+             scene.box->SetTint(Color{0.5f, 1.0f, 0.5f, 1.0f});
+         }},
+        {"a picture", [&] { panel.SetSprite(ui::Sprite("button_green")); }},
+        {"a fill",
+         [&] {
+             panel.SetFillMethod(ui::Image::FillMethod::Horizontal);
+             panel.SetFillAmount(0.4f);
+         }},
+        {"a text", [&] { scene.label->SetText("Şeker"); }},
+        {"a font size", [&] { scene.label->SetFontSize(120); }},
+        {"an alignment", [&] { scene.label->SetAlignment(ui::TextAnchor::MiddleLeft); }},
+        {"a fade", [&] { group.SetAlpha(0.3f); }},
+        {"a mask switched off", [&] { mask.SetEnabled(false); }},
+        {"a mask's picture hidden",
+         [&] {
+             mask.SetEnabled(true);
+             mask.SetShowMaskGraphic(false);
+         }},
+        {"a widget switched off", [&] { panel.SetEnabled(false); }},
+        {"an object hidden", [&] { faded.SetActive(false); }},
+        {"an object made",
+         [&] {
+             added = &MakeRect(engine, "Added", canvas, 100, 1700, 200, 150);
+             added->AddComponent<ui::Image>().SetColor(WidgetScene::Magenta);
+         }},
+        {"an object destroyed", [&] { Object::Destroy(added); }, 2},
+        {"an order among siblings", [&] { scene.box->transform().SetAsLastSibling(); }},
+        {"a grid's cells",
+         [&] {
+             grid.SetCellSize({160, 120});
+         }},
+        {"a grid's cell hidden", [&] { gridObject.child(0).SetActive(false); }},
+        {"a figure that moves",
+         [&] {
+             mascot.SetEnabled(true);
+             mascot.SetAnimation(0, "Character_1_Idle", true);
+         },
+         20},
+    };
+    runner.Frame(3);
+    for (const Change& change : changes) {
+        runner.Frame(5);
+        const std::uint64_t recorded = runner.display.recordedFrames();
+        runner.Frame(5);
+        EXPECT_EQ(runner.display.recordedFrames(), recorded)
+            << "a still frame before " << change.what << " is recorded";
+        change.apply();
+        runner.Frame(change.frames);
+        EXPECT_GT(runner.display.recordedFrames(), recorded) << change.what;
+        const render::Bitmap shown = runner.display.ShownPixels();
+        const render::Bitmap whole = runner.display.Capture();
+        ASSERT_EQ(shown.byteSize(), whole.byteSize());
+        EXPECT_EQ(DifferingPixels(shown, whole), 0) << "stale pixels after " << change.what;
+        runner.Frame();  // the capture drew the target: a whole frame again
+    }
 }

@@ -23,6 +23,18 @@ Engine& Component::engine() const {
     return gameObject().engine();
 }
 
+void Component::NoteDrawChange() const {
+    if (object_ != nullptr) {
+        object_->engine().NoteDrawChange();
+    }
+}
+
+void Component::NoteLayoutChange() const {
+    if (object_ != nullptr) {
+        object_->engine().NoteLayoutChange();
+    }
+}
+
 bool Component::isActiveAndEnabled() const {
     return enableCalled_;
 }
@@ -32,6 +44,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    NoteLayoutChange();
     if (object_ == nullptr || destroyed_ || !object_->activeInHierarchy() || !awoken_) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -47,6 +48,20 @@ public:
 
 protected:
     Component() = default;
+
+    // Tell the engine that what this component draws changed (see Engine::drawVersion), or
+    // that a place, size or what is laid out changed (Engine::layoutVersion); nothing before
+    // the component is on an object.
+    void NoteDrawChange() const;
+    void NoteLayoutChange() const;
+    // Sets `field` to `value` and notes a change to what is drawn when it differs.
+    template <class T, class U>
+    void SetDrawn(T& field, U&& value) {
+        if (!(field == value)) {
+            field = std::forward<U>(value);
+            NoteDrawChange();
+        }
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

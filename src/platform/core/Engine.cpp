@@ -66,6 +66,7 @@ Ref<SceneObject> Engine::CreateObject(std::string name, Transform* parent, bool 
     transform->object_ = obj.get();
     obj->components_.push_back(std::move(transform));
     obj->activeSelf_ = active;
+    NoteLayoutChange();
     SceneObject& target = parent != nullptr ? parent->gameObject() : *root_;
     target.children_.push_back(obj);
     obj->parent_ = &target;
@@ -147,9 +148,14 @@ void Engine::CollectUpdatable(SceneObject& obj) {
 
 void Engine::RunUpdates() {
     // Objects are freed only at the end of the frame, so the raw pointers gathered here
-    // stay valid while the list is walked; what changed meanwhile is checked per call.
-    updateList_.clear();
-    CollectUpdatable(*root_);
+    // stay valid while the list is walked; what changed meanwhile is checked per call. The
+    // list is gathered again only when the layout version moved: showing, hiding, making or
+    // freeing an object, adding or switching a component all move it.
+    if (updateListVersion_ != layoutVersion_) {
+        updateList_.clear();
+        CollectUpdatable(*root_);
+        updateListVersion_ = layoutVersion_;
+    }
     for (Component* c : updateList_) {
         if (!c->started_ && c->enableCalled_ && !c->destroyed_) {
             c->started_ = true;
@@ -307,6 +313,9 @@ void Engine::ScheduleDestroy(Object& obj) {
 }
 
 void Engine::ProcessDestroyQueue() {
+    if (!destroyQueue_.empty()) {
+        NoteLayoutChange();  // what goes is drawn and laid out no more
+    }
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> queue;
         queue.swap(destroyQueue_);

@@ -87,7 +87,16 @@ public:
     // Moves on whenever a transform of the scene changes its place, size, turn or parent, so
     // that rectangles worked out since then are known to be stale.
     std::uint64_t layoutVersion() const { return layoutVersion_; }
-    void NoteLayoutChange() { ++layoutVersion_; }
+    void NoteLayoutChange() {
+        ++layoutVersion_;
+        ++drawVersion_;
+    }
+    // Moves on whenever anything a frame draws may have changed: a layout change, or a
+    // widget's look (colour, picture, text, fade, a pose), what is shown (an object shown
+    // or hidden, made or destroyed, a component switched), so that a frame recorded at the
+    // same version is known to be the same.
+    std::uint64_t drawVersion() const { return drawVersion_; }
+    void NoteDrawChange() { ++drawVersion_; }
     // Called by Object::Destroy.
     void ScheduleDestroy(Object& obj);
 
@@ -114,10 +123,13 @@ private:
     Random random_;
     std::shared_ptr<SceneObject> root_;
     std::vector<Component*> updateList_;
+    // The layout version updateList_ was gathered at.
+    std::uint64_t updateListVersion_ = 0;
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::uint64_t nextRoutineId_ = 1;
     // Starts above 0, the version of a rectangle never worked out.
     std::uint64_t layoutVersion_ = 1;
+    std::uint64_t drawVersion_ = 1;
     bool routinesDirty_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     Engine* previous_ = nullptr;

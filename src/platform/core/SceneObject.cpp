@@ -36,6 +36,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    engine_->NoteLayoutChange();
     RefreshActiveInHierarchy();
 }
 
@@ -77,6 +78,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    engine_->NoteLayoutChange();
     if (!activeInHierarchy_) {
         return;
     }
@@ -89,6 +91,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
 }
 
 void SceneObject::DetachComponent(Component& component) {
+    engine_->NoteLayoutChange();
     std::erase_if(components_, [&](const auto& c) { return c.get() == &component; });
 }
 
@@ -147,6 +150,7 @@ void SceneObject::MoveToSiblingIndex(int index) {
     auto self = siblings[from];
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+    engine_->NoteLayoutChange();  // the drawing order, and a grid's order of cells
 }
 
 void SceneObject::RefreshActiveInHierarchy() {

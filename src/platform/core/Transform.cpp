@@ -13,10 +13,6 @@ float SafeDivide(float a, float b) {
 
 }  // namespace
 
-void Transform::NoteLayoutChange() const {
-    engine().NoteLayoutChange();
-}
-
 void Transform::SetLocalPosition(Vector3 position) {
     if (position == localPosition_) {
         return;

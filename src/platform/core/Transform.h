@@ -60,8 +60,6 @@ public:
 
 protected:
     explicit Transform(bool isRect) : isRect_(isRect) {}
-    // Tells the engine that a place, size or turn changed (see Engine::layoutVersion).
-    void NoteLayoutChange() const;
 
 private:
     bool isRect_ = false;

@@ -419,6 +419,20 @@ void Display::DrawScene(render::Renderer& renderer) {
     }
 }
 
+Display::SceneKey Display::CurrentKey() const {
+    SceneKey key;
+    if (!Engine::HasCurrent()) {
+        return key;
+    }
+    key.drawVersion = Engine::Current().drawVersion();
+    key.width = pixelWidth();
+    key.height = pixelHeight();
+    for (const ui::Canvas* c : CanvasesBottomFirst(Engine::Current())) {
+        key.canvases.emplace_back(c, c->sortingOrder);
+    }
+    return key;
+}
+
 void Display::Render(Engine&) {
     lastCost_ = {};
     render::SvgCache::Shared().Tidy();
@@ -426,14 +440,23 @@ void Display::Render(Engine&) {
         return;  // nothing can be seen
     }
     const double start = SteadySeconds();
+    if (!redraw_ && CurrentKey() == shownKey_) {
+        // Nothing drawn changed since the frame on screen: no need to record it again.
+        lastCost_.draw = SteadySeconds() - start;
+        return;
+    }
+    ++recordedFrames_;
     frame_.Reset(pixelWidth(), pixelHeight());
     frame_.Begin(Background);
     DrawScene(frame_);
+    // After the scene's layout, which may have moved what the key counts.
+    SceneKey key = CurrentKey();
     // Where the frame differs from the one on screen; none: everywhere.
     std::optional<std::vector<render::PixelRect>> areas;
     if (!redraw_) {
         areas = frame_.Damage(shown_);
         if (areas && areas->empty()) {
+            shownKey_ = std::move(key);
             lastCost_.draw = SteadySeconds() - start;
             return;
         }
@@ -460,6 +483,7 @@ void Display::Render(Engine&) {
     }
     const double shown = SteadySeconds();
     std::swap(frame_, shown_);
+    shownKey_ = std::move(key);
     redraw_ = false;
     ++presentedFrames_;
     lastCost_ = {drawn - start, shown - drawn, true};

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/FrameHooks.h"
 #include "platform/render/Bitmap.h"
@@ -14,6 +16,9 @@
 
 struct SDL_Window;
 
+namespace ui {
+class Canvas;
+}
 namespace audio {
 class Audio;
 }
@@ -82,6 +87,9 @@ public:
     void OpenSound();
     // Frames presented so far; a frame that equals the one on screen is not presented.
     std::uint64_t presentedFrames() const { return presentedFrames_; }
+    // Frames whose scene was recorded; a frame in which nothing drawn changed since the one
+    // on screen is not even recorded.
+    std::uint64_t recordedFrames() const { return recordedFrames_; }
     const FrameCost& lastFrameCost() const { return lastCost_; }
     // The steady clock's time (seconds, as std::chrono::steady_clock counts them) when the
     // first frame was presented; 0 before.
@@ -106,6 +114,15 @@ public:
     static constexpr Color Background{0.11f, 0.13f, 0.18f, 1};
 
 private:
+    // What a recorded frame was drawn from: the same key, the same frame.
+    struct SceneKey {
+        std::uint64_t drawVersion = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<std::pair<const ui::Canvas*, int>> canvases;  // and their orders
+        bool operator==(const SceneKey&) const = default;
+    };
+    SceneKey CurrentKey() const;
     void UpdateScreenSize();
     void DrawScene(render::Renderer& renderer);
     void OpenWindowRenderer();
@@ -124,6 +141,9 @@ private:
     render::DrawList frame_;
     render::DrawList shown_;
     bool redraw_ = true;
+    // The key of the frame on screen (valid while redraw_ is false).
+    SceneKey shownKey_;
+    std::uint64_t recordedFrames_ = 0;
     bool windowMapped_ = false;
     bool soundTried_ = false;
     std::uint64_t presentedFrames_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -158,7 +159,13 @@ void Canvas::FitToScreen(int width, int height) {
 }
 
 void Canvas::ApplyLayout() {
+    // A layout is worked out from places, sizes and what is shown alone: while none of them
+    // changed, the children are where the last one put them.
+    if (laidOut_ == engine().layoutVersion()) {
+        return;
+    }
     LayoutTree(gameObject());
+    laidOut_ = engine().layoutVersion();
 }
 
 void Canvas::Draw(render::Renderer& renderer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -45,6 +46,8 @@ protected:
 
 private:
     float scaleFactor_ = 1;
+    // The layout version the children were last laid out at.
+    std::uint64_t laidOut_ = 0;
 };
 
 }  // namespace ui

@@ -13,7 +13,7 @@ class CanvasGroup : public Component {
 public:
     float alpha() const { return alpha_; }
     // Clamped to [0, 1].
-    void SetAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+    void SetAlpha(float a) { SetDrawn(alpha_, std::clamp(a, 0.0f, 1.0f)); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
 

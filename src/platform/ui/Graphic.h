@@ -15,7 +15,7 @@ namespace ui {
 class Graphic : public Component {
 public:
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c) { SetDrawn(color_, c); }
 
     // Pointer rays stop on this graphic (the event system's raycast).
     bool raycastTarget() const { return raycastTarget_; }
@@ -23,7 +23,7 @@ public:
 
     // A colour multiplied into the drawn colour without changing `color` (a button's look).
     Color tint() const { return tint_; }
-    void SetTint(Color c) { tint_ = c; }
+    void SetTint(Color c) { SetDrawn(tint_, c); }
 
     // The object's rect transform; throws std::logic_error on an object without one.
     RectTransform& rectTransform() const;

@@ -15,21 +15,29 @@ public:
     enum class Constraint { Flexible, FixedColumnCount };
 
     Vector2 cellSize() const { return cellSize_; }
-    void SetCellSize(Vector2 s) { cellSize_ = s; }
+    void SetCellSize(Vector2 s) { SetLaidOut(cellSize_, s); }
     Vector2 spacing() const { return spacing_; }
-    void SetSpacing(Vector2 s) { spacing_ = s; }
+    void SetSpacing(Vector2 s) { SetLaidOut(spacing_, s); }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) { SetLaidOut(constraint_, c); }
     int constraintCount() const { return constraintCount_; }
     // At least 1.
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
-    void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
+    void SetConstraintCount(int n) { SetLaidOut(constraintCount_, n < 1 ? 1 : n); }
+    void SetChildAlignment(TextAnchor a) { SetLaidOut(childAlignment_, a); }
 
     // Places the children now (the canvas also does it before every frame is drawn and
     // before pointer input is handled).
     void SetLayout();
 
 private:
+    template <class T>
+    void SetLaidOut(T& field, T value) {
+        if (!(field == value)) {
+            field = value;
+            NoteLayoutChange();
+        }
+    }
+
     Vector2 cellSize_{100, 100};
     Vector2 spacing_{0, 0};
     Constraint constraint_ = Constraint::Flexible;

@@ -19,7 +19,7 @@ Vector3 At(const std::array<Vector3, 4>& c, float a, float b) {
 }  // namespace
 
 void Image::SetFillAmount(float amount) {
-    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    SetDrawn(fillAmount_, std::clamp(amount, 0.0f, 1.0f));
 }
 
 void Image::Draw(DrawContext& ctx) {

@@ -15,9 +15,9 @@ public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
     const Sprite& sprite() const { return sprite_; }
-    void SetSprite(Sprite sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(Sprite sprite) { SetDrawn(sprite_, std::move(sprite)); }
 
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    void SetFillMethod(FillMethod m) { SetDrawn(fillMethod_, m); }
     // The part shown, clamped to [0, 1].
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);

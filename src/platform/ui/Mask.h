@@ -9,7 +9,7 @@ namespace ui {
 class Mask : public Component {
 public:
     bool showMaskGraphic() const { return showMaskGraphic_; }
-    void SetShowMaskGraphic(bool on) { showMaskGraphic_ = on; }
+    void SetShowMaskGraphic(bool on) { SetDrawn(showMaskGraphic_, on); }
 
 private:
     bool showMaskGraphic_ = true;

@@ -40,6 +40,7 @@ const Skeleton::TrackEntry& Skeleton::SetAnimation(int trackIndex, const std::st
     entry_ = {0, name, loop, 0, anim->duration};
     playing_ = true;
     resting_ = 0;
+    NoteDrawChange();
     return entry_;
 }
 
@@ -52,6 +53,23 @@ void Skeleton::Update() {
 }
 
 void Skeleton::Step(float seconds) {
+    Advance(seconds);
+    const float time = PoseTime();
+    if (notedTime_ != time || notedAnimation_ != entry_.animationName) {
+        notedTime_ = time;
+        notedAnimation_ = entry_.animationName;
+        NoteDrawChange();
+    }
+}
+
+float Skeleton::PoseTime() const {
+    if (entry_.loop && loopPoseRate_ > 0 && resting_ <= 0) {
+        return std::floor(entry_.trackTime * loopPoseRate_) / loopPoseRate_;
+    }
+    return entry_.trackTime;
+}
+
+void Skeleton::Advance(float seconds) {
     if (!playing_ || entry_.duration <= 0) {
         return;
     }
@@ -179,10 +197,7 @@ void Skeleton::Draw(DrawContext& ctx) {
         return;
     }
     const SkeletonData::Animation* anim = data_->FindAnimation(entry_.animationName);
-    float time = entry_.trackTime;
-    if (entry_.loop && loopPoseRate_ > 0 && resting_ <= 0) {
-        time = std::floor(time * loopPoseRate_) / loopPoseRate_;
-    }
+    const float time = PoseTime();
     const std::uint64_t version = engine().layoutVersion();
     if (pose_.layoutVersion == version && pose_.data == data_.get() && pose_.animation == anim &&
         pose_.time == time && pose_.base == base) {

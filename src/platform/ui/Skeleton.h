@@ -36,7 +36,9 @@ public:
     // the animation gives it).
     static constexpr float MaxRasterStretch = 1.25f;
 
-    void SetSkeletonData(std::shared_ptr<const SkeletonData> data) { data_ = std::move(data); }
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+        SetDrawn(data_, std::move(data));
+    }
     const SkeletonData* skeletonData() const { return data_.get(); }
 
     // Starts `animationName` on `trackIndex` from its beginning. Only track 0 exists: other
@@ -58,7 +60,7 @@ public:
     // frame). Slow idle moves look the same in fewer, discrete poses, and every frame that
     // repeats the pose before costs no drawing.
     void SetLoopPoseRate(float posesPerSecond) {
-        loopPoseRate_ = posesPerSecond > 0 ? posesPerSecond : 0;
+        SetDrawn(loopPoseRate_, posesPerSecond > 0 ? posesPerSecond : 0.0f);
     }
 
     // Advances the animation by `seconds` (Update does it with the frame time).
@@ -71,6 +73,9 @@ protected:
 
 private:
     struct Affine;
+    void Advance(float seconds);
+    // The time of the animation the pose drawn now shows.
+    float PoseTime() const;
     // The bones' world maps, setup-pose scales and colours at `time` of `anim` (none: the
     // setup pose), the skeleton's origin at `origin`.
     void Evaluate(const SkeletonData::Animation* anim, float time, Vector2 origin,
@@ -104,6 +109,9 @@ private:
         std::vector<Quad> quads;
     };
     Pose pose_;
+    // The pose last told to the engine as drawn: a new one is a change to the frame.
+    std::string notedAnimation_;
+    float notedTime_ = -1;
     struct Largest {
         const SkeletonData* data = nullptr;
         const SkeletonData::Animation* animation = nullptr;

@@ -17,20 +17,20 @@ public:
     Text() { SetRaycastTarget(false); }
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) { SetDrawn(text_, std::move(text)); }
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int size) { fontSize_ = size; }
+    void SetFontSize(int size) { SetDrawn(fontSize_, size); }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    void SetAlignment(TextAnchor a) { SetDrawn(alignment_, a); }
     bool wrap() const { return wrap_; }
-    void SetWrap(bool wrap) { wrap_ = wrap; }
+    void SetWrap(bool wrap) { SetDrawn(wrap_, wrap); }
 
     // With best fit, text that does not wrap and is wider than its rectangle is drawn
     // smaller, down to `minSize`, so that it fits.
     bool bestFit() const { return bestFit_; }
     void SetBestFit(bool on, int minSize) {
-        bestFit_ = on;
-        minFontSize_ = minSize;
+        SetDrawn(bestFit_, on);
+        SetDrawn(minFontSize_, minSize);
     }
     // The size the text is drawn at, in canvas units: the font size, or with best fit the
     // largest size from the minimum up whose widest line fits the rectangle's width.
