@@ -1,13 +1,9 @@
 #include "session/GameManager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <functional>
-#include <stdexcept>
 
 #include "components/Toast.h"
-#include "data/LevelFormatError.h"
 #include "data/Utilities.h"
 #include "localization/Language.h"
 #include "platform/core/Engine.h"
@@ -16,25 +12,10 @@
 #include "platform/net/Share.h"
 #include "platform/storage/Settings.h"
 #include "platform/system/Log.h"
-#include "platform/text/Utf.h"
 #include "session/FoundWordList.h"
-#include "session/InterstitialPacing.h"
 #include "session/Popup.h"
 #include "session/SaveReader.h"
 #include "session/WordDescriptions.h"
-
-namespace {
-
-constexpr int kHintPrice = GameManager::HintPrice;
-
-// a + b held at the ends of the 32-bit range: a balance or id read from a file or the
-// network may already stand at the limit.
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- start-up
 
@@ -52,7 +33,7 @@ void GameManager::Awake() {
             [this](const std::u16string& word, const std::vector<Ref<LetterTile>>& tiles,
                    bool foundAllWords) { OnWordFound(word, tiles, foundAllWords); });
     }
-    letterTilePool_.emplace(letterTilePrefab, 16, transform());
+    play_.MakeTilePool(letterTilePrefab, transform());
     boards_.Saved().clear();
     if (ILetterBoard* board = letterBoard.get()) {
         board->Lock(false);
@@ -98,9 +79,8 @@ void GameManager::LanguageSet() {
     LoadDictionary();
 
     if (!LoadSave()) {
-        activeCategoryId_ = 1;
-        activeLevelIndex_ = 0;
-        currentGolds_ = startingGolds;
+        progress_.Reset();
+        gold_.SetBalance(startingGolds);
         extraWords_.SetCount(0);
         boards_.Saved().clear();
         weekly_.Reset();
@@ -108,7 +88,7 @@ void GameManager::LanguageSet() {
         if (IAnalytics* a = analytics.get()) {
             a->StartTimer();
         }
-    } else if (MovePastUnplayableLevels()) {
+    } else if (progress_.MovePastUnplayableLevels()) {
         Save();
     }
 
@@ -118,7 +98,7 @@ void GameManager::LanguageSet() {
             return;
         }
     }
-    if (activeCategoryId_ > 1 || activeLevelIndex_ >= 3) {
+    if (progress_.PastFirstLevels()) {
         StartRoutine(CheckWeekly());
     } else if (SceneObject* button = weeklyButton.get()) {
         button->SetActive(false);
@@ -126,57 +106,7 @@ void GameManager::LanguageSet() {
 }
 
 bool GameManager::StartLevel(int categoryId, int levelIndex, bool createEgg) {
-    startCategoryId_ = categoryId;
-    startLevelIndex_ = levelIndex;
-    if (ILetterBoard* board = letterBoard.get()) {
-        board->Unlock();
-    }
-    const std::string id = Utilities::FormatBoardId(categoryId, levelIndex);
-    const std::optional<WordBoard> wordBoard =
-        Utilities::LoadWordBoard(*this, categoryId, levelIndex);
-    if (!wordBoard) {
-        throw std::runtime_error("Could not load WordBoard with the boardId: " + id);
-    }
-    if (ITopBar* bar = topBar.get()) {
-        bar->SetText(wordBoard->name);
-    }
-    if (std::string fault = boards_.Open(id, *wordBoard, createEgg); !fault.empty()) {
-        Log::Error("GameManager.StartLevel refused board " + id + ": " + fault);
-        throw LevelFormatError("board " + id + ": " + fault);
-    }
-    try {
-        boards_.SetActive(boards_.Saved().at(id));
-        // A board saved before hints completed words this way gets them found now.
-        boards_.MarkShownWords();
-        Save();
-        SetupActiveBoard();
-        if (!(startCategoryId_ == 1 && startLevelIndex_ == 0)) {
-            if (IGameScreen* screen = gameScreen.get()) {
-                screen->ShowCategory(wordBoard->name);
-            }
-        }
-    } catch (const std::exception& e) {
-        Log::Error(std::string("GameManager.StartLevel Exception : ") + e.what());
-        boards_.Saved().erase(id);
-        return false;
-    }
-    return true;
-}
-
-void GameManager::SetupActiveBoard() {
-    if (!ActiveBoardState()) {
-        Log::Error("[GameManager] No activeBoardState when SetupActiveBoard was called.");
-        return;
-    }
-    if (ILetterBoard* board = letterBoard.get()) {
-        board->Setup(ActiveBoardState());
-    }
-    if (IWordGrid* grid = wordGrid.get()) {
-        grid->Setup(ActiveBoardState());
-    }
-    if (IGameScreen* screen = gameScreen.get()) {
-        screen->SetNotification();
-    }
+    return play_.Start(categoryId, levelIndex, createEgg);
 }
 
 bool GameManager::RemoveBoard(int categoryId, int levelIndex) {
@@ -184,20 +114,12 @@ bool GameManager::RemoveBoard(int categoryId, int levelIndex) {
 }
 
 void GameManager::RestartBoard() {
-    if (!ActiveBoardState()) {
-        return;
-    }
-    std::fill(ActiveBoardState()->foundWords.begin(), ActiveBoardState()->foundWords.end(), false);
-    boards_.MarkShownWords();
-    Save();
-    SetupActiveBoard();
+    play_.Restart();
 }
 
 void GameManager::ChangeCategory() {
     ClosePopup();
-    activeCategoryId_ += 1;
-    activeLevelIndex_ = 0;
-    MovePastUnplayableLevels();
+    progress_.NextCategory();
     Save();
     for (const OnLevelChanged& handler : std::vector<OnLevelChanged>(onLevelChanged)) {
         if (handler) {
@@ -231,11 +153,11 @@ CategoryInfo* GameManager::FindCategory(int id) {
 }
 
 const CategoryInfo* GameManager::ActiveCategory() {
-    return categories_.Active(activeCategoryId_);
+    return progress_.ActiveCategory();
 }
 
 const LevelInfo* GameManager::ActiveLevel() {
-    return CategoryList::LevelOf(ActiveCategory(), activeLevelIndex_);
+    return progress_.ActiveLevel();
 }
 
 bool GameManager::HasCategory(int id) const {
@@ -269,102 +191,15 @@ void GameManager::PlayEffect(const std::string& type) {
 void GameManager::OnWordFound(const std::u16string& word,
                               const std::vector<Ref<LetterTile>>& letterTile,
                               bool /*foundAllWords*/) {
-    if (!ActiveBoardState()) {
-        return;
-    }
-    const bool firstWord = !boards_.AnyFoundBesides(word);
-    boards_.MarkFound(word);
-    if (firstWord) {
-        if (IAnalytics* a = analytics.get()) {
-            a->Log("WordFoundTime", 0, "");
-        }
-    }
-    // A word lying wholly under the words crossing it is shown whole once they are: it
-    // counts as found now, as it does when the board is resumed.
-    boards_.MarkShownWords();
-    Save();
-    animatingWord_ = true;
-    // The last word: the board is done, and takes no drag while the word flies and lands.
-    if (boards_.AllFound()) {
-        if (ILetterBoard* board = letterBoard.get()) {
-            board->Lock(false);
-        }
-    }
-
-    FoundWordList::Add(engine().settings(), Language::GetLanguage(), Utf::ToUtf8(word));
-
-    auto landed = [this] {
-        if (!CheckBoardComplete()) {
-            if (ISuccessWord* praise = succesWord.get()) {
-                praise->Animate();
-            }
-        }
-    };
-    if (IWordGrid* grid = wordGrid.get()) {
-        grid->FoundWord(word, letterTile, landed);
-    } else {
-        landed();  // nothing flies without a grid: the word has landed at once
-    }
+    play_.OnWordFound(word, letterTile);
 }
 
 void GameManager::DisplayNextHint() {
-    if (currentGolds_ < kHintPrice) {
-        const bool market = std::any_of(popups.begin(), popups.end(), [](const PopupInfo& info) {
-            return info.name == "Market";
-        });
-        PopupData data;
-        data.Set("title", Language::getText(market ? "gameGoldShortMarket" : "gameGoldShort",
-                                            {std::to_string(kHintPrice)}));
-        if (market) {
-            data.Set("callback", std::function<void()>([self = Ref<GameManager>(*this)] {
-                         if (GameManager* session = self.get()) {
-                             session->OpenPopup("Market", nullptr);
-                         }
-                     }));
-        }
-        OpenPopup("Warning", &data);
-        return;
-    }
-    IWordGrid* grid = wordGrid.get();
-    if (!ActiveBoardState() || grid == nullptr) {
-        return;
-    }
-    int wordIndex = -1;
-    int letterIndex = -1;
-    std::u16string displayedWord;
-    if (!grid->DisplayNextHint(ActiveBoardState()->nextHintIndex, wordIndex, letterIndex,
-                               displayedWord)) {
-        return;
-    }
-    if (IAnalytics* a = analytics.get()) {
-        a->Log("HintUsed", 0, "");
-    }
-    currentGolds_ -= kHintPrice;
-    if (ITopBar* bar = topBar.get()) {
-        bar->RemoveGoldAnimation(kHintPrice);
-    }
-    ActiveBoardState()->hintLettersShown.emplace_back(wordIndex, letterIndex);
-    bool completed = false;
-    if (static_cast<int>(displayedWord.size()) == letterIndex + 1) {
-        boards_.MarkFound(displayedWord);
-        completed = true;
-    }
-    // The revealed cell may also be the last hidden one of a word crossing it, or the hinted
-    // word's last hidden cell while its last letter was shown before by a crossing word.
-    completed = boards_.MarkShownWords() || completed;
-    Save();
-    if (completed) {
-        CheckBoardComplete();
-    }
+    play_.DisplayNextHint();
 }
 
 void GameManager::AddGold(int number, Vector3 position) {
-    PlayEffect("Purchased");
-    currentGolds_ = SaturatingAdd(currentGolds_, number);
-    Save();
-    if (ITopBar* bar = topBar.get()) {
-        bar->AddGoldAnimation(number, position);
-    }
+    gold_.Add(number, position);
 }
 
 std::string GameManager::FoundWordsKey(const std::string& languageCode) {
@@ -376,18 +211,11 @@ std::string GameManager::FoundWords() const {
 }
 
 GameManager::ExtraWord GameManager::CheckExtraWord(const std::u16string& word) {
-    return extraWords_.Check(ActiveBoardState().get(), word, Language::GetLanguage());
+    return play_.CheckExtraWord(word);
 }
 
 void GameManager::AddExtraWord(const std::u16string& word, Vector3 position) {
-    if (CheckExtraWord(word) != ExtraWord::New) {
-        return;
-    }
-    if (extraWords_.Add(*ActiveBoardState(), word)) {
-        AddGold(ExtraWordReward, position);  // saves
-    } else {
-        Save();
-    }
+    play_.AddExtraWord(word, position);
 }
 
 void GameManager::ShareGame() {
@@ -403,126 +231,12 @@ void GameManager::ShareGame() {
 }
 
 bool GameManager::CheckBoardComplete() {
-    if (const IGoldPanel* panel = goldPanel.get(); panel != nullptr && panel->panelActive()) {
-        return true;
-    }
-    if (!ActiveBoardState()) {
-        return false;
-    }
-    for (bool found : ActiveBoardState()->foundWords) {
-        if (!found) {
-            animatingWord_ = false;
-            return false;
-        }
-    }
-    animatingWord_ = false;
-    if (completingBoard_ != ActiveBoardState()) {
-        completingBoard_ = ActiveBoardState();
-        // No drag starts on a board that is done.
-        if (ILetterBoard* board = letterBoard.get()) {
-            board->Lock(false);
-        }
-        StartRoutine(CompleteAfterBeat(ActiveBoardState()));
-    }
-    return true;
-}
-
-Routine GameManager::CompleteAfterBeat(std::shared_ptr<BoardState> board) {
-    co_await WaitSeconds(FinishBeatSeconds);
-    // A pause opened meanwhile: the finish waits for it to close.
-    co_await WaitUntil{[this] { return !HasPopup(); }};
-    if (completingBoard_ != board) {
-        co_return;  // a board completed since then has its own beat
-    }
-    completingBoard_.reset();
-    const IGameScreen* screen = gameScreen.get();
-    const IGoldPanel* panel = goldPanel.get();
-    if (ActiveBoardState() != board || (screen != nullptr && !screen->InPlay()) ||
-        (panel != nullptr && panel->panelActive())) {
-        // The player left the board (it completes when it is played again), or the gold
-        // panel took over (it completes the board when it is done).
-        co_return;
-    }
-    try {
-        if (IAnalytics* a = analytics.get()) {
-            a->SetUserLevel(board->categoryId, SaturatingAdd(board->levelIndex, 1));
-        }
-    } catch (const std::exception& e) {
-        Log::Error(std::string("GameManager.CheckBoardComplete Exception : ") + e.what());
-    }
-    BoardComplete();
-}
-
-void GameManager::BoardComplete() {
-    const std::string id = Utilities::FormatBoardId(startCategoryId_, startLevelIndex_);
-    // The finish popup names the board's words once the board itself is gone.
-    std::string words;
-    if (ActiveBoardState()) {
-        for (const std::u16string& word : ActiveBoardState()->words) {
-            words += (words.empty() ? "" : ", ") + Utf::ToUtf8(word);
-        }
-    }
-    boards_.SetActive(nullptr);
-    boards_.Saved().erase(id);
-    Save();
-    try {
-        if (IGameScreen* screen = gameScreen.get()) {
-            screen->StopAnimate();
-            screen->ClearMessage();
-        }
-    } catch (const std::exception& e) {
-        Log::Error(std::string("GameManager.BoardComplete Exception : ") + e.what());
-    }
-    // The level that is the last of its category: the finish popup leads to the curtain of
-    // the next category.
-    const CategoryInfo* category = ActiveCategory();
-    const bool endsCategory =
-        startCategoryId_ == activeCategoryId_ && startLevelIndex_ == activeLevelIndex_ &&
-        category != nullptr && category->id == startCategoryId_ &&
-        static_cast<std::size_t>(startLevelIndex_) + 1 >= category->levelInfos.size();
-    PopupData data;
-    data.Set("ActiveCategoryId", activeCategoryId_);
-    data.Set("ActiveLevelIndex", activeLevelIndex_);
-    data.Set("startCategoryId", startCategoryId_);
-    data.Set("startLevelIndex", startLevelIndex_);
-    data.Set("words", words);
-    OpenPopup("Finish", &data);
-
-    Settings& settings = engine().settings();
-    // Interstitials are paced on their own: a language's first completions, a recent one and
-    // a category's last level show none.
-    if (InterstitialPacing::Complete(settings, Language::GetLanguage(), endsCategory)) {
-        if (IAds* a = ads.get(); a != nullptr && a->ShowInterstitial(false)) {
-            InterstitialPacing::Shown();
-        }
-    }
-    const int completions = settings.GetInt("END_GAME");
-    if (completions < 6) {
-        // The player's own notifications switch wins: switched off, nothing registers.
-        if (completions >= 4 && settings.GetInt(NotificationKey, 1) != 0) {
-            if (IAnalytics* a = analytics.get()) {
-                a->RegisterPush();
-            }
-        }
-        settings.SetInt("END_GAME", completions + 1);
-    }
+    return play_.CheckBoardComplete();
 }
 
 void GameManager::OnCompleteScreenShown() {
-    activeLevelIndex_ += 1;
-    MovePastUnplayableLevels();
+    progress_.NextLevel();
     Save();
-}
-
-bool GameManager::MovePastUnplayableLevels() {
-    const CategoryInfo* category = ActiveCategory();
-    if (category == nullptr || category->id != activeCategoryId_) {
-        return false;
-    }
-    const int next = CategoryList::FirstPlayable(*category, activeLevelIndex_);
-    const bool moved = next != activeLevelIndex_;
-    activeLevelIndex_ = next;
-    return moved;
 }
 
 void GameManager::RegisterLocalNotification(const std::string& /*word*/, int /*level*/) {
@@ -568,8 +282,12 @@ GameManager::BoardState GameManager::CreateBoardStateFromJson(const JsonNode& js
 }
 
 SaveComposer::Header GameManager::SaveHeader() const {
-    return {currentGolds_,       activeCategoryId_, activeLevelIndex_,
-            weekly_.LastIndex(), weekly_.Level(),   extraWords_.Count()};
+    return {gold_.Balance(),
+            progress_.ActiveCategoryId(),
+            progress_.ActiveLevelIndex(),
+            weekly_.LastIndex(),
+            weekly_.Level(),
+            extraWords_.Count()};
 }
 
 std::string GameManager::SaveText() const {
@@ -627,17 +345,9 @@ bool GameManager::LoadSave() {
 }
 
 void GameManager::ApplySave(SaveReader::Contents contents) {
-    currentGolds_ = contents.currentGolds.AsInt();
+    gold_.SetBalance(contents.currentGolds.AsInt());
     boards_.Saved() = SaveFile::TakeBoards(contents);
-    activeCategoryId_ = contents.activeCategory.AsInt();
-    activeLevelIndex_ = contents.activeLevelIndex.AsInt();
-    if (activeLevelIndex_ < 0) {
-        // No level lies before the first: read as it stands, the category would count as
-        // done and be skipped.
-        Log::Warning("GameManager.LoadSave: activeLevelIndex " + std::to_string(activeLevelIndex_) +
-                     " is before the first level; taken as 0");
-        activeLevelIndex_ = 0;
-    }
+    progress_.Restore(contents.activeCategory.AsInt(), contents.activeLevelIndex.AsInt());
     if (!contents.lastWeeklyIndex.IsNone()) {
         weekly_.Restore(contents.lastWeeklyIndex.AsInt());
     }
@@ -649,6 +359,25 @@ void GameManager::ApplySave(SaveReader::Contents contents) {
 }
 
 // ---------------------------------------------------------------- popups
+
+LevelPlay::Host GameManager::PlayHost() {
+    return {*this,
+            [this] { Save(); },
+            [this](const std::string& popupId, const PopupData* data) {
+                popupStack_.Open(engine(), popupId, data);
+            },
+            [this](std::function<void()> callback) {
+                return std::function<void()>(
+                    [self = Ref<GameManager>(*this), callback = std::move(callback)] {
+                        if (self.get() != nullptr) {
+                            callback();
+                        }
+                    });
+            },
+            [this] { return HasPopup(); },
+            [this](Routine routine) { StartRoutine(std::move(routine)); },
+            [this]() -> Settings& { return engine().settings(); }};
+}
 
 void GameManager::OpenPopup(const std::string& popupId, const PopupData* data) {
     popupStack_.Open(engine(), popupId, data);

@@ -29,6 +29,7 @@
 #include "session/ComponentLink.h"
 #include "session/ExtraWords.h"
 #include "session/FoundWordList.h"
+#include "session/GoldBalance.h"
 #include "session/IAds.h"
 #include "session/IAnalytics.h"
 #include "session/IGameScreen.h"
@@ -39,6 +40,8 @@
 #include "session/ITopBar.h"
 #include "session/IWordGrid.h"
 #include "session/LevelOverrides.h"
+#include "session/LevelPlay.h"
+#include "session/PlayerProgress.h"
 #include "session/PopupData.h"
 #include "session/PopupInfo.h"
 #include "session/PopupStack.h"
@@ -52,11 +55,11 @@ class SceneObject;
 // The session: the categories of the current language, the player's progress and gold,
 // every board in play, the open popups, the weekly puzzle and the save file. One instance,
 // reached through GameManager::Instance(). Every field below is set by the scene before the
-// object wakes; links that are not set yet are skipped. The session keeps the progress and
-// the gold and plays a board through; the categories (CategoryList), the boards in play
+// object wakes; links that are not set yet are skipped. The session composes classes that
+// keep the state and forwards to them: the categories (CategoryList), the progress
+// (PlayerProgress), the gold (GoldBalance), the play of a level (LevelPlay), the boards in play
 // (BoardsInPlay), the extra words (ExtraWords), the remote level lines (LevelOverrides), the
-// popups (PopupStack), the weekly puzzle (WeeklyFeed) and the save file (SaveFile) are kept
-// by classes of their own, which it forwards to.
+// popups (PopupStack), the weekly puzzle (WeeklyFeed) and the save file (SaveFile).
 class GameManager : public SingletonComponent<GameManager>, public WordBoardSource {
 public:
     using BoardState = ::BoardState;
@@ -145,7 +148,7 @@ public:
     // Seconds a message about the save file stays on screen.
     static constexpr float MessageSeconds = 4;
     // The gold one hint costs.
-    static constexpr int HintPrice = 10;
+    static constexpr int HintPrice = LevelPlay::HintPrice;
     // Buys one hint for the board in play (HintPrice gold). With less gold it says so first,
     // and how gold is earned; where there is a market, the market opens once that is read.
     void DisplayNextHint();
@@ -156,11 +159,11 @@ public:
     // for the beat or the gold panel.
     bool CheckBoardComplete();
     // How long the last word stays in sight, landed, before the finish popup covers it.
-    static constexpr float FinishBeatSeconds = 0.5f;
+    static constexpr float FinishBeatSeconds = LevelPlay::FinishBeatSeconds;
     // Moves the progress on by one level.
     void OnCompleteScreenShown();
     // The settings-store key of the player's notifications switch (1 on, absent: on).
-    static constexpr const char* NotificationKey = "NOTIFICATION";
+    static constexpr const char* NotificationKey = LevelPlay::NotificationKey;
     // --- extra words: common words a board spells beside its answers ---
 
     // Every ExtraWordsPerReward extra words found pay ExtraWordReward gold.
@@ -251,14 +254,14 @@ public:
     const std::vector<CategoryInfo>& CategoryInfos() const;
     // The category `id` with its levels, or nullptr; reads no other category's levels.
     CategoryInfo* FindCategory(int id) override;
-    int ActiveCategoryId() const { return activeCategoryId_; }
-    void SetActiveCategoryId(int id) { activeCategoryId_ = id; }
-    int ActiveLevelIndex() const { return activeLevelIndex_; }
-    void SetActiveLevelIndex(int index) { activeLevelIndex_ = index; }
-    int StartCategoryId() const { return startCategoryId_; }
-    int StartLevelIndex() const { return startLevelIndex_; }
-    int CurrentGolds() const { return currentGolds_; }
-    void SetCurrentGolds(int golds) { currentGolds_ = golds; }
+    int ActiveCategoryId() const { return progress_.ActiveCategoryId(); }
+    void SetActiveCategoryId(int id) { progress_.SetActiveCategoryId(id); }
+    int ActiveLevelIndex() const { return progress_.ActiveLevelIndex(); }
+    void SetActiveLevelIndex(int index) { progress_.SetActiveLevelIndex(index); }
+    int StartCategoryId() const { return progress_.StartCategoryId(); }
+    int StartLevelIndex() const { return progress_.StartLevelIndex(); }
+    int CurrentGolds() const { return gold_.Balance(); }
+    void SetCurrentGolds(int golds) { gold_.SetBalance(golds); }
     const std::shared_ptr<BoardState>& ActiveBoardState() const { return boards_.Active(); }
     void SetActiveBoardState(std::shared_ptr<BoardState> state) {
         boards_.SetActive(std::move(state));
@@ -269,9 +272,9 @@ public:
     const std::map<std::string, std::shared_ptr<BoardState>>& SavedBoardStates() const {
         return boards_.Saved();
     }
-    bool AnimatingWord() const { return animatingWord_; }
-    void SetAnimatingWord(bool animating) { animatingWord_ = animating; }
-    ObjectPool* LetterTilePool() { return letterTilePool_ ? &*letterTilePool_ : nullptr; }
+    bool AnimatingWord() const { return play_.AnimatingWord(); }
+    void SetAnimatingWord(bool animating) { play_.SetAnimatingWord(animating); }
+    ObjectPool* LetterTilePool() { return play_.TilePool(); }
 
     // Plays a sound effect when the sounds exist.
     void PlayEffect(const std::string& type);
@@ -290,14 +293,6 @@ private:
     // The members of the save document beside its boards, as they are now.
     SaveComposer::Header SaveHeader() const;
 
-    void SetupActiveBoard();
-    void BoardComplete();
-    // Completes `board` after the finish beat, once no popup is open, unless the player has
-    // left it meanwhile.
-    Routine CompleteAfterBeat(std::shared_ptr<BoardState> board);
-    // Moves the progress past levels of the current category that cannot be played (their
-    // file could not be read); true when it moved.
-    bool MovePastUnplayableLevels();
     bool LoadSave();
     // Reads the contents of a save file into the session.
     void ApplySave(SaveReader::Contents contents);
@@ -310,20 +305,23 @@ private:
     Routine CheckWeekly();
     void SetBadge(bool active);
 
+    // What the play of a level asks of the session.
+    LevelPlay::Host PlayHost();
+
     CategoryList categories_;
+    PlayerProgress progress_{categories_};
+    GoldBalance gold_{sounds, topBar, [this] { Save(); }};
     BoardsInPlay boards_;
     ExtraWords extraWords_;
     PopupStack popupStack_{popups, popupBackground, letterBoard};
     WeeklyFeed weekly_;
     SaveFile saveFile_{[this](const std::string& key) { TellPlayer(key); }};
-    int activeCategoryId_ = 0;
-    int activeLevelIndex_ = 0;
-    int startCategoryId_ = 0;
-    int startLevelIndex_ = 0;
-    int currentGolds_ = 0;
-    bool animatingWord_ = false;
-    // The board whose finish beat is running.
-    std::shared_ptr<BoardState> completingBoard_;
-    std::optional<ObjectPool> letterTilePool_;
+    LevelPlay play_{
+        {letterBoard, wordGrid, gameScreen, topBar, succesWord, goldPanel, analytics, ads, popups},
+        PlayHost(),
+        boards_,
+        progress_,
+        gold_,
+        extraWords_};
     LevelOverrides levelOverrides_;
 };
