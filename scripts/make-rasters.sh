@@ -10,6 +10,8 @@ assets=$2
 out=$3
 shift 3
 work=$(mktemp -d)
+# A game built with the sanitizers: its leaks are the tests' to find, not the build's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" LSAN_OPTIONS="${LSAN_OPTIONS:-}:exitcode=0"
 trap 'rm -rf "$work"' EXIT
 printf 'wait 2\n' > "$work/language.txt"
 # The first level opens with the tutorial: its five pages, then the level itself.

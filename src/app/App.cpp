@@ -128,6 +128,12 @@ App::App(AppOptions options)
             json.Key("icon").Bool(display_->hasIcon());
             json.EndObject();
         }
+        const render::SvgCache& art = render::SvgCache::Shared();
+        json.Key("art").BeginObject();
+        json.Key("shippedReads").Int(static_cast<std::int64_t>(art.shippedReads()));
+        json.Key("helperAsked").Bool(art.helperAsked());
+        json.Key("parsed").Int(static_cast<std::int64_t>(art.parsedDocuments()));
+        json.EndObject();
     });
     GameScene::Attach(*this, options_);
 }

@@ -211,6 +211,7 @@ bool SvgCache::Measure(const std::string& name, const std::string& text, Documen
     if (helper_ == nullptr) {
         return false;
     }
+    helperAsked_ = true;
     const ArtHelper::Answer answer = helper_->Measure(text, doc.width, doc.height, problem);
     if (answer == ArtHelper::Answer::HelperGone) {
         helper_.reset();
@@ -269,6 +270,7 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
             doc.text = std::move(*text);
         }
         KeepOpen(name);
+        helperAsked_ = true;
         switch (helper_->Render(doc.text, width, height, bmp, problem)) {
             case ArtHelper::Answer::Done:
                 ++helperAnswers_;
@@ -309,7 +311,17 @@ std::string SvgCache::CacheFileName(const std::string& name, const Document& doc
                                     const std::string& size) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(doc.hash));
-    return name + "-" + hash + (size.empty() ? SizeSuffix : "-" + size + RasterSuffix);
+    std::string file = name;
+    file += '-';
+    file += hash;
+    if (size.empty()) {
+        file += SizeSuffix;
+    } else {
+        file += '-';
+        file += size;
+        file += RasterSuffix;
+    }
+    return file;
 }
 
 std::filesystem::path SvgCache::DiskFile(const std::string& name, const Document& doc,
@@ -417,6 +429,7 @@ void SvgCache::WriteDiskFile(const std::filesystem::path& file, const std::strin
 void SvgCache::SetHelper(std::filesystem::path program, bool startNow) {
     helper_ = program.empty() ? nullptr : std::make_unique<ArtHelper>(std::move(program));
     if (helper_ != nullptr && startNow) {
+        helperAsked_ = true;
         helper_->StartEarly();
     }
 }

@@ -53,6 +53,8 @@ public:
     void Tidy();
     // Documents measured and pictures drawn by the helper so far.
     std::size_t helperAnswers() const { return helperAnswers_; }
+    // True once the helper was started early or asked anything (whether it answered or not).
+    bool helperAsked() const { return helperAsked_; }
 
     // Keeps rasters in `folder` (made when first written to) from now on; empty: none. A
     // folder over DiskBudget is emptied of the cache's files first.
@@ -154,6 +156,7 @@ private:
     std::size_t parses_ = 0;
     std::unique_ptr<ArtHelper> helper_;
     std::size_t helperAnswers_ = 0;
+    bool helperAsked_ = false;
 };
 
 }  // namespace render
