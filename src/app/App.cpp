@@ -70,12 +70,7 @@ App::App(AppOptions options)
     const std::filesystem::path artCache =
         paths_.CacheDir().empty() ? std::filesystem::path() : paths_.CacheDir() / "art";
     art.SetDiskCache(artCache);
-    // With no art in the cache (a first start), the helper starts while the game does.
     const bool coldCache = artCache.empty() || std::filesystem::is_empty(artCache, ec) || ec;
-    if (const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        !ec) {
-        art.SetHelper(self, coldCache);
-    }
     const std::uint64_t seed = options_.seed.value_or(Random::FreshSeed());
     engine_->random().Seed(seed);
     Log::Info(
@@ -97,6 +92,13 @@ App::App(AppOptions options)
             display.fitToScreen = !options_.windowSizeGiven;
         }
     }
+    const std::filesystem::path self = Resources::ProgramFile();
+    const std::filesystem::path shippedAsked = render::SvgCache::ShippedRastersFor(
+        assets.folder, assets.from, self, display.width, display.height);
+    art.SetShippedRasters(shippedAsked);
+    if (!self.empty()) {
+        art.SetHelper(self, coldCache && shippedAsked.empty());
+    }
     display_ = std::make_unique<Display>(display);
     if (!options_.headless && display_->headless()) {
         throw std::runtime_error(display_->windowError() +
@@ -104,6 +106,14 @@ App::App(AppOptions options)
                                  "window, or --headless to run without one");
     }
     engine_->SetFrameHooks(display_.get());
+    // The art of the first screens may have come rasterized with the install for this
+    // window's size, looked for again once the window is open at the size it got.
+    const std::filesystem::path shipped = render::SvgCache::ShippedRastersFor(
+        assets.folder, assets.from, self, display_->pixelWidth(), display_->pixelHeight());
+    art.SetShippedRasters(shipped);
+    if (!shipped.empty()) {
+        Log::Info("Art: rasters of the first screens from " + shipped.string());
+    }
 
     AddDumpSection([this](JsonWriter& json) {
         json.Key("frame").Int(static_cast<std::int64_t>(engine_->time().frameCount));
@@ -118,6 +128,12 @@ App::App(AppOptions options)
             json.Key("icon").Bool(display_->hasIcon());
             json.EndObject();
         }
+        const render::SvgCache& art = render::SvgCache::Shared();
+        json.Key("art").BeginObject();
+        json.Key("shippedReads").Int(static_cast<std::int64_t>(art.shippedReads()));
+        json.Key("helperAsked").Bool(art.helperAsked());
+        json.Key("parsed").Int(static_cast<std::int64_t>(art.parsedDocuments()));
+        json.EndObject();
     });
     GameScene::Attach(*this, options_);
 }

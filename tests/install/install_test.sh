@@ -56,6 +56,16 @@ env -u TILECROSS_ASSETS -u TILECROSS_DATA_DIR ./bin/tilecross --headless --lang 
     fail "the installed game failed: $(tail -20 log.txt)"
 grep -qF "Assets folder $prefix/share/tilecross/assets (installed)" log.txt ||
     fail "the log does not name the installed assets: $(grep 'Assets folder' log.txt || true)"
+# The first start's art came rasterized for the common window sizes, read-only, and the
+# game at such a size finds it there.
+for size in 540x960 1080x1920; do
+    ls "$prefix/share/tilecross/rasters/$size/"tile-*.rgba >/dev/null 2>&1 ||
+        fail "no rasters for $size were installed"
+done
+[ -z "$(find "$prefix/share/tilecross/rasters" -perm /222 -type f)" ] ||
+    fail "installed rasters are writable"
+grep -qF "Art: rasters of the first screens from $prefix/share/tilecross/rasters/540x960" log.txt ||
+    fail "the installed game does not read its rasters: $(grep 'Art:' log.txt || true)"
 if grep -q 'Art: cannot use' log.txt; then
     fail "art is missing: $(grep 'Art: cannot use' log.txt | head -3)"
 fi

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -234,6 +235,85 @@ TEST(SvgCache, ALaterStartReadsItsArtFromTheDiskCacheWithoutParsingIt) {
         EXPECT_EQ(blocked.Get("half", 40, 30)->GetPixel(5, 15).g, 1.0f);
         EXPECT_EQ(blocked.Get("half", 20, 10)->GetPixel(5, 5).g, 1.0f);
         EXPECT_EQ(log.Count(Log::Level::Warning, "cannot keep rasters"), 1);
+    }
+}
+
+// Rasters that came with the install are read before the disk cache and the helper, and
+// nothing is ever written to them. What they lack, or hold damaged or of art since changed,
+// is drawn as without them, and kept in the data folder's cache.
+TEST(SvgCache, ShippedRastersComeFirstAndWhatTheyLackIsDrawnAsBefore) {
+    TempFolder tmp;
+    const std::filesystem::path shipped = tmp / "shipped";
+    const std::filesystem::path disk = tmp / "cache";
+    auto filesIn = [](const std::filesystem::path& folder) {
+        std::error_code ec;
+        return std::distance(std::filesystem::directory_iterator(folder, ec),
+                             std::filesystem::directory_iterator());
+    };
+    // The install's rasters of the art as it is, made as the build makes them.
+    auto ship = [&] {
+        WriteFile(tmp / "half.svg", Halves);
+        std::filesystem::remove_all(shipped);
+        std::filesystem::remove_all(disk);
+        render::SvgCache maker(tmp.path());
+        maker.SetDiskCache(shipped);
+        return maker.Get("half", 40, 30);
+    };
+    auto start = [&] {
+        auto cache = std::make_unique<render::SvgCache>(tmp.path());
+        cache->SetDiskCache(disk);
+        cache->SetShippedRasters(shipped);
+        // A helper that cannot start: any use of it is a warning line.
+        cache->SetHelper(tmp / "absent");
+        return cache;
+    };
+    {
+        const auto drawn = ship();
+        Log::Capture log;
+        auto first = start();
+        EXPECT_EQ(first->IntrinsicSize("half"), std::make_pair(100.0f, 50.0f));
+        EXPECT_EQ(first->SliceBorder("half").left, 10);
+        EXPECT_TRUE(SamePicture(*first->Get("half", 40, 30), *drawn));
+        EXPECT_EQ(first->shippedReads(), 2u);  // the size and the raster
+        EXPECT_EQ(first->parsedDocuments(), 0u);
+        EXPECT_EQ(log.Count(Log::Level::Warning) + log.Count(Log::Level::Error), 0);
+        EXPECT_EQ(filesIn(disk), 0);
+        // A size that did not come with the install goes on to the helper (here gone, so
+        // drawn in this process) and into the data folder's cache.
+        const auto small = first->Get("half", 20, 10);
+        EXPECT_TRUE(SamePicture(*small, *render::SvgCache(tmp.path()).Get("half", 20, 10)));
+        EXPECT_EQ(first->parsedDocuments(), 1u);
+        EXPECT_EQ(log.Count(Log::Level::Warning, "rasterizing helper"), 1);
+        EXPECT_EQ(filesIn(disk), 1);
+        EXPECT_EQ(filesIn(shipped), 2);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"damaged shipped files",
+         [&] {
+             for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+                 std::filesystem::resize_file(entry.path(), 3);
+             }
+         }},
+        {"art changed since the rasters were made", [&] {
+             std::string green = Halves;
+             green.replace(green.find("#ff0000"), 7, "#00ff00");
+             WriteFile(tmp / "half.svg", green);
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ship();
+        c.spoil();
+        const auto now = render::SvgCache(tmp.path()).Get("half", 40, 30);
+        auto later = start();
+        EXPECT_TRUE(SamePicture(*later->Get("half", 40, 30), *now));
+        EXPECT_EQ(later->IntrinsicSize("half"), std::make_pair(100.0f, 50.0f));
+        EXPECT_EQ(later->shippedReads(), 0u);
+        EXPECT_EQ(filesIn(shipped), 2);
+        EXPECT_EQ(filesIn(disk), 2);
     }
 }
 

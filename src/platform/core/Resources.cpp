@@ -68,10 +68,10 @@ Resources::Location Resources::DefaultRoot() {
             const fs::path installed = program.parent_path() / TILECROSS_INSTALLED_ASSETS;
             std::error_code error;
             if (fs::is_directory(installed, error)) {
-                return Location{installed.lexically_normal(), "installed"};
+                return Location{installed.lexically_normal(), FromInstall};
             }
         }
-        return Location{TILECROSS_ASSETS_DIR, "source tree"};
+        return Location{TILECROSS_ASSETS_DIR, FromSourceTree};
     }();
     return builtIn;
 }

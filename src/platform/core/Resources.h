@@ -24,9 +24,11 @@ public:
     // Where the game finds its assets unless told otherwise, and why there.
     struct Location {
         std::filesystem::path folder;
-        // "TILECROSS_ASSETS", "installed" or "source tree", for the log.
+        // "TILECROSS_ASSETS", FromInstall or FromSourceTree, for the log.
         std::string from;
     };
+    static constexpr const char* FromInstall = "installed";
+    static constexpr const char* FromSourceTree = "source tree";
     // The one rule for every asset (levels, text tables, configuration, art): the
     // environment variable TILECROSS_ASSETS when it is set, else the installed layout next to
     // the program (<prefix>/bin/tilecross reads <prefix>/share/tilecross/assets) when that

@@ -113,12 +113,12 @@ SvgCache::Document& SvgCache::Load(const std::string& name) {
     doc->hash = SvgDocument::Hash(text);
     // The size of this very content, measured by librsvg at an earlier start.
     bool sizeCached = false;
-    if (problem.empty() && !diskDir_.empty()) {
-        if (const auto size = FileIO::ReadAll(DiskFile(name, *doc, ""), 64)) {
-            sizeCached = std::sscanf(size->c_str(), "%f %f", &doc->width, &doc->height) == 2 &&
-                         std::isfinite(doc->width) && std::isfinite(doc->height) &&
-                         doc->width > 0 && doc->height > 0;
-        }
+    if (problem.empty() && !shippedDir_.empty()) {
+        sizeCached = ReadSize(shippedDir_ / CacheFileName(name, *doc, ""), *doc);
+        shippedReads_ += sizeCached ? 1 : 0;
+    }
+    if (problem.empty() && !sizeCached && !diskDir_.empty()) {
+        sizeCached = ReadSize(DiskFile(name, *doc, ""), *doc);
     }
     if (problem.empty() && !sizeCached) {
         if (!Measure(name, text, *doc, problem)) {
@@ -211,6 +211,7 @@ bool SvgCache::Measure(const std::string& name, const std::string& text, Documen
     if (helper_ == nullptr) {
         return false;
     }
+    helperAsked_ = true;
     const ArtHelper::Answer answer = helper_->Measure(text, doc.width, doc.height, problem);
     if (answer == ArtHelper::Answer::HelperGone) {
         helper_.reset();
@@ -241,10 +242,15 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
     if (!doc.valid) {
         return PlaceholderBox(width, height);
     }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (!shippedDir_.empty()) {
+        if (auto bmp = ReadRaster(shippedDir_ / CacheFileName(name, doc, size), width, height)) {
+            ++shippedReads_;
+            return bmp;
+        }
+    }
     const std::filesystem::path cached =
-        diskDir_.empty()
-            ? std::filesystem::path()
-            : DiskFile(name, doc, std::to_string(width) + "x" + std::to_string(height));
+        diskDir_.empty() ? std::filesystem::path() : DiskFile(name, doc, size);
     if (!cached.empty()) {
         if (auto bmp = ReadRaster(cached, width, height)) {
             return bmp;
@@ -264,6 +270,7 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
             doc.text = std::move(*text);
         }
         KeepOpen(name);
+        helperAsked_ = true;
         switch (helper_->Render(doc.text, width, height, bmp, problem)) {
             case ArtHelper::Answer::Done:
                 ++helperAnswers_;
@@ -300,11 +307,60 @@ std::shared_ptr<const Bitmap> SvgCache::Rasterize(const std::string& name, int w
     return bmp;
 }
 
-std::filesystem::path SvgCache::DiskFile(const std::string& name, const Document& doc,
-                                         const std::string& size) const {
+std::string SvgCache::CacheFileName(const std::string& name, const Document& doc,
+                                    const std::string& size) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(doc.hash));
-    return diskDir_ / (name + "-" + hash + (size.empty() ? SizeSuffix : "-" + size + RasterSuffix));
+    std::string file = name;
+    file += '-';
+    file += hash;
+    if (size.empty()) {
+        file += SizeSuffix;
+    } else {
+        file += '-';
+        file += size;
+        file += RasterSuffix;
+    }
+    return file;
+}
+
+std::filesystem::path SvgCache::DiskFile(const std::string& name, const Document& doc,
+                                         const std::string& size) const {
+    return diskDir_ / CacheFileName(name, doc, size);
+}
+
+bool SvgCache::ReadSize(const std::filesystem::path& file, Document& doc) {
+    const std::optional<std::string> size = FileIO::ReadAll(file, 64);
+    float width = 0;
+    float height = 0;
+    if (!size || std::sscanf(size->c_str(), "%f %f", &width, &height) != 2 ||
+        !std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
+        return false;
+    }
+    doc.width = width;
+    doc.height = height;
+    return true;
+}
+
+std::filesystem::path SvgCache::ShippedRastersFor(const std::filesystem::path& assetsFolder,
+                                                  const std::string& from,
+                                                  const std::filesystem::path& program, int width,
+                                                  int height) {
+    // Installed: share/tilecross/rasters beside share/tilecross/assets; in the build tree,
+    // rasters/ beside the program. Assets from anywhere else come with none.
+    std::filesystem::path base;
+    if (from == Resources::FromInstall) {
+        base = (assetsFolder / ".." / "rasters").lexically_normal();
+    } else if (from == Resources::FromSourceTree && !program.empty()) {
+        base = program.parent_path() / "rasters";
+    }
+    if (base.empty()) {
+        return {};
+    }
+    const std::filesystem::path folder =
+        base / (std::to_string(width) + "x" + std::to_string(height));
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
 }
 
 std::shared_ptr<const Bitmap> SvgCache::ReadRaster(const std::filesystem::path& file, int width,
@@ -373,6 +429,7 @@ void SvgCache::WriteDiskFile(const std::filesystem::path& file, const std::strin
 void SvgCache::SetHelper(std::filesystem::path program, bool startNow) {
     helper_ = program.empty() ? nullptr : std::make_unique<ArtHelper>(std::move(program));
     if (helper_ != nullptr && startNow) {
+        helperAsked_ = true;
         helper_->StartEarly();
     }
 }

@@ -53,11 +53,26 @@ public:
     void Tidy();
     // Documents measured and pictures drawn by the helper so far.
     std::size_t helperAnswers() const { return helperAnswers_; }
+    // True once the helper was started early or asked anything (whether it answered or not).
+    bool helperAsked() const { return helperAsked_; }
 
     // Keeps rasters in `folder` (made when first written to) from now on; empty: none. A
     // folder over DiskBudget is emptied of the cache's files first.
     void SetDiskCache(std::filesystem::path folder);
     static constexpr std::uintmax_t DiskBudget = std::uintmax_t{64} << 20;
+    // Reads rasters and sizes first from `folder`, files as the disk cache names them that
+    // came rasterized with the install (empty: none). It is only read, never written or
+    // emptied; what it lacks goes on to the disk cache and the helper.
+    void SetShippedRasters(std::filesystem::path folder) { shippedDir_ = std::move(folder); }
+    // The folder of rasters shipped for a window of width x height pixels with the assets
+    // `assetsFolder` found as `from` says (Resources::Location: installed, or the source tree
+    // of a game run from its build tree `program`), or empty when none came for that size.
+    static std::filesystem::path ShippedRastersFor(const std::filesystem::path& assetsFolder,
+                                                   const std::string& from,
+                                                   const std::filesystem::path& program, int width,
+                                                   int height);
+    // Rasters and sizes read from the shipped folder so far.
+    std::size_t shippedReads() const { return shippedReads_; }
     // The free space a raster never takes from the disk cache's file system: the save files
     // and the settings store come before the cache, so the cache stops writing while less
     // would be left (and writes again once there is room).
@@ -109,6 +124,11 @@ private:
     // The disk cache's file for a document's size ("" size) or for one raster of it.
     std::filesystem::path DiskFile(const std::string& name, const Document& doc,
                                    const std::string& size) const;
+    // The file's name in the disk cache and in the shipped folder.
+    static std::string CacheFileName(const std::string& name, const Document& doc,
+                                     const std::string& size);
+    // The document's size from `file`; false when it has none or a damaged one.
+    static bool ReadSize(const std::filesystem::path& file, Document& doc);
     std::shared_ptr<const Bitmap> ReadRaster(const std::filesystem::path& file, int width,
                                              int height) const;
     // Writes `content` to `file` whole or not at all; a failure turns the disk cache off.
@@ -117,6 +137,8 @@ private:
 
     std::filesystem::path artDir_;
     std::filesystem::path diskDir_;
+    std::filesystem::path shippedDir_;
+    std::size_t shippedReads_ = 0;
     std::uintmax_t diskReserve_ = DiskReserve;
     // The warning that the disk is too full for rasters was given.
     bool diskFullTold_ = false;
@@ -134,6 +156,7 @@ private:
     std::size_t parses_ = 0;
     std::unique_ptr<ArtHelper> helper_;
     std::size_t helperAnswers_ = 0;
+    bool helperAsked_ = false;
 };
 
 }  // namespace render
