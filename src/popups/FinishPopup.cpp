@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "platform/system/Log.h"
+#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 #include "screens/ProgressRing.h"
@@ -47,6 +48,7 @@ void PoseCharacter(const Ref<SceneObject>& character, int categoryId) {
         return;
     }
     try {
+        skeleton->SetSkeletonData(ui::MascotRig::ForCategory(categoryId));
         skeleton->SetAnimation(0, "Character_" + std::to_string(categoryId) + "_Idle", true);
     } catch (const std::exception& e) {
         Log::Warning(std::string("FinishPopup: the mascot has no look for category ") +

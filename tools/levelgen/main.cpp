@@ -154,14 +154,12 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check,
     }
     v.load = [&](const std::string& path) {
         const bool made = path.rfind("Levels/", 0) == 0 || path.rfind("weekly/", 0) == 0 ||
-                          path == "config/characters.json";
+                          path.rfind("config/characters/", 0) == 0;
         return made ? generated(path) : disk(path);
     };
     LoadBlocklists(root / "tools/wordlists/data", root / "assets", v);
     v.minCategories =
         static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
-    // The category table does not hold the curve between categories yet: told, not failed.
-    v.curve = false;
     if (PrintReport(Validate(v), std::cerr) != 0) {
         std::cerr << "the generated content does not pass the validator\n";
         return 1;
@@ -279,15 +277,11 @@ int main(int argc, char** argv) {
     fs::path assets;
     fs::path blocklists = fs::path(LEVELGEN_SOURCE_ROOT) / "tools/wordlists/data";
     int minCategories = 16, minLevels = 25;
-    bool strictCurve = false;
     auto* val = app.add_subcommand("validate", "check the levels of both languages");
     val->add_option("assets", assets, "the assets folder")->required();
     val->add_option("--blocklists", blocklists, "folder of blocklist_*.txt and rude_*.txt");
     val->add_option("--min-categories", minCategories, "categories each language must have");
     val->add_option("--min-levels", minLevels, "levels each category must have");
-    val->add_flag("--strict-curve", strictCurve,
-                  "fail (not only warn) when a category is no harder than the one before, more "
-                  "than eight in a row share a shape, or a week is no harder than its category");
 
     std::string lang;
     int category = 1, level = 0;
@@ -314,7 +308,6 @@ int main(int argc, char** argv) {
             LoadBlocklists(blocklists, assets, v);
             v.minCategories = minCategories;
             v.minLevels = minLevels;
-            v.curve = strictCurve;
             return PrintReport(Validate(v), std::cout, true);
         }
         if (*show) {
