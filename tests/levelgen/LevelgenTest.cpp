@@ -147,12 +147,13 @@ TEST(LevelgenValidator, FailsOnATraceableRudeWord) {
     options.rude["tr"] = {u"AKAK"};
     const Report r = Validate(options);
     EXPECT_TRUE(HasError(r, "the blocked word \"AKAK\" can be traced")) << Errors(r);
-    // A blocked word of four letters that is not rude is kept off the boards too; one of
-    // three letters (WAR, DIE) may be traced.
+    // A blocked word that is not rude is kept off the boards too, of three letters (WAR,
+    // DIE) as of four.
     options.rude["tr"].clear();
     EXPECT_TRUE(HasError(Validate(options), "the blocked word \"AKAK\" can be traced"));
     options.blocked["tr"] = {u"KAK"};
-    EXPECT_FALSE(HasError(Validate(options), "can be traced")) << Errors(Validate(options));
+    EXPECT_TRUE(HasError(Validate(options), "the blocked word \"KAK\" can be traced"))
+        << Errors(Validate(options));
 }
 
 TEST(LevelgenValidator, MeasuresTheCommonWordsTheExtraWordListAccepts) {

@@ -165,33 +165,17 @@ public:
         for (int week = 0; week < season.weeks; ++week) {
             Rng rng(Rng::Mix(options_.seed, lang_ + "/weekly/" + std::to_string(week + 1)));
             const int around = SeasonCategory(week, season.weeks, count);
-            // Made like the last level of a category further on: its board, its most
-            // answers, a band less common, and more letters.
-            CategorySpec spec =
-                categories_[static_cast<std::size_t>(std::min(count - 1, around + season.ahead))];
-            spec.id = 0;
-            spec.minWords = spec.maxWords;
-            spec.maxBand = std::min(kMaxBand, spec.maxBand + 1);
-            const int most = std::min(spec.maxWords * spec.maxLetters, MaxLetters(spec.side));
             std::optional<Level> level;
-            for (int tries = 0; tries < 40 && !level; ++tries) {
-                // Each try that comes out too easy or repeats a level asks a letter more.
-                spec.minAsked = spec.maxAsked =
-                    std::min(most, categories_[static_cast<std::size_t>(
-                                                   std::min(count - 1, around + season.ahead))]
-                                           .maxAsked +
-                                       season.extra + tries / 4);
-                Level made;
-                try {
-                    made = MakeLevel(spec, 0, 1, 0, usedInSeason, rng, 0, &unasked);
-                } catch (const std::runtime_error&) {
-                    continue;
-                }
-                if (shippedSets_.count(WordSet(made.words)) == 0 &&
-                    shippedBoards_.count(made.board.tiles) == 0 &&
-                    Measure(made, bands_).score > curve_[static_cast<std::size_t>(around)]) {
-                    level = std::move(made);
-                }
+            // Each step tries kWeekTries levels: a try that comes out too easy or repeats a
+            // level asks a letter more; one that cannot be made from these words, a letter
+            // fewer. A step that makes none goes on with the category a row up: a smaller
+            // board is easier to lay out from the rarer words no level asks, and their rarity
+            // keeps it hard.
+            for (int step = 0; step <= kWeekSteps && !level; ++step) {
+                const int from = std::max(0, std::min(count - 1, around + season.ahead) - step);
+                level =
+                    MakeWeek(categories_[static_cast<std::size_t>(from)], season.extra,
+                             curve_[static_cast<std::size_t>(around)], usedInSeason, unasked, rng);
             }
             if (!level) {
                 throw std::runtime_error(lang_ + ": week " + std::to_string(week + 1) +
@@ -210,13 +194,49 @@ public:
         files["weekly/" + lang_ + ".txt"] = text;
     }
 
+    // A week made like the last level of `row`: its board, an answer fewer than its most (as
+    // many as the board needs), a band less common and its most letters plus `extra`, from
+    // the words no level asks, harder than `above`; nullopt when none comes of kWeekTries.
+    std::optional<Level> MakeWeek(CategorySpec spec, int extra, double above,
+                                  const std::set<std::u16string>& usedInSeason,
+                                  const std::set<std::u16string>& unasked, Rng& rng) {
+        spec.id = 0;
+        const int fill = (spec.side * spec.side + spec.maxLetters - 1) / spec.maxLetters;
+        spec.minWords = spec.maxWords =
+            std::max({spec.minWords, spec.maxWords - 1, std::min(fill, spec.maxWords)});
+        spec.maxBand = std::min(kMaxBand, spec.maxBand + 1);
+        const int most = std::min(spec.maxWords * spec.maxLetters, MaxLetters(spec.side));
+        const int least = std::max(spec.minWords * spec.minLetters, spec.side * spec.side);
+        const int base = spec.maxAsked + extra;
+        for (int tries = 0, more = 0; tries < kWeekTries; ++tries) {
+            spec.minAsked = spec.maxAsked = std::clamp(base + more, least, most);
+            Level made;
+            try {
+                made = MakeLevel(spec, 0, 1, 0, usedInSeason, rng, 0, &unasked, kWeekAttempts);
+            } catch (const std::runtime_error&) {
+                more = std::max(more - 1, -kFewerLetters);
+                continue;
+            }
+            if (shippedSets_.count(WordSet(made.words)) == 0 &&
+                shippedBoards_.count(made.board.tiles) == 0 &&
+                Measure(made, bands_).score > above) {
+                return made;
+            }
+            ++more;
+        }
+        return std::nullopt;
+    }
+
 private:
     static constexpr int kMaxBand = 4;           // the least common band an answer may have
     static constexpr int kFewerLetters = 3;      // how far a level may fall short of its letters
     static constexpr int kHardenRounds = 60;     // levels a category too easy may make again
     static constexpr int kHardenAttempts = 150;  // draws of words for each of them
+    static constexpr int kWeekTries = 10;        // levels a week tries from one category row
+    static constexpr int kWeekSteps = 8;         // ... and rows up it goes before it gives up
+    static constexpr int kWeekAttempts = 60;     // draws of words for each of those levels
     // One described word in kReserveEvery is kept for the weekly season: no level asks it.
-    static constexpr std::uint64_t kReserveEvery = 10;
+    static constexpr std::uint64_t kReserveEvery = 8;
 
     // The levels of one category in the order they were made. `global` is the number of
     // its first level in the whole game.

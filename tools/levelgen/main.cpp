@@ -85,8 +85,19 @@ void PrintFigures(const Report& report, std::ostream& out) {
         return f.weekly.empty() ? std::string("-")
                                 : Fixed(f.weekly.front()) + " - " + Fixed(f.weekly.back());
     });
+    row("least margin of a week over its category's mean", [](const Figures& f) {
+        double least = 0;
+        const int weeks = static_cast<int>(f.weekly.size());
+        for (int w = 0; w < weeks && !f.curve.empty(); ++w) {
+            const CategoryCurve& around = f.curve[static_cast<std::size_t>(
+                SeasonCategory(w, weeks, static_cast<int>(f.curve.size())))];
+            const double margin = f.weekly[static_cast<std::size_t>(w)] - around.mean;
+            least = w == 0 ? margin : std::min(least, margin);
+        }
+        return weeks > 0 && !f.curve.empty() ? Fixed(least) : std::string("-");
+    });
     out << "\nDifficulty per category (asked + 2 x answers + 2 x rarity + turns / 2 + shared "
-           "tiles; tutorial levels left out):\n\n"
+           "tiles / 2; tutorial levels left out):\n\n"
            "| category | side | answers | tr first - last | tr mean | en first - last | en mean | "
            "tr asked / rarity / turns | en asked / rarity / turns |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
