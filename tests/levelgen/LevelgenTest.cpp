@@ -441,9 +441,9 @@ TEST(LevelgenSeason, ReadsTheSeasonTable) {
     EXPECT_TRUE(IsDate(season.start));
     EXPECT_GE(season.weeks, 52);
     EXPECT_EQ(season.Name("tr"), "Haftanın Bulmacası");
-    EXPECT_EQ(SeasonCategory(0, 52, 80), 0);
-    EXPECT_EQ(SeasonCategory(51, 52, 80), 78);
-    EXPECT_EQ(SeasonCategory(10, 10, 80), 79);
+    EXPECT_EQ(SeasonCategory(0, 80), 0);
+    EXPECT_EQ(SeasonCategory(51, 80), 51);
+    EXPECT_EQ(SeasonCategory(51, 40), 39);
 }
 
 TEST(LevelgenText, TurkishUpperCaseAndAlphabet) {

@@ -32,11 +32,10 @@ constexpr int kRepeatGap = 100;
 std::vector<CategorySpec> LoadCategories(const std::filesystem::path& file);
 
 // The season of weekly puzzles (tools/levelgen/weekly.tsv): when it starts, how many weeks it
-// has, and how much harder each week is than the levels around it. The categories spread
-// evenly over the weeks: week w belongs to the category a player who began with the season
-// is likely at by then (SeasonCategory), and is made like the last level of the category
-// `ahead` rows further down the table, asking `extra` letters more, from words that no level
-// asks.
+// has, and how much harder each week is than the levels around it. Week w belongs to the
+// category a player who began with the season is likely at by then (SeasonCategory), and is
+// made like the last level of the category `ahead` rows further down the table, asking
+// `extra` letters more, from words that no level asks.
 struct SeasonSpec {
     std::string start;  // "YYYY-MM-DD": week 1 begins at 00:00 UTC of that day
     int weeks = 0;
@@ -47,11 +46,11 @@ struct SeasonSpec {
     const std::string& Name(std::string_view lang) const { return lang == "tr" ? nameTr : nameEn; }
 };
 
-// The index (from 0) of the category that week `week` (from 0) of a season of `weeks`
-// belongs to, among `categories` categories.
-constexpr int SeasonCategory(int week, int weeks, int categories) {
-    const long at = static_cast<long>(week) * categories / (weeks > 0 ? weeks : 1);
-    return static_cast<int>(at < categories ? at : categories - 1);
+// The index (from 0) of the category that week `week` (from 0) of the season belongs to,
+// among `categories` categories: a player who began with the season is taken to play a
+// category (25 levels) a week, and to stay in the last one once there.
+constexpr int SeasonCategory(int week, int categories) {
+    return week < categories ? week : categories - 1;
 }
 
 // Reads the season table; throws std::runtime_error naming the line of a malformed row.

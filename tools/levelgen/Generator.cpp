@@ -164,7 +164,7 @@ public:
         }
         for (int week = 0; week < season.weeks; ++week) {
             Rng rng(Rng::Mix(options_.seed, lang_ + "/weekly/" + std::to_string(week + 1)));
-            const int around = SeasonCategory(week, season.weeks, count);
+            const int around = SeasonCategory(week, count);
             std::optional<Level> level;
             // Each step tries kWeekTries levels: a try that comes out too easy or repeats a
             // level asks a letter more; one that cannot be made from these words, a letter

@@ -352,7 +352,6 @@ void CheckSeason(const std::string& path, const std::string& text, const std::st
         ++report.weeks;
         weekLines.push_back(line);
     }
-    const int weeks = week;
     week = 0;
     for (const std::string& line : weekLines) {
         const std::string where = path + ": week " + std::to_string(++week);
@@ -383,7 +382,7 @@ void CheckSeason(const std::string& path, const std::string& text, const std::st
             const auto& curve = figures.curve;
             if (!curve.empty()) {
                 const auto& around = curve[static_cast<std::size_t>(
-                    SeasonCategory(week - 1, weeks, static_cast<int>(curve.size())))];
+                    SeasonCategory(week - 1, static_cast<int>(curve.size())))];
                 if (d <= around.mean) {
                     (options.curve ? report.errors : report.warnings)
                         .push_back(where + ": difficulty " + Score(d) + ", no harder than the " +

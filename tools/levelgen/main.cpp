@@ -90,7 +90,7 @@ void PrintFigures(const Report& report, std::ostream& out) {
         const int weeks = static_cast<int>(f.weekly.size());
         for (int w = 0; w < weeks && !f.curve.empty(); ++w) {
             const CategoryCurve& around = f.curve[static_cast<std::size_t>(
-                SeasonCategory(w, weeks, static_cast<int>(f.curve.size())))];
+                SeasonCategory(w, static_cast<int>(f.curve.size())))];
             const double margin = f.weekly[static_cast<std::size_t>(w)] - around.mean;
             least = w == 0 ? margin : std::min(least, margin);
         }
