@@ -151,8 +151,8 @@ TEST(LevelgenValidator, FailsOnATraceableRudeWord) {
     // DIE) as of four.
     options.rude["tr"].clear();
     EXPECT_TRUE(HasError(Validate(options), "the blocked word \"AKAK\" can be traced"));
-    options.blocked["tr"] = {u"KAK"};
-    EXPECT_TRUE(HasError(Validate(options), "the blocked word \"KAK\" can be traced"))
+    options.blocked["tr"] = {u"AAK"};
+    EXPECT_TRUE(HasError(Validate(options), "the blocked word \"AAK\" can be traced"))
         << Errors(Validate(options));
 }
 
