@@ -111,6 +111,9 @@ TEST_F(MascotTest, ReadsOnlyTheFileOfTheCategoryShown) {
     const auto three = ui::MascotRig::ForCategory(3);
     EXPECT_EQ(log.Count(Log::Level::Error, "config/characters/3.json is missing"), 1);
     EXPECT_EQ(ColorOf(*three, "Character_3_Idle", "body_art"), ui::MascotRig::BodyColor(3));
+    // Shown again, the missing file is not told again.
+    ui::MascotRig::ForCategory(3);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
     Resources::ResetRoot();
 }
 

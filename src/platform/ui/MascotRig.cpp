@@ -348,7 +348,7 @@ namespace {
 // builds it again: each category's file is parsed once per content and reused, as the data
 // is never changed once made.
 struct ParsedMascot {
-    std::string text;
+    std::optional<std::string> text;  // nullopt: the file is missing
     std::shared_ptr<const SkeletonData> data;
 };
 
@@ -366,16 +366,13 @@ std::string MascotRig::FileResource(int categoryId) {
 std::shared_ptr<const SkeletonData> MascotRig::ForCategory(int categoryId) {
     std::optional<std::string> text = Resources::LoadText(FileResource(categoryId));
     ParsedMascot& last = ParsedMascots()[categoryId];
-    if (text && last.data != nullptr && last.text == *text) {
+    // The same file, or the same missing one, says what it says once.
+    if (last.data != nullptr && last.text == text) {
         return last.data;
     }
-    std::shared_ptr<const SkeletonData> data =
-        FromText(text, FileResource(categoryId) + ".json", categoryId);
-    if (text) {
-        last.text = std::move(*text);
-        last.data = data;
-    }
-    return data;
+    last.data = FromText(text, FileResource(categoryId) + ".json", categoryId);
+    last.text = std::move(text);
+    return last.data;
 }
 
 std::shared_ptr<const SkeletonData> MascotRig::FromText(const std::optional<std::string>& text,

@@ -26,7 +26,8 @@ public:
     static std::string FileResource(int categoryId);
 
     // The mascot of a category, from its shipped file, parsed once and shared; a missing or
-    // broken file gives one error line and the built-in mascot.
+    // broken file gives one error line (once, until the file changes) and the built-in
+    // mascot.
     static std::shared_ptr<const SkeletonData> ForCategory(int categoryId);
     // The same from the text of a mascot file (nullopt: there is none); `where` names it in
     // log lines.
