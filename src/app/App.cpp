@@ -20,7 +20,6 @@
 #include "platform/system/Log.h"
 #include "platform/system/WindowPlace.h"
 #include "platform/text/JsonWriter.h"
-#include "platform/ui/MascotRig.h"
 
 namespace {
 
@@ -45,10 +44,9 @@ App::App(AppOptions options)
     : options_(std::move(options)),
       paths_(Paths::FromEnvironment(options_.dataDir)),
       scripts_(*this) {
-    // The font search and the mascot file are the slowest parts of building the first
-    // screen and need nothing else: they run on other threads meanwhile.
+    // The font search is the slowest part of building the first screen and needs nothing
+    // else: it runs on another thread meanwhile.
     render::FontCache::StartLooking();
-    ui::MascotRig::Prefetch(scene::ShippedCategoryCount());
     // Headless and scripted runs use the fake clock so that they repeat exactly.
     std::shared_ptr<Clock> clock;
     if (options_.headless || options_.script) {

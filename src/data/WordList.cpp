@@ -7,22 +7,32 @@
 #include <numeric>
 #include <stdexcept>
 
+std::vector<std::string_view> WordList::Fields(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+        line.remove_suffix(1);
+    }
+    if (line.empty() || line.front() == '#') {
+        return {};
+    }
+    std::vector<std::string_view> fields = TextFields::Split(line, '\t');
+    // A word alone may still carry the spaces that came before a tab.
+    while (!fields.front().empty() && fields.front().back() == ' ') {
+        fields.front().remove_suffix(1);
+    }
+    return fields;
+}
+
 WordList WordList::Parse(std::string_view text, std::string_view languageCode) {
     std::string all;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // start, length in `all`
     for (std::string_view line : TextFields::Split(text, '\n')) {
-        if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
-            line = line.substr(0, tab);
-        }
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
-            line.remove_suffix(1);
-        }
-        if (line.empty() || line.front() == '#') {
+        const std::vector<std::string_view> fields = Fields(line);
+        if (fields.empty() || fields.front().empty()) {
             continue;
         }
         std::u16string word;
         try {
-            word = Utf::ToUpper(Utf::ToUtf16(line), languageCode);
+            word = Utf::ToUpper(Utf::ToUtf16(fields.front()), languageCode);
         } catch (const std::invalid_argument&) {
             continue;  // not text: it can never match a board's letters
         }

@@ -21,6 +21,12 @@ public:
     // Reads the list's text; lines that hold no word are skipped.
     static WordList Parse(std::string_view text, std::string_view languageCode);
 
+    // The fields of one line of the list, split at its tabs, the line end and trailing
+    // spaces left out: the word as written, then (on a row of the vocabulary) its band and
+    // parts of speech. Empty for a blank line or a comment. The level generator reads the
+    // list through this too.
+    static std::vector<std::string_view> Fields(std::string_view line);
+
     // `word` (upper case) is on the list.
     bool Contains(const std::u16string& word) const;
     std::size_t size() const { return starts_.size(); }

@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "platform/system/Log.h"
+#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 #include "session/GameManager.h"
@@ -45,6 +46,7 @@ void PoseCharacter(const Ref<SceneObject>& character, int categoryId) {
         return;
     }
     try {
+        skeleton->SetSkeletonData(ui::MascotRig::ForCategory(categoryId));
         skeleton->SetAnimation(0, "Character_" + std::to_string(categoryId) + "_Idle", true);
     } catch (const std::exception& e) {
         Log::Warning(std::string("FinishPopup: the mascot has no look for category ") +

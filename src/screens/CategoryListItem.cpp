@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 #include "screens/LevelListItem.h"
@@ -152,7 +153,8 @@ void CategoryListItem::CheckLevels() {
     }
     SceneRefs::SetShown(gift, false);
     SceneRefs::SetShown(character, true);
-    if (ui::Skeleton* skeleton = character.get(); skeleton != nullptr && skeleton->skeletonData()) {
+    if (ui::Skeleton* skeleton = character.get()) {
+        skeleton->SetSkeletonData(ui::MascotRig::ForCategory(categoryId));
         skeleton->SetAnimation(0, "Character_" + std::to_string(categoryId) + "_Idle", true);
     }
 }

@@ -1,5 +1,6 @@
 #include "screens/Character.h"
 
+#include "platform/ui/MascotRig.h"
 #include "session/Session.h"
 
 namespace {
@@ -35,6 +36,8 @@ void Character::Awake() {
 
 void Character::Play(const std::string& animation, bool loop) {
     if (ui::Skeleton* s = skeleton.get()) {
+        // Only the mascot of the category shown is read.
+        s->SetSkeletonData(ui::MascotRig::ForCategory(characterId));
         s->SetAnimation(0, animation, loop);
     }
 }

@@ -34,8 +34,9 @@ struct Assets {
          "BAL\tArıların yaptığı tatlı yiyecek.\nDAL\tAğacın kolu.\nGÜL\tGüzel kokulu "
          "çiçek.\nEL\tKolun ucu.\nŞEKER\tTatlı madde.\nEKMEK\tFırında pişen yiyecek.\nKEK\tTatlı "
          "hamur.\nARI\tBal yapan böcek.\nAL\tKırmızı.\n"},
-        {"config/characters.json",
-         "{\"animations\": [{\"name\": \"Character_1_Start\"}, {\"name\": \"Character_1_Idle\"}]}"},
+        {"config/characters/1.json",
+         "{\"looks\": [{\"id\": 1, \"name\": \"Seed\"}], \"animations\": [{\"name\": "
+         "\"Character_1_Start\"}, {\"name\": \"Character_1_Idle\"}]}"},
         // A season of one week: ARI and AL, which no level asks, on a board of their own.
         {"weekly/tr", "# a season\nstart 2026-12-21\nHaftalık A,R,I,L ARI,AL 3 0;1;2,0;2;1\n"},
     };
@@ -146,12 +147,13 @@ TEST(LevelgenValidator, FailsOnATraceableRudeWord) {
     options.rude["tr"] = {u"AKAK"};
     const Report r = Validate(options);
     EXPECT_TRUE(HasError(r, "the blocked word \"AKAK\" can be traced")) << Errors(r);
-    // A blocked word of four letters that is not rude is kept off the boards too; one of
-    // three letters (WAR, DIE) may be traced.
+    // A blocked word that is not rude is kept off the boards too, of three letters (WAR,
+    // DIE) as of four.
     options.rude["tr"].clear();
     EXPECT_TRUE(HasError(Validate(options), "the blocked word \"AKAK\" can be traced"));
-    options.blocked["tr"] = {u"KAK"};
-    EXPECT_FALSE(HasError(Validate(options), "can be traced")) << Errors(Validate(options));
+    options.blocked["tr"] = {u"AAK"};
+    EXPECT_TRUE(HasError(Validate(options), "the blocked word \"AAK\" can be traced"))
+        << Errors(Validate(options));
 }
 
 TEST(LevelgenValidator, MeasuresTheCommonWordsTheExtraWordListAccepts) {
@@ -214,7 +216,8 @@ TEST(LevelgenValidator, ChecksTheCurveAndTheRepeatGap) {
     Assets a;
     a.files["Levels/tr/1/0"] = "Tohum,5";
     // Level 4 asks KEK a second time; level 5, a 2 x 2 board of two short words, is far
-    // easier than level 3 (difficulty 5 letters + 2 x 2 answers + 1 turn / 2 + 1 shared tile).
+    // easier than level 3 (difficulty 5 letters + 2 x 2 answers + 1 turn / 2 + 1 shared tile
+    // / 2).
     a.files["Levels/tr/1/4"] = "Tohum_4 K,E,K,A AKA,KEK 3 0;1;2,1;2;1";
     a.files["Levels/tr/1/5"] = "Tohum_5 A,R,I,L ARI,AL 3 0;1;2,0;2;1";
     // Category 2 asks BAL again two levels after the tutorial level that asked it.
@@ -227,8 +230,8 @@ TEST(LevelgenValidator, ChecksTheCurveAndTheRepeatGap) {
     // Category 2's one level of two short words is easier than category 1; the week asks
     // two short words too, less than the levels of category 1 where its players are.
     EXPECT_TRUE(HasError(r, "category 2 is on average no harder than category 1")) << Errors(r);
-    EXPECT_TRUE(HasError(r, "weekly/tr: week 1: difficulty 10.5, no harder than the")) << Errors(r);
-    EXPECT_TRUE(HasError(r, "Levels/tr/1/5: difficulty 10.5, less than the 25.5 of Levels/tr/1/3"))
+    EXPECT_TRUE(HasError(r, "weekly/tr: week 1: difficulty 10.0, no harder than the")) << Errors(r);
+    EXPECT_TRUE(HasError(r, "Levels/tr/1/5: difficulty 10.0, less than the 23.5 of Levels/tr/1/3"))
         << Errors(r);
     EXPECT_TRUE(HasError(r, "Levels/tr/1/4: \"KEK\" was already asked in Levels/tr/1/3"))
         << Errors(r);
@@ -437,7 +440,10 @@ TEST(LevelgenSeason, ReadsTheSeasonTable) {
         LoadSeason(std::filesystem::path(LEVELGEN_SOURCE_ROOT) / "tools/levelgen/weekly.tsv");
     EXPECT_TRUE(IsDate(season.start));
     EXPECT_GE(season.weeks, 52);
-    EXPECT_EQ(season.puzzle.Name("tr"), "Haftanın Bulmacası");
+    EXPECT_EQ(season.Name("tr"), "Haftanın Bulmacası");
+    EXPECT_EQ(SeasonCategory(0, 80), 0);
+    EXPECT_EQ(SeasonCategory(51, 80), 51);
+    EXPECT_EQ(SeasonCategory(51, 40), 39);
 }
 
 TEST(LevelgenText, TurkishUpperCaseAndAlphabet) {
@@ -466,10 +472,16 @@ TEST(LevelgenMascot, EveryCategoryHasBothAnimations) {
         specs[static_cast<std::size_t>(i)].id = i + 1;
         specs[static_cast<std::size_t>(i)].nameEn = "C" + std::to_string(i + 1);
     }
-    const std::string json = MakeCharacters(specs);
+    const Files files = MakeCharacters(specs);
+    ASSERT_EQ(files.size(), 3u);
     for (int id = 1; id <= 3; ++id) {
+        // Each file holds its own category's look and animations, and no other's.
+        const std::string& json = files.at("config/characters/" + std::to_string(id) + ".json");
+        EXPECT_NE(json.find("\"id\": " + std::to_string(id) + ","), std::string::npos);
         for (const char* kind : {"_Start", "_Idle"}) {
             EXPECT_NE(json.find("\"Character_" + std::to_string(id) + kind + "\""),
+                      std::string::npos);
+            EXPECT_EQ(json.find("\"Character_" + std::to_string(id % 3 + 1) + kind + "\""),
                       std::string::npos);
         }
     }

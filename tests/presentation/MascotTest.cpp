@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "SceneRunner.h"
@@ -67,70 +68,83 @@ struct MascotTest : ::testing::Test {
     void SetUp() override { Resources::ResetRoot(); }
 };
 
-TEST_F(MascotTest, ShippedFileGivesEveryCategoryItsLookAndMotion) {
+TEST_F(MascotTest, ShippedFilesGiveEveryCategoryItsOwnLookAndMotion) {
     Log::Capture log;
-    const auto data = ui::MascotRig::Create(16);
-    EXPECT_EQ(log.Count(Log::Level::Warning), 0);
-    EXPECT_EQ(log.Count(Log::Level::Error), 0);
-    for (int id = 1; id <= 16; ++id) {
+    for (int id = 1; id <= 80; ++id) {
+        const auto data = ui::MascotRig::ForCategory(id);
         for (const char* kind : {"_Start", "_Idle"}) {
             const auto* a = data->FindAnimation("Character_" + std::to_string(id) + kind);
             ASSERT_NE(a, nullptr) << id << kind;
             EXPECT_FALSE(a->timelines.empty()) << id << kind;
         }
+        // A category's data holds its own mascot and no other's.
+        EXPECT_EQ(data->animations.size(), 2u) << id;
+        EXPECT_EQ(ui::MascotRig::ForCategory(id), data) << "parsed once";
     }
-    // Look 6 (Blossom): a pink body, a light belly and one yellow flower.
+    EXPECT_EQ(log.Count(Log::Level::Warning), 0);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0);
+    // Category 7 (Blossom): a pink body, a light belly and one yellow flower.
+    const auto data = ui::MascotRig::ForCategory(7);
     EXPECT_TRUE(
-        Close(ColorOf(*data, "Character_6_Idle", "body_art"), Color::Hex(0xF08BB0), 0.002f));
-    EXPECT_TRUE(Close(ColorOf(*data, "Character_6_Idle", "armL"), Color::Hex(0xF08BB0), 0.002f));
-    EXPECT_TRUE(Close(ColorOf(*data, "Character_6_Start", "belly"), Color::Hex(0xFCE1EB), 0.002f));
-    EXPECT_TRUE(Close(ColorOf(*data, "Character_6_Idle", "crest_flower_1_0"), Color::Hex(0xFFD23F),
+        Close(ColorOf(*data, "Character_7_Idle", "body_art"), Color::Hex(0xF08BB0), 0.002f));
+    EXPECT_TRUE(Close(ColorOf(*data, "Character_7_Idle", "armL"), Color::Hex(0xF08BB0), 0.002f));
+    EXPECT_TRUE(Close(ColorOf(*data, "Character_7_Start", "belly"), Color::Hex(0xFCE1EB), 0.002f));
+    EXPECT_TRUE(Close(ColorOf(*data, "Character_7_Idle", "crest_flower_1_0"), Color::Hex(0xFFD23F),
                       0.002f));
-    EXPECT_EQ(ColorOf(*data, "Character_6_Idle", "crest_star_1_0").a, 0)
-        << "another look's crest stays unseen";
-    EXPECT_EQ(data->FindAnimation("Character_16_Start")->duration, 1.2f);
+    EXPECT_EQ(ui::MascotRig::ForCategory(80)->FindAnimation("Character_80_Start")->duration, 1.2f);
 }
 
-TEST_F(MascotTest, IdsPastTheLooksWearTheLastOneWithOneWarning) {
-    Log::Capture log;
-    const auto data = ui::MascotRig::FromText(TwoLooks(), "test.json", 5);
-    EXPECT_EQ(log.Count(Log::Level::Warning), 1);
-    EXPECT_EQ(log.Count(Log::Level::Warning, "test.json: category ids 3-5 have no look"), 1);
-    for (int id = 3; id <= 5; ++id) {
-        const std::string idle = "Character_" + std::to_string(id) + "_Idle";
-        ASSERT_NE(data->FindAnimation(idle), nullptr) << idle;
-        EXPECT_TRUE(Close(ColorOf(*data, idle, "body_art"), Color::Hex(0x3B4A8C), 0.002f));
-        EXPECT_TRUE(Close(ColorOf(*data, idle, "crest_star_2_1"), Color::Hex(0xFFD54F), 0.002f));
+// Showing a category reads its own small file and nothing else: a content folder that holds
+// only category 2's mascot shows it, and category 3 alone wears the built-in look.
+TEST_F(MascotTest, ReadsOnlyTheFileOfTheCategoryShown) {
+    TempFolder tmp;
+    std::filesystem::create_directories(tmp / "config/characters");
+    {
+        std::ofstream out(tmp / "config/characters/2.json");
+        out << TwoLooks("#3B4A8C");
     }
-    EXPECT_TRUE(
-        Close(ColorOf(*data, "Character_1_Idle", "body_art"), Color::Hex(0xC98B4F), 0.002f));
+    Resources::SetRoot(tmp.path());
+    Log::Capture log;
+    const auto two = ui::MascotRig::ForCategory(2);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0);
+    EXPECT_TRUE(Close(ColorOf(*two, "Character_2_Idle", "body_art"), Color::Hex(0x3B4A8C), 0.002f));
+    const auto three = ui::MascotRig::ForCategory(3);
+    EXPECT_EQ(log.Count(Log::Level::Error, "config/characters/3.json is missing"), 1);
+    EXPECT_EQ(ColorOf(*three, "Character_3_Idle", "body_art"), ui::MascotRig::BodyColor(3));
+    // Shown again, the missing file is not told again.
+    ui::MascotRig::ForCategory(3);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    Resources::ResetRoot();
 }
 
 TEST_F(MascotTest, MissingOrBrokenFileGivesOneErrorAndTheBuiltInLook) {
     struct Case {
         const char* name;
         std::optional<std::string> text;
+        int id;
         const char* said;
     };
     std::string noIdle = TwoLooks();
     noIdle.replace(noIdle.find("Character_2_Idle"), 16, "Character_2_Nap");
     for (const Case& c : {
-             Case{"missing", std::nullopt, "is missing"},
-             Case{"not JSON", std::string("{\"looks\": ["), "cannot be used"},
-             Case{"not an object", std::string("[1, 2]"), "not a JSON object"},
-             Case{"bad colour", TwoLooks("blue"), "look 2: \"body\" is not a colour"},
-             Case{"unknown bone", TwoLooks("#3B4A8C", R"(, {"name": "tail"})"), "no bone \"tail\""},
-             Case{"no idle", noIdle, "look 2 has no animation Character_2_Idle"},
+             Case{"missing", std::nullopt, 2, "is missing"},
+             Case{"not JSON", std::string("{\"looks\": ["), 2, "cannot be used"},
+             Case{"not an object", std::string("[1, 2]"), 2, "not a JSON object"},
+             Case{"bad colour", TwoLooks("blue"), 2, "look 2: \"body\" is not a colour"},
+             Case{"unknown bone", TwoLooks("#3B4A8C", R"(, {"name": "tail"})"), 2,
+                  "no bone \"tail\""},
+             Case{"no idle", noIdle, 2, "look 2 has no animation Character_2_Idle"},
+             Case{"another category's file", TwoLooks(), 5, "it has no look of category 5"},
          }) {
         Log::Capture log;
-        const auto data = ui::MascotRig::FromText(c.text, "test.json", 3);
+        const auto data = ui::MascotRig::FromText(c.text, "test.json", c.id);
         EXPECT_EQ(log.Count(Log::Level::Error), 1) << c.name;
         EXPECT_EQ(log.Count(Log::Level::Error, c.said), 1) << c.name;
         EXPECT_EQ(log.Count(Log::Level::Error, "built-in look"), 1) << c.name;
         ASSERT_NE(data, nullptr);
         EXPECT_NO_THROW(data->BoneIndex("leaf")) << c.name;
-        EXPECT_NE(data->FindAnimation("Character_3_Idle"), nullptr) << c.name;
-        EXPECT_EQ(ColorOf(*data, "Character_2_Idle", "body_art"), ui::MascotRig::BodyColor(2));
+        const std::string idle = "Character_" + std::to_string(c.id) + "_Idle";
+        EXPECT_EQ(ColorOf(*data, idle, "body_art"), ui::MascotRig::BodyColor(c.id)) << c.name;
     }
 }
 
@@ -142,13 +156,12 @@ TEST_F(MascotTest, RendersEachLookInItsColours) {
     root.AddComponent<ui::Canvas>();
     SceneObject& bg = MakeRect(runner.engine, "Background", root, 0, 0, 1080, 1920);
     bg.AddComponent<ui::Image>().SetColor(Color::Hex(0xfff6e9));
-    const auto data = ui::MascotRig::Create(16);
-    const int ids[] = {1, 6, 16};
+    const int ids[] = {1, 7, 46};
     for (int i = 0; i < 3; ++i) {
         SceneObject& mascot =
             MakeRect(runner.engine, "Mascot", root, 20 + i * 350.0f, 700, 340, 520);
         auto& skeleton = mascot.AddComponent<ui::Skeleton>();
-        skeleton.SetSkeletonData(data);
+        skeleton.SetSkeletonData(ui::MascotRig::ForCategory(ids[i]));
         skeleton.SetAnimation(0, "Character_" + std::to_string(ids[i]) + "_Idle", true);
     }
     runner.Frame(20);

@@ -405,7 +405,7 @@ TEST(Redraw, EveryChangeToWhatIsDrawnReachesTheWindowAfterStillFrames) {
     }
     auto& mascot =
         MakeRect(engine, "Mascot", canvas, 700, 100, 300, 420).AddComponent<ui::Skeleton>();
-    mascot.SetSkeletonData(ui::MascotRig::Create(1));
+    mascot.SetSkeletonData(ui::MascotRig::ForCategory(1));
     mascot.SetEnabled(false);
     SceneObject* added = nullptr;
 

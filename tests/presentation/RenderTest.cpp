@@ -73,7 +73,7 @@ void ExpectWidgetSceneLayout(const render::Bitmap& png) {
     EXPECT_TRUE(Near(at(260, 1200), WidgetScene::Red)) << "scroll row 0";
     EXPECT_TRUE(Near(at(260, 1400), WidgetScene::Blue)) << "scroll row 1";
     const Color body = at(860, 1500);
-    // Category 1 wears the seed look of config/characters.json: warm browns.
+    // Category 1 wears the seed look of config/characters/1.json: warm browns.
     EXPECT_TRUE(body.r > body.g + 0.08f && body.g > body.b + 0.1f) << "mascot of category 1";
     const Color orange = at(340, 1800);
     EXPECT_TRUE(orange.r > orange.g + 0.1f && orange.g > orange.b + 0.2f) << "selected tile";

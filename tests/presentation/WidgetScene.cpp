@@ -137,7 +137,7 @@ WidgetScene WidgetScene::Build(Engine& engine) {
 
     SceneObject& mascot = MakeRect(engine, "Mascot", root, 700, 1220, 320, 420);
     s.skeleton = &mascot.AddComponent<ui::Skeleton>();
-    s.skeleton->SetSkeletonData(ui::MascotRig::Create(4));
+    s.skeleton->SetSkeletonData(ui::MascotRig::ForCategory(1));
     s.skeleton->SetAnimation(0, "Character_1_Idle", true);
 
     const char* sprites[] = {"tile", "tile_selected", "egg", "hand", "panel"};

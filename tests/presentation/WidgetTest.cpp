@@ -218,7 +218,7 @@ TEST_F(WidgetTest, AnimatorEventMayDestroyItsObject) {
 // same picture.
 TEST_F(WidgetTest, SkeletonRestsBetweenTurnsAndHoldsDiscretePoses) {
     auto& sk = MakeRect(engine, "Mascot", canvas, 0, 0, 300, 400).AddComponent<ui::Skeleton>();
-    sk.SetSkeletonData(ui::MascotRig::Create(5));
+    sk.SetSkeletonData(ui::MascotRig::ForCategory(3));
     int turns = 0;
     sk.AddCompleteListener([&](const ui::Skeleton::TrackEntry&) { ++turns; });
     sk.SetLoopRest(2);
@@ -263,7 +263,7 @@ TEST_F(WidgetTest, EveryPoseOfAnAnimationDrawsFromTheRastersOfItsFirstPose) {
     for (const char* animation : {"Idle", "Start"}) {
         auto& sk = MakeRect(engine, std::string("Mascot") + animation, canvas, 0, 0, 300, 400)
                        .AddComponent<ui::Skeleton>();
-        sk.SetSkeletonData(ui::MascotRig::Create(4));
+        sk.SetSkeletonData(ui::MascotRig::ForCategory(4));
         sk.SetLoopPoseRate(30);
         sk.SetAnimation(0, std::string("Character_4_") + animation, true);
         auto& cv = *canvas.GetComponent<ui::Canvas>();
@@ -297,7 +297,7 @@ TEST_F(WidgetTest, EveryPoseOfAnAnimationDrawsFromTheRastersOfItsFirstPose) {
 
 TEST_F(WidgetTest, SkeletonPlaysNamedAnimationsAndReportsCompletion) {
     auto& sk = MakeRect(engine, "Mascot", canvas, 0, 0, 300, 400).AddComponent<ui::Skeleton>();
-    sk.SetSkeletonData(ui::MascotRig::Create(5));
+    sk.SetSkeletonData(ui::MascotRig::ForCategory(3));
     std::vector<std::string> completed;
     sk.AddCompleteListener([&](const ui::Skeleton::TrackEntry& e) {
         completed.push_back(e.animationName);
@@ -321,11 +321,8 @@ TEST_F(WidgetTest, SkeletonPlaysNamedAnimationsAndReportsCompletion) {
     EXPECT_EQ(completed.size(), 2u);
     sk.Step(idle);
     EXPECT_EQ(completed.size(), 3u);
-    for (int id = 1; id <= 5; ++id) {
-        for (const char* kind : {"_Start", "_Idle"}) {
-            EXPECT_NE(sk.skeletonData()->FindAnimation("Character_" + std::to_string(id) + kind),
-                      nullptr);
-        }
+    for (const char* kind : {"_Start", "_Idle"}) {
+        EXPECT_NE(sk.skeletonData()->FindAnimation(std::string("Character_3") + kind), nullptr);
     }
     EXPECT_NE(ui::MascotRig::BodyColor(1), ui::MascotRig::BodyColor(2));
 }

@@ -76,7 +76,15 @@ TEST_P(ServerGameTest, TheGamePlaysThisWeeksPuzzleFromTheServer) {
     h.Run("click Weekly\nwait 2");
     const JsonNode state = h.State();
     EXPECT_EQ(state["screen"].Value(), "game");
-    EXPECT_EQ(state["letterBoard"]["size"].AsInt(), 5);
+    // The board of week 1 as its level line gives it: the side of its square of letters.
+    const std::string line = Week(server, 1);
+    const std::string letters = line.substr(line.find(' ') + 1);
+    const long tiles = std::count(letters.begin(), letters.begin() + letters.find(' '), ',') + 1;
+    int side = 1;
+    while (side * side < tiles) {
+        ++side;
+    }
+    EXPECT_EQ(state["letterBoard"]["size"].AsInt(), side);
     EXPECT_EQ(state["topBar"]["title"].Value(), "Haftanın Bulmacası");
 }
 

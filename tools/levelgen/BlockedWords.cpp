@@ -11,11 +11,7 @@ namespace levelgen {
 std::set<std::u16string> UntraceableWords(const std::set<std::u16string>& blocked,
                                           const std::set<std::u16string>& rude) {
     std::set<std::u16string> words = rude;
-    for (const auto& w : blocked) {
-        if (w.size() >= 4) {
-            words.insert(w);
-        }
-    }
+    words.insert(blocked.begin(), blocked.end());
     return words;
 }
 

@@ -15,10 +15,8 @@ namespace levelgen {
 // one of three letters or more. Kept as a letter tree, so that one walk over the board
 // looks for all of them at once; the walk steps only to neighbouring tiles whose letter
 // continues some blocked word, found with bit masks of tiles (boards up to 8 x 8).
-// The words no board may let a player trace: every rude word of three letters or more, and
-// the other blocked words from four letters on (a three-letter one such as WAR or DIE turns
-// up on so many boards that keeping them all off a 5 x 5 board costs more than it is worth;
-// none of them is an answer or counts as an extra word).
+// The words no board may let a player trace: every rude and every other blocked word of
+// three letters or more (WAR and DIE as well as the rude ones).
 std::set<std::u16string> UntraceableWords(const std::set<std::u16string>& blocked,
                                           const std::set<std::u16string>& rude);
 

@@ -88,21 +88,23 @@ SeasonSpec LoadSeason(const std::filesystem::path& file) {
     const auto& [lineNo, f] = rows.front();
     SeasonSpec season;
     try {
-        if (f.size() != 9) {
-            throw std::invalid_argument("9 fields expected");
+        if (f.size() != 6) {
+            throw std::invalid_argument("6 fields expected");
         }
         season.start = f[0];
         season.weeks = std::stoi(f[1]);
-        season.puzzle = ParseSpec(f, 2);
+        season.ahead = std::stoi(f[2]);
+        season.extra = std::stoi(f[3]);
+        season.nameTr = f[4];
+        season.nameEn = f[5];
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) + ": " + e.what());
     }
-    if (!IsDate(season.start) || season.weeks < 1 || season.weeks > 520 || season.puzzle.side < 2 ||
-        season.puzzle.side > kMaxSide || season.puzzle.nameTr.empty() ||
-        season.puzzle.nameEn.empty()) {
+    if (!IsDate(season.start) || season.weeks < 1 || season.weeks > 520 || season.ahead < 0 ||
+        season.extra < 0 || season.nameTr.empty() || season.nameEn.empty()) {
         throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) +
-                                 ": a start date YYYY-MM-DD, 1 to 520 weeks, a side of 2 to " +
-                                 std::to_string(kMaxSide) + " and names");
+                                 ": a start date YYYY-MM-DD, 1 to 520 weeks, the categories "
+                                 "ahead and the extra letters (0 or more) and names");
     }
     return season;
 }

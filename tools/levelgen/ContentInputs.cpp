@@ -5,34 +5,24 @@
 #include <stdexcept>
 
 #include "Alphabet.h"
+#include "data/WordList.h"
+#include "platform/text/TextFields.h"
 
 namespace levelgen {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
+// The lines of a text, without their line ends.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines = TextFields::Split(text, '\n');
+    for (std::string_view& line : lines) {
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
-        lines.push_back(line);
+    }
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
     }
     return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-        if (tab == std::string::npos) {
-            return fields;
-        }
-        start = tab + 1;
-    }
 }
 
 [[noreturn]] void Fail(const std::string& where, std::size_t line, const std::string& what) {
@@ -53,19 +43,17 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 std::vector<WordEntry> LoadWordList(const std::filesystem::path& file, std::string_view lang) {
     std::vector<WordEntry> entries;
-    const auto lines = Lines(ReadFile(file));
+    const std::string text = ReadFile(file);
+    const auto lines = Lines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty() || lines[i][0] == '#') {
-            continue;
-        }
-        const auto f = Fields(lines[i]);
-        if (f.size() == 1) {
-            continue;  // a form that counts only as an extra word (LoadForms)
+        const auto f = WordList::Fields(lines[i]);
+        if (f.size() <= 1) {
+            continue;  // a comment, or a form that counts only as an extra word (LoadForms)
         }
         if (f.size() != 3 || f[1].size() != 1 || f[1][0] < '1' || f[1][0] > '9') {
             Fail(file.string(), i + 1, "expected word, band and parts of speech");
         }
-        WordEntry e{Upper(U16(f[0]), lang), f[1][0] - '0', f[2]};
+        WordEntry e{Upper(U16(f[0]), lang), f[1][0] - '0', std::string(f[2])};
         if (!InAlphabet(e.word, lang)) {
             Fail(file.string(), i + 1, "letter outside the alphabet");
         }
@@ -76,10 +64,12 @@ std::vector<WordEntry> LoadWordList(const std::filesystem::path& file, std::stri
 
 std::set<std::u16string> LoadForms(const std::filesystem::path& file, std::string_view lang) {
     std::set<std::u16string> words;
-    for (const auto& line : Lines(ReadFile(file))) {
-        if (!line.empty() && line[0] != '#') {
-            std::u16string w = Upper(U16(line.substr(0, line.find('\t'))), lang);
-            if (w.size() >= 3) {
+    const std::string text = ReadFile(file);
+    for (const std::string_view line : Lines(text)) {
+        const auto f = WordList::Fields(line);
+        if (!f.empty()) {
+            std::u16string w = Upper(U16(f[0]), lang);
+            if (w.size() >= WordList::MinLetters) {
                 words.insert(std::move(w));
             }
         }
@@ -89,7 +79,8 @@ std::set<std::u16string> LoadForms(const std::filesystem::path& file, std::strin
 
 std::set<std::u16string> LoadBlocklist(const std::filesystem::path& file, std::string_view lang) {
     std::set<std::u16string> words;
-    for (const auto& line : Lines(ReadFile(file))) {
+    const std::string text = ReadFile(file);
+    for (const std::string_view line : Lines(text)) {
         if (!line.empty() && line[0] != '#') {
             words.insert(Upper(U16(line), lang));
         }
@@ -100,12 +91,12 @@ std::set<std::u16string> LoadBlocklist(const std::filesystem::path& file, std::s
 std::map<std::u16string, std::string> ParseDictionary(std::string_view text,
                                                       std::string_view lang) {
     std::map<std::u16string, std::string> dict;
-    const auto lines = Lines(std::string(text));
+    const auto lines = Lines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) {
             continue;
         }
-        const auto f = Fields(lines[i]);
+        const auto f = TextFields::Split(lines[i], '\t');
         if (f.size() != 2 || f[1].empty()) {
             Fail("Dictionary/" + std::string(lang), i + 1, "expected WORD<TAB>description");
         }
@@ -113,7 +104,7 @@ std::map<std::u16string, std::string> ParseDictionary(std::string_view text,
         if (!InAlphabet(word, lang) || Upper(word, lang) != word) {
             Fail("Dictionary/" + std::string(lang), i + 1, "word not in upper case letters");
         }
-        if (!dict.emplace(word, f[1]).second) {
+        if (!dict.emplace(word, std::string(f[1])).second) {
             Fail("Dictionary/" + std::string(lang), i + 1, "word described twice");
         }
     }

@@ -21,7 +21,9 @@ Difficulty Measure(const Level& level, const std::map<std::u16string, int>& band
             }
         }
     }
-    d.score = d.asked + 2.0 * d.words + 2.0 * d.rarity + d.turns / 2.0 + d.shared;
+    // A shared tile counts half: its letter is counted among those asked already. (Counted
+    // whole, it made a bigger board with the same words look easier than a smaller one.)
+    d.score = d.asked + 2.0 * d.words + 2.0 * d.rarity + d.turns / 2.0 + d.shared / 2.0;
     return d;
 }
 

@@ -14,7 +14,7 @@ struct Difficulty {
     int rarity = 0;  // the answers' commonness: the sum of (band - 1), band 1 = most common
     int turns = 0;   // direction changes along the paths of one tracing that uses every tile
     int shared = 0;  // letters that lie on a tile another answer uses too (asked - tiles)
-    // asked + 2 x words + 2 x rarity + turns / 2 + shared
+    // asked + 2 x words + 2 x rarity + turns / 2 + shared / 2
     double score = 0;
 };
 

@@ -42,7 +42,7 @@ int MaxLetters(int n) {
 }
 
 double BandWeight(int band) {
-    return band == 1 ? 6.0 : band == 2 ? 3.0 : 1.0;
+    return band == 1 ? 6.0 : band == 2 ? 3.0 : band == 3 ? 1.0 : 0.5;
 }
 
 bool Contains(const std::u16string& a, const std::u16string& b) {
@@ -62,6 +62,10 @@ public:
         for (const auto& w : vocab_.words) {
             uses_[w.word] = 0;
             bands_[w.word] = w.band;
+            // By the word alone, so that a new description moves no other word.
+            if (Rng::Mix(0, U8(w.word)) % kReserveEvery == 0) {
+                reserved_.insert(w.word);
+            }
         }
         std::istringstream in(ReadFile(options.root / "tools/levelgen/tutorial.tsv"));
         std::string line;
@@ -95,7 +99,8 @@ public:
             const auto usesBefore = uses_;
             const auto lastBefore = lastLevel_;
             std::vector<Level> levels = MakeCategory(spec, tutorials, global);
-            const double mean = MeanDifficulty(levels, tutorials);
+            const double mean = Harden(spec, tutorials, global, levels);
+            curve_.push_back(mean);
             // The levels go from the easiest to the hardest by the difficulty measure; the
             // tutorial levels keep their places.
             std::stable_sort(levels.begin() + tutorials, levels.end(),
@@ -120,12 +125,13 @@ public:
                               << "): " << options_.levelsPerCategory << " levels, mean difficulty "
                               << mean << "; failed tries: words " << failures_[0] << ", crossword "
                               << failures_[1] << ", board " << failures_[2] << ", blocked "
-                              << failures_[3] << "; "
+                              << failures_[3] << "; " << hardened_ << " levels made again harder; "
                               << std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - started)
                                      .count()
                               << " ms" << std::endl;
                 std::fill(std::begin(failures_), std::end(failures_), 0);
+                hardened_ = 0;
             }
         }
         if (options_.log) {
@@ -148,23 +154,35 @@ public:
                            "tools/levelgen/weekly.tsv (see tools/README.md).\nstart " +
                            season.start + "\n";
         std::set<std::u16string> usedInSeason;
-        constexpr int kAnyGap = 1 << 29;  // a level number past every last use
+        const int count = static_cast<int>(categories_.size());
+        // The words no level asks: those kept for the season and those the levels left.
+        std::set<std::u16string> unasked;
+        for (const auto& [w, n] : uses_) {
+            if (n == 0) {
+                unasked.insert(w);
+            }
+        }
         for (int week = 0; week < season.weeks; ++week) {
             Rng rng(Rng::Mix(options_.seed, lang_ + "/weekly/" + std::to_string(week + 1)));
+            const int around = SeasonCategory(week, count);
             std::optional<Level> level;
-            for (int tries = 0; tries < 20 && !level; ++tries) {
-                Level made =
-                    MakeLevel(season.puzzle, week, season.weeks, kAnyGap, usedInSeason, rng);
-                if (shippedSets_.count(WordSet(made.words)) == 0 &&
-                    shippedBoards_.count(made.board.tiles) == 0) {
-                    level = std::move(made);
-                }
+            // Each step tries kWeekTries levels: a try that comes out too easy or repeats a
+            // level asks a letter more; one that cannot be made from these words, a letter
+            // fewer. A step that makes none goes on with the category a row up: a smaller
+            // board is easier to lay out from the rarer words no level asks, and their rarity
+            // keeps it hard.
+            for (int step = 0; step <= kWeekSteps && !level; ++step) {
+                const int from = std::max(0, std::min(count - 1, around + season.ahead) - step);
+                level =
+                    MakeWeek(categories_[static_cast<std::size_t>(from)], season.extra,
+                             curve_[static_cast<std::size_t>(around)], usedInSeason, unasked, rng);
             }
             if (!level) {
                 throw std::runtime_error(lang_ + ": week " + std::to_string(week + 1) +
-                                         " keeps repeating a shipped level");
+                                         " cannot be made harder than category " +
+                                         std::to_string(around + 1) + " from words no level asks");
             }
-            level->name = season.puzzle.Name(lang_);
+            level->name = season.Name(lang_);
             for (const auto& w : level->words) {
                 ++uses_[w];
                 usedInSeason.insert(w);
@@ -176,9 +194,49 @@ public:
         files["weekly/" + lang_ + ".txt"] = text;
     }
 
+    // A week made like the last level of `row`: its board, an answer fewer than its most (as
+    // many as the board needs), a band less common and its most letters plus `extra`, from
+    // the words no level asks, harder than `above`; nullopt when none comes of kWeekTries.
+    std::optional<Level> MakeWeek(CategorySpec spec, int extra, double above,
+                                  const std::set<std::u16string>& usedInSeason,
+                                  const std::set<std::u16string>& unasked, Rng& rng) {
+        spec.id = 0;
+        const int fill = (spec.side * spec.side + spec.maxLetters - 1) / spec.maxLetters;
+        spec.minWords = spec.maxWords =
+            std::max({spec.minWords, spec.maxWords - 1, std::min(fill, spec.maxWords)});
+        spec.maxBand = std::min(kMaxBand, spec.maxBand + 1);
+        const int most = std::min(spec.maxWords * spec.maxLetters, MaxLetters(spec.side));
+        const int least = std::max(spec.minWords * spec.minLetters, spec.side * spec.side);
+        const int base = spec.maxAsked + extra;
+        for (int tries = 0, more = 0; tries < kWeekTries; ++tries) {
+            spec.minAsked = spec.maxAsked = std::clamp(base + more, least, most);
+            Level made;
+            try {
+                made = MakeLevel(spec, 0, 1, 0, usedInSeason, rng, 0, &unasked, kWeekAttempts);
+            } catch (const std::runtime_error&) {
+                more = std::max(more - 1, -kFewerLetters);
+                continue;
+            }
+            if (shippedSets_.count(WordSet(made.words)) == 0 &&
+                shippedBoards_.count(made.board.tiles) == 0 &&
+                Measure(made, bands_).score > above) {
+                return made;
+            }
+            ++more;
+        }
+        return std::nullopt;
+    }
+
 private:
-    static constexpr int kMaxBand = 3;       // the least common band an answer may have
-    static constexpr int kFewerLetters = 3;  // how far a level may fall short of its letters
+    static constexpr int kMaxBand = 4;           // the least common band an answer may have
+    static constexpr int kFewerLetters = 3;      // how far a level may fall short of its letters
+    static constexpr int kHardenRounds = 60;     // levels a category too easy may make again
+    static constexpr int kHardenAttempts = 150;  // draws of words for each of them
+    static constexpr int kWeekTries = 10;        // levels a week tries from one category row
+    static constexpr int kWeekSteps = 8;         // ... and rows up it goes before it gives up
+    static constexpr int kWeekAttempts = 60;     // draws of words for each of those levels
+    // One described word in kReserveEvery is kept for the weekly season: no level asks it.
+    static constexpr std::uint64_t kReserveEvery = 8;
 
     // The levels of one category in the order they were made. `global` is the number of
     // its first level in the whole game.
@@ -213,6 +271,62 @@ private:
             levels.push_back(std::move(level));
         }
         return levels;
+    }
+
+    // A category must be on average harder than the one before. While it is not, its
+    // easiest level is made again like its last one, asking a letter more for every five
+    // levels made again so far (as far as the words and the board allow) and, after two, from
+    // words a band less common, until the mean is above. Returns the mean.
+    double Harden(const CategorySpec& spec, int tutorials, int global, std::vector<Level>& levels) {
+        double mean = MeanDifficulty(levels, tutorials);
+        const int made = options_.levelsPerCategory - tutorials;
+        for (int round = 0; !curve_.empty() && mean <= curve_.back(); ++round) {
+            if (round == kHardenRounds) {
+                throw std::runtime_error(lang_ + ": category " + std::to_string(spec.id) +
+                                         " stays no harder than the one before (" +
+                                         std::to_string(mean) + ", " +
+                                         std::to_string(curve_.back()) + ")");
+            }
+            std::size_t easiest = static_cast<std::size_t>(tutorials);
+            for (std::size_t j = easiest; j < levels.size(); ++j) {
+                if (Measure(levels[j], bands_).score < Measure(levels[easiest], bands_).score) {
+                    easiest = j;
+                }
+            }
+            std::set<std::u16string> used;
+            for (std::size_t j = 0; j < levels.size(); ++j) {
+                if (j != easiest) {
+                    used.insert(levels[j].words.begin(), levels[j].words.end());
+                }
+            }
+            Rng rng(Rng::Mix(options_.seed, lang_ + "/" + std::to_string(spec.id) + "/harder/" +
+                                                std::to_string(round)));
+            // From the third round on, a band less common too.
+            CategorySpec rarer = spec;
+            rarer.maxBand = std::min(kMaxBand, spec.maxBand + (round >= 2 ? 1 : 0));
+            std::optional<Level> harder;
+            for (int more = 1 + round / 5; !harder && more > 0; --more) {
+                try {
+                    harder = MakeLevel(rarer, made - 1, made, global, used, rng, -more, nullptr,
+                                       kHardenAttempts);
+                } catch (const std::runtime_error&) {
+                }
+            }
+            if (!harder ||
+                Measure(*harder, bands_).score <= Measure(levels[easiest], bands_).score) {
+                continue;
+            }
+            for (const auto& w : levels[easiest].words) {
+                --uses_[w];
+            }
+            for (const auto& w : harder->words) {
+                ++uses_[w];
+            }
+            levels[easiest] = std::move(*harder);
+            mean = MeanDifficulty(levels, tutorials);
+            ++hardened_;
+        }
+        return mean;
     }
 
     double MeanDifficulty(const std::vector<Level>& levels, int tutorials) const {
@@ -338,12 +452,13 @@ private:
     // category yet, not asked in the last levels of the game. Built once per level and band,
     // since nothing it depends on changes while the level is being made.
     Pool MakePool(const CategorySpec& spec, int maxBand, int global,
-                  const std::set<std::u16string>& avoid) {
+                  const std::set<std::u16string>& avoid, const std::set<std::u16string>* only) {
         Pool pool;
         for (const auto& e : vocab_.words) {
             const int len = static_cast<int>(e.word.size());
-            if (e.band <= maxBand && len >= spec.minLetters && len <= spec.maxLetters &&
-                avoid.count(e.word) == 0 && Free(e.word, global)) {
+            const bool own = only ? only->count(e.word) != 0 : reserved_.count(e.word) == 0;
+            if (e.band <= maxBand && len >= spec.minLetters && len <= spec.maxLetters && own &&
+                avoid.count(e.word) == 0 && (only || Free(e.word, global))) {
                 Candidate c{&e, len, uses_[e.word], {}};
                 // The word list holds only letters of the alphabet (LoadWordList checks it),
                 // which leaves the last counter free: it takes anything else.
@@ -414,14 +529,20 @@ private:
     }
 
     // Level j of the `levels` generated ones of a category (tutorial levels not counted).
-    // `fewer`: letters fewer than the even rise asks, down to the least the category asks.
+    // `fewer`: letters fewer than the even rise asks, down to the least the category asks (a
+    // negative one asks more, up to what the words and the board can hold). `only`: the words
+    // to draw from (the weekly season's), which the gap rule does not bind; else every word
+    // that is not kept for the season.
     Level MakeLevel(const CategorySpec& spec, int j, int levels, int global,
-                    const std::set<std::u16string>& used, Rng& rng, int fewer = 0) {
+                    const std::set<std::u16string>& used, Rng& rng, int fewer,
+                    const std::set<std::u16string>* only = nullptr, int attempts = 1000) {
         const int count = spec.minWords + (spec.maxWords - spec.minWords + 1) * j / levels;
         // The letters asked rise evenly from the first level to the last.
+        const int rise =
+            spec.minAsked + (spec.maxAsked - spec.minAsked) * j / std::max(1, levels - 1);
         const int asked = std::max(
-            spec.minAsked,
-            spec.minAsked + (spec.maxAsked - spec.minAsked) * j / std::max(1, levels - 1) - fewer);
+            spec.minAsked, std::min(rise - fewer, std::max(rise, std::min(count * spec.maxLetters,
+                                                                          MaxLetters(spec.side)))));
         if (asked < count * spec.minLetters || asked > count * spec.maxLetters ||
             asked < spec.side * spec.side || asked > MaxLetters(spec.side)) {
             throw std::runtime_error(lang_ + ": category " + std::to_string(spec.id) + ", level " +
@@ -429,15 +550,16 @@ private:
                                      " words cannot ask " + std::to_string(asked) +
                                      " letters on this board");
         }
-        constexpr int kAttempts = 1000;
         std::map<int, Pool> pools;  // by the least common band allowed
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             // The rules on repeats always hold; when words run short, less common bands
             // widen the pool instead.
-            const int maxBand = std::min(kMaxBand, spec.maxBand + attempt * 3 / kAttempts);
+            // (Not into the wider band 4 unless the category allows it.)
+            const int maxBand = std::min(std::max(spec.maxBand, kMaxBand - 1),
+                                         spec.maxBand + attempt * 3 / attempts);
             auto pool = pools.find(maxBand);
             if (pool == pools.end()) {
-                pool = pools.emplace(maxBand, MakePool(spec, maxBand, global, used)).first;
+                pool = pools.emplace(maxBand, MakePool(spec, maxBand, global, used, only)).first;
             }
             auto words = PickWords(spec, count, asked, pool->second, rng);
             if (!words) {
@@ -500,6 +622,9 @@ private:
     std::map<std::u16string, int> bands_;  // of every word of the vocabulary
     std::map<std::u16string, int> uses_;
     std::map<std::u16string, int> lastLevel_;  // word -> the last level that asked it
+    std::set<std::u16string> reserved_;        // the words kept for the weekly season
+    std::vector<double> curve_;                // the mean difficulty of each category made
+    int hardened_ = 0;                         // levels made again to keep the curve rising
     std::map<int, std::vector<std::u16string>> fixedTutorials_;  // level -> words 1 and 2
     // The word sets (sorted) and boards of every level made so far, weeks included.
     std::set<std::vector<std::u16string>> shippedSets_;
@@ -576,7 +701,7 @@ Files Generate(const GenerateOptions& options) {
         }
         files.merge(part.files);
     }
-    files["config/characters.json"] = MakeCharacters(categories);
+    files.merge(MakeCharacters(categories));
     return files;
 }
 

@@ -37,12 +37,14 @@ struct GenerateOptions {
     std::ostream* log = nullptr;  // progress lines, or none
 };
 
-// Every level and category file of the languages, and the mascot file.
+// Every level and category file of the languages, the weekly seasons and the mascot files.
 // Throws std::runtime_error when a level cannot be made from the inputs.
 Files Generate(const GenerateOptions& options);
 
-// The mascot looks and animations ("Character_N_Start", "Character_N_Idle") of every
-// category id, as JSON (see tools/README.md).
-std::string MakeCharacters(const std::vector<CategorySpec>& categories);
+// The mascot files, one a category id (CharactersFile): its look and its animations
+// "Character_N_Start" and "Character_N_Idle", as JSON (see tools/README.md).
+Files MakeCharacters(const std::vector<CategorySpec>& categories);
+// "config/characters/N.json", relative to assets/.
+std::string CharactersFile(int categoryId);
 
 }  // namespace levelgen

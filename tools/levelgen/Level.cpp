@@ -7,25 +7,9 @@
 #include "data/BoardRules.h"
 #include "data/LevelFormatError.h"
 #include "data/Utilities.h"
+#include "platform/text/TextFields.h"
 
 namespace levelgen {
-namespace {
-
-std::vector<std::string> SplitText(std::string_view text, char sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(sep, start);
-        out.emplace_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) {
-            return out;
-        }
-        start = at + 1;
-    }
-}
-
-}  // namespace
-
 std::string FormatLevelLine(const Level& level) {
     std::string line;
     for (char c : level.name) {
@@ -61,11 +45,11 @@ ReadLevel FromLevelInfo(const LevelInfo& info) {
     // The letter board as LoadWordBoard cuts it: the first letter of each entry, side =
     // the square root of the number of entries, truncated.
     const std::string letters = U8(info.letters);
-    const auto entries = SplitText(letters, ',');
+    const auto entries = TextFields::Split(letters, ',');
     for (const auto& e : entries) {
         const std::u16string letter = U16(e);
         if (letter.size() != 1) {
-            out.errors.push_back("letter board entry \"" + e + "\" is not one letter");
+            out.errors.push_back("letter board entry \"" + std::string(e) + "\" is not one letter");
         }
         level.board.tiles += letter.empty() ? u'\0' : letter[0];
     }

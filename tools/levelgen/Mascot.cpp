@@ -1,9 +1,11 @@
-// The mascot file, assets/config/characters.json: a look and the two skeletal animations
-// "Character_N_Start" and "Character_N_Idle" for every category id N.
+// The mascot files, assets/config/characters/N.json: for every category id N, its look and
+// the two skeletal animations "Character_N_Start" and "Character_N_Idle". The game reads
+// only the file of the category it shows.
 // The mascot grows with the category theme: its crest goes from a seed to leaves,
 // flowers, a tree crown, mountain peaks and a star, and on into the sky: clouds, the sun
 // and the moon, comets, planets and galaxies, drawn with the same crest pieces. The format is in
 // tools/README.md.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,48 +23,89 @@ struct Look {
     const char* crestColor;
 };
 
-// One look per category, in id order; ids past the table reuse its last rows in turn.
+// One look per category, in id order (the comments name the English category); ids past
+// the table reuse its last rows in turn.
 const std::vector<Look>& Looks() {
     static const std::vector<Look> looks{
         {"#C98B4F", "#F1D7B0", "seed", 1, "#7A4A21"},    // Seed
         {"#8CC152", "#E3F2C8", "leaf", 1, "#4E9A2A"},    // Sprout
+        {"#9C6B3F", "#EED8BE", "seed", 2, "#5C3A1E"},    // Root
         {"#7DB845", "#DDEFC0", "leaf", 2, "#3F8A25"},    // Sapling
         {"#5FA83B", "#D4EBB8", "leaf", 3, "#2F7A1F"},    // Leaf
         {"#6FB25A", "#E0F0CF", "bud", 1, "#E86A92"},     // Bud
         {"#F08BB0", "#FCE1EB", "flower", 1, "#FFD23F"},  // Blossom
+        {"#F4C542", "#FDF0C4", "flower", 2, "#FF9F1C"},  // Pollen
+        {"#E8604C", "#FAD9D2", "bud", 2, "#4E9A2A"},     // Fruit
         {"#A0734A", "#EBD5BC", "leaf", 4, "#4E9A2A"},    // Branch
         {"#8C5E3C", "#E4CBB0", "crown", 1, "#5FA83B"},   // Trunk
         {"#4F9D45", "#D0E8C6", "crown", 2, "#2E7D32"},   // Tree
         {"#3E8E4A", "#CBE5CF", "crown", 3, "#1B5E20"},   // Grove
         {"#2E7D4F", "#C4E0CE", "crown", 4, "#14532D"},   // Forest
+        {"#5E8C3A", "#D9E8C8", "leaf", 3, "#A4C639"},    // Moss
+        {"#C8553D", "#F6DDD5", "crown", 1, "#FFF4E6"},   // Mushroom
+        {"#5DA9C9", "#DCEFF6", "leaf", 2, "#2E86AB"},    // Brook
+        {"#4B9CD3", "#D8EAF6", "bud", 3, "#E3F6FF"},     // Waterfall
+        {"#3F88A6", "#D3E7EF", "seed", 2, "#BDE4F4"},    // Lake
         {"#6D9F71", "#DCEBDD", "flower", 3, "#F5B041"},  // Valley
+        {"#9BC34A", "#E9F3D2", "flower", 2, "#FFFFFF"},  // Meadow
         {"#8FAF5A", "#E6EFD3", "peak", 1, "#6B8E23"},    // Hill
+        {"#A3A86B", "#EBEDD8", "peak", 1, "#7D8B4A"},    // Slope
+        {"#8D8579", "#E6E2DC", "peak", 2, "#5E5850"},    // Crag
+        {"#6B5E58", "#DED8D4", "seed", 3, "#C9A66B"},    // Cave
         {"#7A8FA6", "#DCE4EC", "peak", 2, "#F4F6F8"},    // Mountain
+        {"#8EC9E0", "#EAF6FA", "peak", 3, "#E8F8FF"},    // Glacier
         {"#5C7391", "#D5DEE9", "peak", 3, "#FFFFFF"},    // Summit
-        {"#3B4A8C", "#D2D8F0", "star", 1, "#FFD54F"},    // Star
+        {"#7B5B3A", "#EAD9C6", "leaf", 2, "#F2E8D5"},    // Eagle
         {"#8FA9C9", "#EEF3F9", "bud", 2, "#FFFFFF"},     // Cloud
+        {"#6A8CAF", "#DCE5EF", "seed", 3, "#A8D8FF"},    // Rain
+        {"#5A5F8C", "#DADCEB", "star", 1, "#FFE14D"},    // Lightning
         {"#7E8CE0", "#E4E7FA", "flower", 4, "#FF7EB0"},  // Rainbow
         {"#6FA8C7", "#DDEEF6", "leaf", 4, "#E8F4FA"},    // Wind
+        {"#A9C7E8", "#F0F6FC", "star", 2, "#FFFFFF"},    // Snowflake
+        {"#9AA9B8", "#EDF0F3", "bud", 2, "#F5F7FA"},     // Mist
         {"#4A90D9", "#D6E8F8", "bud", 3, "#FFFFFF"},     // Sky
+        {"#6C5B9E", "#E0DBEE", "seed", 1, "#FFB38A"},    // Twilight
         {"#E39A6B", "#FBE3D3", "flower", 2, "#FFD23F"},  // Dawn
         {"#F2A93B", "#FDEBCB", "star", 1, "#FFE066"},    // Sun
+        {"#E07A5F", "#F9DCD3", "star", 1, "#FFC15E"},    // Sunset
         {"#4C5A9E", "#D9DDF2", "seed", 1, "#F4F1DE"},    // Crescent
         {"#3F4D8F", "#D4D9F0", "crown", 1, "#F7F3E3"},   // Full Moon
         {"#2F3566", "#CDD0E6", "seed", 2, "#FFB347"},    // Eclipse
         {"#2E6B72", "#CFE7E9", "leaf", 3, "#6BF5C4"},    // Aurora
+        {"#3B4A8C", "#D2D8F0", "star", 1, "#FFD54F"},    // Star
         {"#2C3A78", "#CFD5EE", "star", 3, "#FFE9A8"},    // Constellation
         {"#26346E", "#CBD1EC", "star", 2, "#FFF4C2"},    // Pole Star
         {"#5B4A8C", "#DDD6EF", "peak", 1, "#FF9E57"},    // Meteor
         {"#4A3F86", "#D8D4EE", "leaf", 2, "#9AD8FF"},    // Comet
+        {"#7D6E63", "#E3DDD8", "seed", 3, "#B8A89A"},    // Asteroid
         {"#3D5A8A", "#D3DDEC", "crown", 2, "#A7C7F2"},   // Orbit
+        {"#5F7C99", "#DAE3EC", "crown", 1, "#D9E4EE"},   // Satellite
         {"#8A5A3C", "#EBD9CB", "seed", 3, "#E2B07A"},    // Planet
         {"#6E5A8C", "#E0D9EC", "crown", 3, "#F2D49B"},   // Rings
         {"#B4662E", "#F5DDC8", "star", 4, "#FFD54F"},    // Solar System
+        {"#C0392B", "#F3D3CF", "star", 2, "#FF8C42"},    // Red Giant
+        {"#9FA8C7", "#EEF0F7", "seed", 1, "#FFFFFF"},    // White Dwarf
         {"#7A3F8C", "#E8D6EF", "flower", 3, "#F5A3FF"},  // Nebula
+        {"#2F3C7E", "#CED3EC", "star", 4, "#FFE9A8"},    // Star Cluster
         {"#2B2F5E", "#CACCE4", "star", 4, "#E3E8FF"},    // Milky Way
         {"#3A2566", "#D2C9E6", "flower", 4, "#C6B3FF"},  // Galaxy
+        {"#4A2C7A", "#DAD0EA", "leaf", 4, "#7DF9FF"},    // Pulsar
         {"#8C2F4A", "#EFD0D9", "star", 3, "#FF6B5B"},    // Supernova
+        {"#3C3C6E", "#D3D3E6", "seed", 4, "#B8F2FF"},    // Neutron Star
+        {"#1B1B2F", "#C4C4D6", "crown", 3, "#FF9E57"},   // Black Hole
+        {"#5B2A86", "#DDD0EB", "star", 3, "#7DF9FF"},    // Quasar
+        {"#2A2357", "#CCC9E3", "flower", 4, "#E3C6FF"},  // Galaxy Cluster
+        {"#232B5E", "#C9CCE5", "bud", 4, "#C6B3FF"},     // Cosmos
+        {"#2C5D8A", "#D0DFEC", "leaf", 3, "#FFF4C2"},    // Light Year
+        {"#6E5A7E", "#E1DBE7", "seed", 4, "#E2B07A"},    // Cosmic Dust
+        {"#4B3F72", "#D9D5E8", "flower", 2, "#FFE9A8"},  // Stardust
+        {"#D1495B", "#F6D5DA", "star", 4, "#FFD23F"},    // Big Bang
+        {"#151A3D", "#C3C6DE", "bud", 1, "#9AD8FF"},     // Deep Space
         {"#1F2450", "#C6C9E0", "crown", 4, "#FFD54F"},   // Universe
+        {"#3B1F5E", "#D1C7E2", "crown", 4, "#F5A3FF"},   // Multiverse
+        {"#26304F", "#CACFE0", "peak", 4, "#E3E8FF"},    // Timelessness
+        {"#101436", "#C0C3DC", "flower", 1, "#FFFFFF"},  // Beyond
+        {"#2B2D6E", "#CDCFEA", "star", 2, "#FFFDE7"},    // Endless Light
         {"#14183A", "#C2C5DE", "star", 4, "#FFFFFF"},    // Infinity
     };
     return looks;
@@ -102,8 +145,8 @@ std::string Timeline(const char* bone, const std::vector<Key>& keys, bool last) 
 }
 
 std::string Animation(int id, bool start, bool last) {
-    // Later categories move a little livelier; every id gets its own tempo.
-    const double energy = 1.0 + 0.04 * (id - 1);
+    // Later categories move a little livelier, up to category 40; every id gets its own tempo.
+    const double energy = 1.0 + 0.04 * (std::min(id, 40) - 1);
     std::string out = "    {\"name\": \"Character_" + std::to_string(id) +
                       (start ? "_Start" : "_Idle") + "\", \"look\": " + std::to_string(id) +
                       ", \"loop\": " + (start ? "false" : "true") + ", ";
@@ -167,32 +210,37 @@ std::string Animation(int id, bool start, bool last) {
 
 }  // namespace
 
-std::string MakeCharacters(const std::vector<CategorySpec>& categories) {
+Files MakeCharacters(const std::vector<CategorySpec>& categories) {
     const auto& looks = Looks();
-    std::string out =
-        "{\n  \"format\": \"tilecross-skeleton-1\",\n"
-        "  \"bones\": [\n"
-        "    {\"name\": \"root\", \"parent\": \"\", \"x\": 0, \"y\": 0},\n"
-        "    {\"name\": \"body\", \"parent\": \"root\", \"x\": 0, \"y\": 60},\n"
-        "    {\"name\": \"head\", \"parent\": \"body\", \"x\": 0, \"y\": 70},\n"
-        "    {\"name\": \"crest\", \"parent\": \"head\", \"x\": 0, \"y\": 62},\n"
-        "    {\"name\": \"armL\", \"parent\": \"body\", \"x\": -52, \"y\": 10},\n"
-        "    {\"name\": \"armR\", \"parent\": \"body\", \"x\": 52, \"y\": 10}\n"
-        "  ],\n  \"looks\": [\n";
+    Files files;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const Look& l = i < looks.size() ? looks[i] : looks[looks.size() - 4 + i % 4];
-        out += "    {\"id\": " + std::to_string(categories[i].id) + ", \"name\": \"" +
-               categories[i].nameEn + "\", \"body\": \"" + l.body + "\", \"belly\": \"" + l.belly +
+        const int id = categories[i].id;
+        std::string out =
+            "{\n  \"format\": \"tilecross-skeleton-1\",\n"
+            "  \"bones\": [\n"
+            "    {\"name\": \"root\", \"parent\": \"\", \"x\": 0, \"y\": 0},\n"
+            "    {\"name\": \"body\", \"parent\": \"root\", \"x\": 0, \"y\": 60},\n"
+            "    {\"name\": \"head\", \"parent\": \"body\", \"x\": 0, \"y\": 70},\n"
+            "    {\"name\": \"crest\", \"parent\": \"head\", \"x\": 0, \"y\": 62},\n"
+            "    {\"name\": \"armL\", \"parent\": \"body\", \"x\": -52, \"y\": 10},\n"
+            "    {\"name\": \"armR\", \"parent\": \"body\", \"x\": 52, \"y\": 10}\n"
+            "  ],\n  \"looks\": [\n";
+        out += "    {\"id\": " + std::to_string(id) + ", \"name\": \"" + categories[i].nameEn +
+               "\", \"body\": \"" + l.body + "\", \"belly\": \"" + l.belly +
                "\", \"crest\": {\"shape\": \"" + l.crestShape +
                "\", \"count\": " + std::to_string(l.crestCount) + ", \"color\": \"" + l.crestColor +
-               "\"}}" + (i + 1 < categories.size() ? ",\n" : "\n");
+               "\"}}\n";
+        out += "  ],\n  \"animations\": [\n";
+        out += Animation(id, true, false);
+        out += Animation(id, false, true);
+        files[CharactersFile(id)] = out + "  ]\n}\n";
     }
-    out += "  ],\n  \"animations\": [\n";
-    for (std::size_t i = 0; i < categories.size(); ++i) {
-        out += Animation(categories[i].id, true, false);
-        out += Animation(categories[i].id, false, i + 1 == categories.size());
-    }
-    return out + "  ]\n}\n";
+    return files;
+}
+
+std::string CharactersFile(int categoryId) {
+    return "config/characters/" + std::to_string(categoryId) + ".json";
 }
 
 }  // namespace levelgen

@@ -11,6 +11,7 @@
 #include "BlockedWords.h"
 #include "Categories.h"
 #include "ContentInputs.h"
+#include "Generator.h"
 #include "Tutorial.h"
 #include "data/Utilities.h"
 
@@ -351,7 +352,6 @@ void CheckSeason(const std::string& path, const std::string& text, const std::st
         ++report.weeks;
         weekLines.push_back(line);
     }
-    const int weeks = week;
     week = 0;
     for (const std::string& line : weekLines) {
         const std::string where = path + ": week " + std::to_string(++week);
@@ -381,10 +381,8 @@ void CheckSeason(const std::string& path, const std::string& text, const std::st
             MeasureExtraWords(level.board, level.words, common, Accepted(options, lang), figures);
             const auto& curve = figures.curve;
             if (!curve.empty()) {
-                const auto& around = curve[std::min(
-                    curve.size() - 1,
-                    static_cast<std::size_t>((week - 1) * static_cast<long>(curve.size()) /
-                                             std::max(1, weeks)))];
+                const auto& around = curve[static_cast<std::size_t>(
+                    SeasonCategory(week - 1, static_cast<int>(curve.size())))];
                 if (d <= around.mean) {
                     (options.curve ? report.errors : report.warnings)
                         .push_back(where + ": difficulty " + Score(d) + ", no harder than the " +
@@ -584,17 +582,21 @@ Report Validate(const ValidateOptions& options) {
             }
         }
     }
-    // The mascot has both animations of every category id.
-    const auto characters = options.load("config/characters.json");
-    if (!characters) {
-        report.errors.push_back("config/characters.json: missing");
-    } else {
-        for (int id : allIds) {
-            for (const char* kind : {"_Start", "_Idle"}) {
-                const std::string name = "Character_" + std::to_string(id) + kind;
-                if (characters->find("\"name\": \"" + name + "\"") == std::string::npos) {
-                    report.errors.push_back("config/characters.json: no animation " + name);
-                }
+    // Every category id has its mascot file, with its look and both animations.
+    for (int id : allIds) {
+        const std::string file = CharactersFile(id);
+        const auto characters = options.load(file);
+        if (!characters) {
+            report.errors.push_back(file + ": missing");
+            continue;
+        }
+        if (characters->find("\"id\": " + std::to_string(id) + ",") == std::string::npos) {
+            report.errors.push_back(file + ": no look of category " + std::to_string(id));
+        }
+        for (const char* kind : {"_Start", "_Idle"}) {
+            const std::string name = "Character_" + std::to_string(id) + kind;
+            if (characters->find("\"name\": \"" + name + "\"") == std::string::npos) {
+                report.errors.push_back(file + ": no animation " + name);
             }
         }
     }

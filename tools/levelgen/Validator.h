@@ -16,7 +16,7 @@
 namespace levelgen {
 
 struct ValidateOptions {
-    TextLoader load;  // the assets: "Levels/tr/1/0" and also "config/characters.json"
+    TextLoader load;  // the assets: "Levels/tr/1/0" and also "config/characters/1.json"
     // By language, upper case: words never asked nor used in a description, and the rude
     // ones among them, which no board may let a player trace (three letters or more).
     std::map<std::string, std::set<std::u16string>> blocked;

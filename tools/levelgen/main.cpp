@@ -85,8 +85,19 @@ void PrintFigures(const Report& report, std::ostream& out) {
         return f.weekly.empty() ? std::string("-")
                                 : Fixed(f.weekly.front()) + " - " + Fixed(f.weekly.back());
     });
+    row("least margin of a week over its category's mean", [](const Figures& f) {
+        double least = 0;
+        const int weeks = static_cast<int>(f.weekly.size());
+        for (int w = 0; w < weeks && !f.curve.empty(); ++w) {
+            const CategoryCurve& around = f.curve[static_cast<std::size_t>(
+                SeasonCategory(w, static_cast<int>(f.curve.size())))];
+            const double margin = f.weekly[static_cast<std::size_t>(w)] - around.mean;
+            least = w == 0 ? margin : std::min(least, margin);
+        }
+        return weeks > 0 && !f.curve.empty() ? Fixed(least) : std::string("-");
+    });
     out << "\nDifficulty per category (asked + 2 x answers + 2 x rarity + turns / 2 + shared "
-           "tiles; tutorial levels left out):\n\n"
+           "tiles / 2; tutorial levels left out):\n\n"
            "| category | side | answers | tr first - last | tr mean | en first - last | en mean | "
            "tr asked / rarity / turns | en asked / rarity / turns |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
@@ -154,14 +165,12 @@ int Generate(const fs::path& root, std::uint64_t seed, bool check,
     }
     v.load = [&](const std::string& path) {
         const bool made = path.rfind("Levels/", 0) == 0 || path.rfind("weekly/", 0) == 0 ||
-                          path == "config/characters.json";
+                          path.rfind("config/characters/", 0) == 0;
         return made ? generated(path) : disk(path);
     };
     LoadBlocklists(root / "tools/wordlists/data", root / "assets", v);
     v.minCategories =
         static_cast<int>(LoadCategories(root / "tools/levelgen/categories.tsv").size());
-    // The category table does not hold the curve between categories yet: told, not failed.
-    v.curve = false;
     if (PrintReport(Validate(v), std::cerr) != 0) {
         std::cerr << "the generated content does not pass the validator\n";
         return 1;
@@ -279,15 +288,11 @@ int main(int argc, char** argv) {
     fs::path assets;
     fs::path blocklists = fs::path(LEVELGEN_SOURCE_ROOT) / "tools/wordlists/data";
     int minCategories = 16, minLevels = 25;
-    bool strictCurve = false;
     auto* val = app.add_subcommand("validate", "check the levels of both languages");
     val->add_option("assets", assets, "the assets folder")->required();
     val->add_option("--blocklists", blocklists, "folder of blocklist_*.txt and rude_*.txt");
     val->add_option("--min-categories", minCategories, "categories each language must have");
     val->add_option("--min-levels", minLevels, "levels each category must have");
-    val->add_flag("--strict-curve", strictCurve,
-                  "fail (not only warn) when a category is no harder than the one before, more "
-                  "than eight in a row share a shape, or a week is no harder than its category");
 
     std::string lang;
     int category = 1, level = 0;
@@ -314,7 +319,6 @@ int main(int argc, char** argv) {
             LoadBlocklists(blocklists, assets, v);
             v.minCategories = minCategories;
             v.minLevels = minLevels;
-            v.curve = strictCurve;
             return PrintReport(Validate(v), std::cout, true);
         }
         if (*show) {

@@ -227,8 +227,9 @@ function startsBlocked(word, blocked) {
 }
 
 // A stem missing from the frequency list joins the word list (band 4) when hunspell attests
-// at least this many of its forms.
-const WIDE_BAND_FORMS = 60;
+// at least this many of its forms: 29 keeps the ordinary words of everyday life (ampul,
+// ağıl, aroma); stems with fewer forms are more often rare, learned or regional.
+const WIDE_BAND_FORMS = 29;
 
 const SOFTER = { p: 'b', ç: 'c', t: 'd', k: 'ğ' };
 

@@ -5,7 +5,6 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/MascotRig.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -41,8 +40,7 @@ UIScreenCategories& BuildCategoriesScreen(Engine& engine, Transform& parent) {
 
     screen.categoriesListContainer = list.rectTransform();
     screen.scrollRect = view.rectTransform();
-    screen.categoryListItemPrefab =
-        BuildCategoryListItemPrefab(ui::MascotRig::Create(ShippedCategoryCount()));
+    screen.categoryListItemPrefab = BuildCategoryListItemPrefab();
     return screen;
 }
 

@@ -24,9 +24,9 @@ constexpr Color Divider = Color::Hex(0xeadcc6);
 
 }  // namespace
 
-Prefab BuildCategoryListItemPrefab(std::shared_ptr<const ui::SkeletonData> mascot) {
+Prefab BuildCategoryListItemPrefab() {
     return Prefab{
-        "CategoryEntry", true, true, [mascot](SceneObject& root) {
+        "CategoryEntry", true, true, [](SceneObject& root) {
             Engine& engine = root.engine();
             RectTransform& rect = *root.rectTransform();
             rect.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -55,7 +55,6 @@ Prefab BuildCategoryListItemPrefab(std::shared_ptr<const ui::SkeletonData> masco
                 TopNode(engine, "Character", frame.transform(), {75, 100}, {300, 420});
             figure.transform().SetLocalScale({0.4f, 0.4f, 1});
             auto& skeleton = figure.AddComponent<ui::Skeleton>();
-            skeleton.SetSkeletonData(mascot);
             SceneObject& gift =
                 TopNode(engine, "Gift", plate.transform(), {85, 82}, {124, 124}, false, false);
             AddImage(gift, "gift");

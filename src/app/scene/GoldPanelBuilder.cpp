@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 
 namespace scene {
@@ -37,7 +38,8 @@ GoldPanel& BuildGoldPanel(Engine& engine, Transform& parent, LetterBoard& letter
         if (s == nullptr) {
             return;
         }
-        const int id = categoryId ? std::clamp(categoryId(), 1, 64) : 1;
+        const int id = categoryId ? std::max(categoryId(), 1) : 1;
+        s->SetSkeletonData(ui::MascotRig::ForCategory(id));
         s->SetAnimation(0, "Character_" + std::to_string(id) + "_Idle", true);
     };
     const Ref<GoldPanel> panelRef(goldPanel);

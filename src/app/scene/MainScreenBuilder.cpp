@@ -7,7 +7,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/MascotRig.h"
 #include "platform/ui/Skeleton.h"
 #include "platform/ui/Text.h"
 #include "screens/Character.h"
@@ -66,8 +65,7 @@ MainScreenParts BuildMainScreen(Engine& engine, Transform& parent) {
     // Below the play button with room for the crest of its tallest look.
     SceneObject& figure = Node(engine, "Mascot", t, {540, 1610}, {280, 370});
     auto& skeleton = figure.AddComponent<ui::Skeleton>();
-    skeleton.SetSkeletonData(ui::MascotRig::Create(ShippedCategoryCount()));
-    // Drawn only once Set has chosen the category's figure.
+    // Drawn only once Set has chosen the category's figure (and read its mascot file).
     skeleton.SetEnabled(false);
     auto& character = figure.AddComponent<Character>();
     character.skeleton = &skeleton;

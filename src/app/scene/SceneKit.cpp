@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <type_traits>
 
 #include "localization/LanguageController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RectTransform.h"
-#include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/ConfigFile.h"
 #include "platform/system/Log.h"
@@ -200,28 +198,6 @@ void ReadValue(const ConfigFile& config, const std::string& key, int& field, boo
 
 void ReadValue(const ConfigFile& config, const std::string& key, float& field, bool aboveZero) {
     ReadField(config, key, field, aboveZero);
-}
-
-int ShippedCategoryCount() {
-    // Asked by every mascot the scene builds; the answer changes only with the assets folder.
-    static std::filesystem::path countedRoot;
-    static int counted = 0;
-    if (counted > 0 && countedRoot == Resources::Root()) {
-        return counted;
-    }
-    int count = 0;
-    for (int id = 1; id <= 64; ++id) {
-        std::string tail = "/";
-        tail += std::to_string(id);
-        tail += "/0";
-        if (!Resources::LoadText("Levels/tr" + tail) && !Resources::LoadText("Levels/en" + tail)) {
-            break;
-        }
-        count = id;
-    }
-    countedRoot = Resources::Root();
-    counted = std::max(count, 1);
-    return counted;
 }
 
 }  // namespace scene

@@ -169,10 +169,6 @@ ui::Button& AddActionButton(Engine& engine, SceneObject& root, P& popup, const s
     return button;
 }
 
-// The most categories any language ships (looked for up to 64): the mascot needs a look for
-// each of them.
-int ShippedCategoryCount();
-
 // Sets `field` from each layer of `config` that holds a usable `key`: a finite JSON number
 // that fits the field (a whole one for an integer), 0 or more (above 0 when `aboveZero`).
 // Anything else is refused with a warning and leaves the field as it was.

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <future>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/Resources.h"
-#include "platform/system/Background.h"
 #include "platform/system/Log.h"
 #include "platform/text/JsonNode.h"
 
@@ -286,29 +284,7 @@ void Wear(SkeletonData::Animation& animation, const Figure& f, const Look& look,
     }
 }
 
-// "17-64" or "3, 9-10".
-std::string Ranges(const std::vector<int>& ids) {
-    std::string text;
-    for (std::size_t i = 0; i < ids.size();) {
-        std::size_t j = i;
-        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) {
-            ++j;
-        }
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += std::to_string(ids[i]);
-        if (j > i) {
-            text += '-';
-            text += std::to_string(ids[j]);
-        }
-        i = j + 1;
-    }
-    return text;
-}
-
-std::shared_ptr<const SkeletonData> Parse(const std::string& text, const std::string& where,
-                                          int maxCategoryId) {
+std::shared_ptr<const SkeletonData> Parse(const std::string& text, int categoryId) {
     const JsonNode root = JsonNode::Parse(text);
     if (!root.IsObject()) {
         throw std::runtime_error("the file is not a JSON object");
@@ -352,23 +328,8 @@ std::shared_ptr<const SkeletonData> Parse(const std::string& text, const std::st
         }
     }
 
-    // Categories the file does not know yet still get a mascot: the last look's.
-    const Look& last = looks.back();
-    std::vector<int> missing;
-    for (int id = 1; id <= maxCategoryId; ++id) {
-        if (byId.count(id) != 0) {
-            continue;
-        }
-        missing.push_back(id);
-        for (const char* kind : {"_Start", "_Idle"}) {
-            SkeletonData::Animation copy = *f.data->FindAnimation(AnimationName(last.id, kind));
-            copy.name = AnimationName(id, kind);
-            f.data->animations.push_back(std::move(copy));
-        }
-    }
-    if (!missing.empty()) {
-        Log::Warning(where + ": category ids " + Ranges(missing) +
-                     " have no look; they wear the look of id " + std::to_string(last.id));
+    if (byId.count(categoryId) == 0) {
+        throw std::runtime_error("it has no look of category " + std::to_string(categoryId));
     }
     return f.data;
 }
@@ -383,75 +344,53 @@ Color MascotRig::BodyColor(int categoryId) {
 
 namespace {
 
-// The scene builds several mascots from the same file, and every popup that shows one
-// builds it again: the file is parsed once per content and reused, as the data is never
-// changed once made.
+// The scene builds several mascots of the same category, and every popup that shows one
+// builds it again: each category's file is parsed once per content and reused, as the data
+// is never changed once made.
 struct ParsedMascot {
-    std::string text;
-    int maxCategoryId = 0;
+    std::optional<std::string> text;  // nullopt: the file is missing
     std::shared_ptr<const SkeletonData> data;
-    // Being made on another thread (Prefetch), for `text` and `maxCategoryId`.
-    std::future<std::shared_ptr<const SkeletonData>> pending;
 };
 
-ParsedMascot& LastMascot() {
-    static ParsedMascot last;
-    return last;
+std::map<int, ParsedMascot>& ParsedMascots() {
+    static std::map<int, ParsedMascot> parsed;
+    return parsed;
 }
 
 }  // namespace
 
-void MascotRig::Prefetch(int maxCategoryId) {
-    ParsedMascot& last = LastMascot();
-    std::optional<std::string> text = Resources::LoadText(FileResource);
-    if (!text || last.pending.valid()) {
-        return;  // Create says what is missing
-    }
-    last.text = std::move(*text);
-    last.maxCategoryId = maxCategoryId;
-    last.data = nullptr;
-    // The thread reads only its own copy of the text; Log is safe from any thread.
-    last.pending = std::async(BackgroundLaunch, [text = last.text, maxCategoryId] {
-        return FromText(text, std::string(FileResource) + ".json", maxCategoryId);
-    });
+std::string MascotRig::FileResource(int categoryId) {
+    return std::string(FileFolder) + "/" + std::to_string(categoryId);
 }
 
-std::shared_ptr<const SkeletonData> MascotRig::Create(int maxCategoryId) {
-    ParsedMascot& last = LastMascot();
-    if (last.pending.valid()) {
-        last.data = last.pending.get();
-    }
-    std::optional<std::string> text = Resources::LoadText(FileResource);
-    if (text && last.data != nullptr && last.maxCategoryId == maxCategoryId && last.text == *text) {
+std::shared_ptr<const SkeletonData> MascotRig::ForCategory(int categoryId) {
+    std::optional<std::string> text = Resources::LoadText(FileResource(categoryId));
+    ParsedMascot& last = ParsedMascots()[categoryId];
+    // The same file, or the same missing one, says what it says once.
+    if (last.data != nullptr && last.text == text) {
         return last.data;
     }
-    std::shared_ptr<const SkeletonData> data =
-        FromText(text, std::string(FileResource) + ".json", maxCategoryId);
-    if (text) {
-        last.text = std::move(*text);
-        last.maxCategoryId = maxCategoryId;
-        last.data = data;
-    }
-    return data;
+    last.data = FromText(text, FileResource(categoryId) + ".json", categoryId);
+    last.text = std::move(text);
+    return last.data;
 }
 
 std::shared_ptr<const SkeletonData> MascotRig::FromText(const std::optional<std::string>& text,
-                                                        const std::string& where,
-                                                        int maxCategoryId) {
+                                                        const std::string& where, int categoryId) {
     if (!text) {
         Log::Error(where + " is missing; the mascot wears its built-in look");
-        return BuiltIn(maxCategoryId);
+        return BuiltIn(categoryId);
     }
     try {
-        return Parse(*text, where, maxCategoryId);
+        return Parse(*text, categoryId);
     } catch (const std::exception& e) {
         Log::Error(where + " cannot be used (" + e.what() +
                    "); the mascot wears its built-in look");
     }
-    return BuiltIn(maxCategoryId);
+    return BuiltIn(categoryId);
 }
 
-std::shared_ptr<const SkeletonData> MascotRig::BuiltIn(int maxCategoryId) {
+std::shared_ptr<const SkeletonData> MascotRig::BuiltIn(int categoryId) {
     Figure f = MakeFigure();
     const int leaf = f.Add({"leaf",
                             f.crest,
@@ -462,47 +401,46 @@ std::shared_ptr<const SkeletonData> MascotRig::BuiltIn(int maxCategoryId) {
                             {84, 96},
                             {0.2f, 0.0f},
                             Color::White()});
-    for (int id = 1; id <= maxCategoryId; ++id) {
-        const Color c = BodyColor(id);
-        std::vector<std::pair<int, Color>> colors;
-        for (int bone : f.Skin()) {
-            colors.emplace_back(bone, c);
-        }
-        SkeletonData::Animation start;
-        start.name = AnimationName(id, "_Start");
-        start.duration = 1.0f;
-        start.colors = colors;
-        start.timelines = {
-            {f.root,
-             Channel::Y,
-             {Key{0, 260}, Key{0.35f, 0}, Key{0.5f, 0}, Key{0.7f, 30}, Key{0.85f, 0}}},
-            {f.root,
-             Channel::ScaleX,
-             {Key{0, 0.2f}, Key{0.35f, 1.18f}, Key{0.5f, 0.92f}, Key{0.85f, 1.02f}, Key{1.0f, 1}}},
-            {f.root,
-             Channel::ScaleY,
-             {Key{0, 0.2f}, Key{0.35f, 0.84f}, Key{0.5f, 1.08f}, Key{0.85f, 0.98f}, Key{1.0f, 1}}},
-            {f.armL, Channel::Rotation, {Key{0, 0}, Key{0.5f, -70}, Key{0.75f, -20}, Key{1.0f, 0}}},
-            {f.armR, Channel::Rotation, {Key{0, 0}, Key{0.5f, 70}, Key{0.75f, 20}, Key{1.0f, 0}}},
-        };
-        SkeletonData::Animation idle;
-        idle.name = AnimationName(id, "_Idle");
-        idle.duration = 2.4f;
-        idle.colors = colors;
-        const std::vector<Key> blink = {Key{0, 1}, Key{1.85f, 1}, Key{1.95f, 0.1f}, Key{2.05f, 1},
-                                        Key{2.4f, 1}};
-        idle.timelines = {
-            {f.bodyArt, Channel::ScaleY, {Key{0, 1}, Key{1.2f, 1.035f}, Key{2.4f, 1}}},
-            {f.bodyArt, Channel::ScaleX, {Key{0, 1}, Key{1.2f, 0.985f}, Key{2.4f, 1}}},
-            {f.eyeL, Channel::ScaleY, blink},
-            {f.eyeR, Channel::ScaleY, blink},
-            {f.armL, Channel::Rotation, {Key{0, 0}, Key{1.2f, -10}, Key{2.4f, 0}}},
-            {f.armR, Channel::Rotation, {Key{0, 0}, Key{1.2f, 10}, Key{2.4f, 0}}},
-            {leaf, Channel::Rotation, {Key{0, -6}, Key{1.2f, 6}, Key{2.4f, -6}}},
-        };
-        f.data->animations.push_back(std::move(start));
-        f.data->animations.push_back(std::move(idle));
+    const int id = categoryId;
+    const Color c = BodyColor(id);
+    std::vector<std::pair<int, Color>> colors;
+    for (int bone : f.Skin()) {
+        colors.emplace_back(bone, c);
     }
+    SkeletonData::Animation start;
+    start.name = AnimationName(id, "_Start");
+    start.duration = 1.0f;
+    start.colors = colors;
+    start.timelines = {
+        {f.root,
+         Channel::Y,
+         {Key{0, 260}, Key{0.35f, 0}, Key{0.5f, 0}, Key{0.7f, 30}, Key{0.85f, 0}}},
+        {f.root,
+         Channel::ScaleX,
+         {Key{0, 0.2f}, Key{0.35f, 1.18f}, Key{0.5f, 0.92f}, Key{0.85f, 1.02f}, Key{1.0f, 1}}},
+        {f.root,
+         Channel::ScaleY,
+         {Key{0, 0.2f}, Key{0.35f, 0.84f}, Key{0.5f, 1.08f}, Key{0.85f, 0.98f}, Key{1.0f, 1}}},
+        {f.armL, Channel::Rotation, {Key{0, 0}, Key{0.5f, -70}, Key{0.75f, -20}, Key{1.0f, 0}}},
+        {f.armR, Channel::Rotation, {Key{0, 0}, Key{0.5f, 70}, Key{0.75f, 20}, Key{1.0f, 0}}},
+    };
+    SkeletonData::Animation idle;
+    idle.name = AnimationName(id, "_Idle");
+    idle.duration = 2.4f;
+    idle.colors = colors;
+    const std::vector<Key> blink = {Key{0, 1}, Key{1.85f, 1}, Key{1.95f, 0.1f}, Key{2.05f, 1},
+                                    Key{2.4f, 1}};
+    idle.timelines = {
+        {f.bodyArt, Channel::ScaleY, {Key{0, 1}, Key{1.2f, 1.035f}, Key{2.4f, 1}}},
+        {f.bodyArt, Channel::ScaleX, {Key{0, 1}, Key{1.2f, 0.985f}, Key{2.4f, 1}}},
+        {f.eyeL, Channel::ScaleY, blink},
+        {f.eyeR, Channel::ScaleY, blink},
+        {f.armL, Channel::Rotation, {Key{0, 0}, Key{1.2f, -10}, Key{2.4f, 0}}},
+        {f.armR, Channel::Rotation, {Key{0, 0}, Key{1.2f, 10}, Key{2.4f, 0}}},
+        {leaf, Channel::Rotation, {Key{0, -6}, Key{1.2f, 6}, Key{2.4f, -6}}},
+    };
+    f.data->animations.push_back(std::move(start));
+    f.data->animations.push_back(std::move(idle));
     return f.data;
 }
 

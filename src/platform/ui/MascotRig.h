@@ -10,33 +10,32 @@
 namespace ui {
 
 // The mascot's skeleton, drawn from the mascot_* pictures of assets/art/: a round creature
-// with arms, feet, a face and a crest on top. For every category id 1 … maxCategoryId it has
-// "Character_<id>_Start" (the entrance) and "Character_<id>_Idle" (the loop that follows).
+// with arms, feet, a face and a crest on top. The mascot of category id N has
+// "Character_N_Start" (the entrance) and "Character_N_Idle" (the loop that follows).
 //
-// What each category's mascot looks like and how it moves comes from the shipped mascot
-// file, config/characters.json (written by tools/levelgen, its format is in
-// tools/README.md): body and belly colours, a crest of a shape, count and colour, and the
-// keys of both animations. The pictures and where they sit on the figure are the art's.
+// What each category's mascot looks like and how it moves comes from its own shipped file,
+// config/characters/N.json (written by tools/levelgen, its format is in tools/README.md):
+// body and belly colours, a crest of a shape, count and colour, and the keys of both
+// animations. Only the files of the categories shown are read. The pictures and where they
+// sit on the figure are the art's.
 class MascotRig {
 public:
-    // The resource of the mascot file.
-    static constexpr const char* FileResource = "config/characters";
+    // The folder of the mascot files.
+    static constexpr const char* FileFolder = "config/characters";
+    // The resource of the mascot file of a category ("config/characters/3").
+    static std::string FileResource(int categoryId);
 
-    // The mascot of the shipped file. A category id past the file's looks wears the last
-    // look, with one warning line; a missing or broken file gives one error line and the
-    // built-in mascot.
-    static std::shared_ptr<const SkeletonData> Create(int maxCategoryId = 64);
-    // Starts making the mascot of the shipped file on another thread, so that the first
-    // Create(maxCategoryId) finds it made, or waits only for the rest.
-    static void Prefetch(int maxCategoryId);
+    // The mascot of a category, from its shipped file, parsed once and shared; a missing or
+    // broken file gives one error line (once, until the file changes) and the built-in
+    // mascot.
+    static std::shared_ptr<const SkeletonData> ForCategory(int categoryId);
     // The same from the text of a mascot file (nullopt: there is none); `where` names it in
     // log lines.
     static std::shared_ptr<const SkeletonData> FromText(const std::optional<std::string>& text,
-                                                        const std::string& where,
-                                                        int maxCategoryId);
+                                                        const std::string& where, int categoryId);
     // The built-in mascot, for want of a usable file: a leaf on top and a body colour per
     // category from a small palette.
-    static std::shared_ptr<const SkeletonData> BuiltIn(int maxCategoryId);
+    static std::shared_ptr<const SkeletonData> BuiltIn(int categoryId);
     // The built-in mascot's body colour of a category.
     static Color BodyColor(int categoryId);
 };
