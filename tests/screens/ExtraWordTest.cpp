@@ -175,8 +175,9 @@ std::string ShippedWordList(const std::string& lang) {
 }  // namespace
 
 // The shipped word lists count the words every player knows: short function words, plurals
-// and other inflected forms, besides the lemmas. Each case is a 4 x 4 level of its own whose
-// answers are neither of the words traced.
+// and other inflected forms, besides the lemmas, and the everyday words of a full-size
+// dictionary (YEAH, OATS). Each case is a 4 x 4 level of its own whose answers are none of
+// the words traced.
 TEST(ExtraWordTest, TheShippedListsCountFunctionWordsAndInflectedForms) {
     const struct {
         std::string lang;
@@ -186,7 +187,11 @@ TEST(ExtraWordTest, TheShippedListsCountFunctionWordsAndInflectedForms) {
         // T H E Y / R A N D / S T O P / E L M K, answers HAND and DOT.
         {"en",
          "Words T,H,E,Y,R,A,N,D,S,T,O,P,E,L,M,K HAND,DOT 4 0;1;2,3;2;1",
-         {{"THE", "0 1 2"}, {"AND", "5 6 7"}, {"RATS", "4 5 9 8"}}},
+         {{"THE", "0 1 2"},
+          {"AND", "5 6 7"},
+          {"RATS", "4 5 9 8"},
+          {"YEAH", "3 2 5 1"},
+          {"OATS", "10 5 9 8"}}},
         // E V L E / D E K R / A L İ T / S O N U, answers SON and ONU; EVLER (plural of EV,
         // house) and EVDE (at home).
         {"tr",
