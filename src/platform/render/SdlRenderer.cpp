@@ -449,6 +449,18 @@ SDL_Texture* SdlRenderer::VariantTexture(CachedTexture& entry, const Bitmap& bit
     } else if (entry.variants.size() >= MostVariants || variantBytes_ + bytes > MostVariantBytes) {
         once = true;
     }
+    if (once) {
+        // Made for one draw where the picture has no texture of its own; a picture that
+        // keeps changing how it is drawn (a zoom, a fade of its colour) is drawn from its own
+        // texture from its second such draw on, which is faster than a copy each frame.
+        if (entry.texture != nullptr ||
+            (entry.drawnOnce && frame_ - entry.onceFrame <= FramesToSeeAgain)) {
+            once = false;
+            return nullptr;
+        }
+        entry.drawnOnce = true;
+        entry.onceFrame = frame_;
+    }
     SDL_Surface* sized = SurfacePixels::Variant(bitmap, wanted.source, wanted.width, wanted.height,
                                                 wanted.tint, textureFormat_);
     SDL_Texture* texture = nullptr;

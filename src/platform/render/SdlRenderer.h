@@ -105,7 +105,8 @@ private:
     };
     // The bitmap's variant as a texture of its own, kept once it is drawn a second time;
     // before that, and past the variants' budget, made for one draw (`once`: the caller
-    // destroys it once drawn). Null when SDL cannot make it.
+    // destroys it once drawn) while the bitmap has no texture of its own. Null when SDL
+    // cannot make it, or when the caller is to stretch and tint the bitmap's own texture.
     SDL_Texture* VariantTexture(CachedTexture& entry, const Bitmap& bitmap, const Variant& wanted,
                                 bool& once);
     // Counts a frame shown, and now and then frees the textures no longer drawn.
@@ -120,6 +121,9 @@ private:
         std::size_t textureBytes = 0;
         std::uint64_t lastFrame = 0;
         std::uint64_t textureFrame = 0;
+        // The frame of the last variant made for one draw only.
+        bool drawnOnce = false;
+        std::uint64_t onceFrame = 0;
         // Every pixel opaque: drawn without a fade, it replaces what is under it.
         bool opaque = false;
         // Blocks of texels drawn from the texture, and their colour where every texel of the
