@@ -335,6 +335,97 @@ TEST(Redraw, APictureDrawnAgainFromItsOwnCopyLooksAsWhenFirstDrawn) {
     EXPECT_NEAR(filled.b, 0.4f * tint.b, 1.5f / 255);
 }
 
+TEST(Redraw, APictureWhoseTexturesWereGivenBackDrawsAsBeforeWhenNeededAgain) {
+    // The software target makes a picture's own texture only where it is drawn as it is (or
+    // as triangles), keeps a stretched copy only when it is drawn again, and gives either
+    // back once it has not been drawn for 300 frames. Whatever was given back is made again
+    // when a later frame needs it, and draws what a first drawing does.
+    auto bitmap = std::make_shared<render::Bitmap>(50, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            bitmap->SetPixel(x, y, Color{x / 49.0f, y / 39.0f, 0.5f, (x + y) % 5 == 0 ? 0.6f : 1});
+        }
+    }
+    const std::shared_ptr<const render::Bitmap> picture = bitmap;
+    enum Way { AsItIs, Stretched, Turned, AsTriangles };
+    const Color white = Color::White();
+    const Color tint{0.9f, 0.5f, 0.7f, 1.0f};
+    const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    const int triangleIndices[3] = {0, 1, 2};
+    const auto draw = [&](render::SdlRenderer& target, Way way) {
+        target.Begin(Color::White());
+        if (way == AsItIs) {
+            const render::Vertex v[4] = {{30, 60, 0, 1, white},
+                                         {30, 20, 0, 0, white},
+                                         {80, 20, 1, 0, white},
+                                         {80, 60, 1, 1, white}};
+            target.DrawTriangles(picture, v, quadIndices);
+        } else if (way == Stretched) {
+            const render::Vertex v[4] = {{20, 110, 0, 1, tint},
+                                         {20, 20, 0, 0, tint},
+                                         {140, 20, 1, 0, tint},
+                                         {140, 110, 1, 1, tint}};
+            target.DrawTriangles(picture, v, quadIndices);
+        } else if (way == Turned) {
+            const render::Vertex v[4] = {{30, 60, 0, 1, white},
+                                         {60, 20, 0, 0, white},
+                                         {100, 50, 1, 0, white},
+                                         {70, 90, 1, 1, white}};
+            target.DrawTriangles(picture, v, quadIndices);
+        } else {
+            const render::Vertex v[3] = {
+                {20, 150, 0, 1, white}, {60, 30, 0.5f, 0, white}, {150, 170, 1, 1, white}};
+            target.DrawTriangles(picture, v, triangleIndices);
+        }
+        target.Present();
+        return target.ReadPixels();
+    };
+    constexpr std::size_t Own = 50 * 40 * 4;
+    constexpr std::size_t Copy = 120 * 90 * 4;
+    struct Step {
+        Way way;
+        int frames;
+        std::size_t bytesAfter;  // held in textures after the step
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"stretched only: no texture of its own, one copy kept once drawn again",
+         {{Stretched, 1, 0}, {Stretched, 2, Copy}}},
+        {"as it is after its stretched copy was kept",
+         {{Stretched, 3, Copy}, {AsItIs, 1, Copy + Own}}},
+        {"as it is again after its own texture was given back",
+         {{AsItIs, 1, Own}, {Stretched, 400, Copy}, {AsItIs, 1, Copy + Own}}},
+        {"stretched again after its copy was given back",
+         {{Stretched, 3, Copy},
+          {AsItIs, 400, Own},
+          {Stretched, 1, Own},
+          {Stretched, 1, Own + Copy}}},
+        {"turned, then as triangles", {{Turned, 2, 0}, {AsTriangles, 1, Own}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<render::SdlRenderer> target = render::SdlRenderer::Offscreen(200, 200);
+        render::Bitmap last;
+        for (const Step& step : c.steps) {
+            for (int i = 0; i < step.frames; ++i) {
+                last = draw(*target, step.way);
+            }
+            EXPECT_EQ(target->textureBytes(), step.bytesAfter);
+        }
+        // What a renderer that never gave anything back draws at its first frame.
+        std::unique_ptr<render::SdlRenderer> fresh = render::SdlRenderer::Offscreen(200, 200);
+        const render::Bitmap first = draw(*fresh, c.steps.back().way);
+        int differing = 0;
+        for (std::size_t i = 0; i < first.byteSize(); ++i) {
+            differing += std::abs(int{first.data()[i]} - int{last.data()[i]}) > 2 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(Redraw, WindowPartlyRedrawnFramesShowWhatAWholeFrameShows) {
     TILECROSS_NEED_DISPLAY();
     SceneRunner runner(DisplayOptions{false, 540, 960});

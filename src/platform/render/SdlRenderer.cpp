@@ -297,8 +297,17 @@ void SdlRenderer::Release(CachedTexture& entry) {
         DestroyVariant(made);
     }
     entry.variants.clear();
+    ReleaseBase(entry);
+}
+
+void SdlRenderer::ReleaseBase(CachedTexture& entry) {
+    if (entry.texture == nullptr) {
+        return;
+    }
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
+    textureBytes_ -= entry.textureBytes;
+    entry.textureBytes = 0;
 }
 
 void SdlRenderer::DestroyVariant(const CachedTexture::Made& made) {
@@ -321,39 +330,58 @@ void SdlRenderer::SweepTextures() {
             DestroyVariant(made);
             return true;
         });
+        // A picture now drawn only through its stretched copies, or not as triangles any
+        // more, gives its own texture back; drawn as it is again, it is made again.
+        if (frame_ - entry.textureFrame > IdleFramesBeforeRelease) {
+            ReleaseBase(entry);
+        }
         ++it;
     }
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap) {
+SdlRenderer::CachedTexture& SdlRenderer::EntryFor(const std::shared_ptr<const Bitmap>& bitmap) {
     auto it = textures_.find(bitmap.get());
     if (it != textures_.end()) {
         // The same address may belong to a newer bitmap once the old one is gone.
         if (it->second.bitmap.lock() == bitmap) {
             it->second.lastFrame = frame_;
-            return it->second.texture;
+            return it->second;
         }
         Release(it->second);
         textures_.erase(it);
     }
+    CachedTexture& entry = textures_[bitmap.get()];
+    entry.bitmap = bitmap;
+    entry.lastFrame = frame_;
+    entry.opaque = Opaque(*bitmap);
+    return entry;
+}
+
+SDL_Texture* SdlRenderer::BaseTexture(CachedTexture& entry, const Bitmap& bitmap) {
+    entry.textureFrame = frame_;
+    if (entry.texture != nullptr) {
+        return entry.texture;
+    }
     SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
-                                         bitmap->width(), bitmap->height());
+                                         bitmap.width(), bitmap.height());
     if (tex == nullptr) {
         Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    const int pitch = bitmap->width() * 4;
+    const int pitch = bitmap.width() * 4;
     if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(tex, nullptr, bitmap->data(), pitch);
+        SDL_UpdateTexture(tex, nullptr, bitmap.data(), pitch);
     } else {
-        std::vector<std::uint8_t> converted(bitmap->byteSize());
-        SDL_ConvertPixels(bitmap->width(), bitmap->height(), SDL_PIXELFORMAT_RGBA32, bitmap->data(),
+        std::vector<std::uint8_t> converted(bitmap.byteSize());
+        SDL_ConvertPixels(bitmap.width(), bitmap.height(), SDL_PIXELFORMAT_RGBA32, bitmap.data(),
                           pitch, textureFormat_, converted.data(), pitch);
         SDL_UpdateTexture(tex, nullptr, converted.data(), pitch);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures_[bitmap.get()] = {bitmap, tex, frame_, Opaque(*bitmap), {}, {}, {}};
+    entry.texture = tex;
+    entry.textureBytes = bitmap.byteSize();
+    textureBytes_ += entry.textureBytes;
     return tex;
 }
 
@@ -362,22 +390,25 @@ void SdlRenderer::DrawTriangles(const std::shared_ptr<const Bitmap>& texture,
     if (vertices.empty() || indices.empty()) {
         return;
     }
-    SDL_Texture* tex = nullptr;
-    if (texture != nullptr && !texture->empty()) {
-        tex = TextureFor(texture);
-        if (tex == nullptr) {
-            return;
-        }
-    }
-    if (blitQuads_ && (DrawUprightQuad(tex, texture.get(), vertices, indices) ||
-                       (tex != nullptr && DrawTurnedQuad(*texture, vertices, indices)))) {
+    const std::shared_ptr<const Bitmap> picture =
+        texture != nullptr && !texture->empty() ? texture : nullptr;
+    CachedTexture* entry = picture != nullptr ? &EntryFor(picture) : nullptr;
+    // A blit reads the picture's pixels, or a copy stretched and tinted as drawn: the
+    // picture's own texture is made only where it is drawn as it is, or as triangles.
+    if (blitQuads_ && (DrawUprightQuad(picture.get(), vertices, indices) ||
+                       (picture != nullptr && DrawTurnedQuad(*picture, vertices, indices)))) {
         ++drawCalls_;
         return;
     }
-    if (tex != nullptr) {
+    SDL_Texture* tex = nullptr;
+    if (entry != nullptr) {
+        tex = BaseTexture(*entry, *picture);
+        if (tex == nullptr) {
+            return;
+        }
         SetBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
-    DrawGeometry(tex, texture.get(), vertices, indices);
+    DrawGeometry(tex, picture.get(), vertices, indices);
     ++drawCalls_;
 }
 
@@ -389,12 +420,9 @@ void SdlRenderer::SetBlendMode(SDL_Texture* texture, int mode) {
     }
 }
 
-SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wanted) {
-    auto owner = textures_.find(&bitmap);
-    if (owner == textures_.end()) {
-        return nullptr;
-    }
-    CachedTexture& entry = owner->second;
+SDL_Texture* SdlRenderer::VariantTexture(CachedTexture& entry, const Bitmap& bitmap,
+                                         const Variant& wanted, bool& once) {
+    once = false;
     for (CachedTexture::Made& made : entry.variants) {
         if (made.variant == wanted) {
             made.lastFrame = frame_;
@@ -402,25 +430,36 @@ SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wa
         }
     }
     // A variant seen for the first time may be one step of a zoom, a colour change or a pose
-    // of a figure, which would be drawn once; one drawn again within a second is kept made,
-    // so that later frames copy it.
+    // of a figure, which would be drawn once: it is made for this draw only. One drawn again
+    // within a second is kept made, so that later frames copy it.
     const auto seen =
         std::find_if(entry.seen.begin(), entry.seen.end(),
                      [&](const CachedTexture::Seen& s) { return s.variant == wanted; });
+    const std::size_t bytes = static_cast<std::size_t>(wanted.width) * wanted.height * 4;
     if (seen == entry.seen.end() || frame_ - seen->frame > FramesToSeeAgain) {
         if (seen != entry.seen.end()) {
             seen->frame = frame_;
+        } else {
+            if (entry.seen.size() >= MostVariants) {
+                entry.seen.erase(entry.seen.begin());
+            }
+            entry.seen.push_back({wanted, frame_});
+        }
+        once = true;
+    } else if (entry.variants.size() >= MostVariants || variantBytes_ + bytes > MostVariantBytes) {
+        once = true;
+    }
+    if (once) {
+        // Made for one draw where the picture has no texture of its own; a picture that
+        // keeps changing how it is drawn (a zoom, a fade of its colour) is drawn from its own
+        // texture from its second such draw on, which is faster than a copy each frame.
+        if (entry.texture != nullptr ||
+            (entry.drawnOnce && frame_ - entry.onceFrame <= FramesToSeeAgain)) {
+            once = false;
             return nullptr;
         }
-        if (entry.seen.size() >= MostVariants) {
-            entry.seen.erase(entry.seen.begin());
-        }
-        entry.seen.push_back({wanted, frame_});
-        return nullptr;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(wanted.width) * wanted.height * 4;
-    if (entry.variants.size() >= MostVariants || variantBytes_ + bytes > MostVariantBytes) {
-        return nullptr;
+        entry.drawnOnce = true;
+        entry.onceFrame = frame_;
     }
     SDL_Surface* sized = SurfacePixels::Variant(bitmap, wanted.source, wanted.width, wanted.height,
                                                 wanted.tint, textureFormat_);
@@ -432,8 +471,10 @@ SDL_Texture* SdlRenderer::VariantTexture(const Bitmap& bitmap, const Variant& wa
     if (texture != nullptr) {
         SDL_UpdateTexture(texture, nullptr, sized->pixels, sized->pitch);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        entry.variants.push_back({wanted, texture, frame_});
-        variantBytes_ += bytes;
+        if (!once) {
+            entry.variants.push_back({wanted, texture, frame_});
+            variantBytes_ += bytes;
+        }
     }
     SDL_FreeSurface(sized);
     return texture;
@@ -462,8 +503,8 @@ void SdlRenderer::DrawGeometry(SDL_Texture* tex, const Bitmap* texture,
                        static_cast<int>(indices.size()));
 }
 
-bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
-                                  std::span<const Vertex> v, std::span<const int> indices) {
+bool SdlRenderer::DrawUprightQuad(const Bitmap* bitmap, std::span<const Vertex> v,
+                                  std::span<const int> indices) {
     if (!OneColourQuad(v, indices)) {
         return false;
     }
@@ -483,7 +524,7 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
     if (dst.w <= 0 || dst.h <= 0) {
         return true;  // covers no pixel centre
     }
-    if (texture == nullptr) {
+    if (bitmap == nullptr) {
         const Uint8 alpha = Channel(c.a);
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
         // Blending an opaque colour gives the colour itself: filled without blending, it is a
@@ -531,26 +572,36 @@ bool SdlRenderer::DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
                                 {v[1].x, v[1].y, 0, 0, fill},
                                 {v[2].x, v[2].y, 0, 0, fill},
                                 {v[3].x, v[3].y, 0, 0, fill}};
-        return DrawUprightQuad(nullptr, nullptr, quad, indices);
+        return DrawUprightQuad(nullptr, quad, indices);
     }
+    CachedTexture& entry = textures_.at(bitmap);
     SDL_Rect from = src;
     std::array<Uint8, 3> tint{Channel(c.r), Channel(c.g), Channel(c.b)};
     const bool tinted = tint != std::array<Uint8, 3>{255, 255, 255};
+    SDL_Texture* texture = nullptr;
+    bool once = false;
     if (src.w != dst.w || src.h != dst.h || tinted) {
-        if (SDL_Texture* made = VariantTexture(*bitmap, {src, dst.w, dst.h, tint})) {
-            texture = made;
+        texture = VariantTexture(entry, *bitmap, {src, dst.w, dst.h, tint}, once);
+        if (texture != nullptr) {
             from = {0, 0, dst.w, dst.h};
             tint = {255, 255, 255};
+        }
+    }
+    if (texture == nullptr) {
+        texture = BaseTexture(entry, *bitmap);
+        if (texture == nullptr) {
+            return true;
         }
     }
     const Uint8 alpha = Channel(c.a);
     SDL_SetTextureColorMod(texture, tint[0], tint[1], tint[2]);
     SDL_SetTextureAlphaMod(texture, alpha);
-    const auto cached = textures_.find(bitmap);
-    SetBlendMode(texture, cached != textures_.end() && cached->second.opaque && alpha == 255
-                              ? SDL_BLENDMODE_NONE
-                              : SDL_BLENDMODE_BLEND);
+    SetBlendMode(texture, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, texture, &from, &dst);
+    if (once) {
+        // SDL draws what is queued with a texture before it lets the texture go.
+        SDL_DestroyTexture(texture);
+    }
     return true;
 }
 

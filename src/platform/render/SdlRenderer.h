@@ -58,14 +58,20 @@ public:
     // True when the renderer draws on the processor: SDL's software renderer, or OpenGL
     // through a software rasterizer.
     bool drawsInSoftware() const;
+    // Bytes held in textures: the bitmaps' own and the stretched or tinted copies kept.
+    std::size_t textureBytes() const { return textureBytes_ + variantBytes_; }
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    SDL_Texture* TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
+    struct CachedTexture;
+    // The renderer's entry for `bitmap`, made (without a texture) when it is new.
+    CachedTexture& EntryFor(const std::shared_ptr<const Bitmap>& bitmap);
+    // The entry's texture of the whole bitmap, made when it has none; null when SDL cannot.
+    SDL_Texture* BaseTexture(CachedTexture& entry, const Bitmap& bitmap);
     // Draws an upright, unrotated quad of one colour as a blit (a fill without a texture);
     // false when the triangles are anything else.
-    bool DrawUprightQuad(SDL_Texture* texture, const Bitmap* bitmap,
-                         std::span<const Vertex> vertices, std::span<const int> indices);
+    bool DrawUprightQuad(const Bitmap* bitmap, std::span<const Vertex> vertices,
+                         std::span<const int> indices);
     // SDL's own triangles.
     void DrawGeometry(SDL_Texture* texture, const Bitmap* bitmap, std::span<const Vertex> vertices,
                       std::span<const int> indices);
@@ -97,9 +103,12 @@ private:
                    tint == o.tint;
         }
     };
-    // The bitmap's variant as a texture of its own, once it is drawn a second time; null
-    // before (the caller stretches and tints as it draws).
-    SDL_Texture* VariantTexture(const Bitmap& bitmap, const Variant& wanted);
+    // The bitmap's variant as a texture of its own, kept once it is drawn a second time;
+    // before that, and past the variants' budget, made for one draw (`once`: the caller
+    // destroys it once drawn) while the bitmap has no texture of its own. Null when SDL
+    // cannot make it, or when the caller is to stretch and tint the bitmap's own texture.
+    SDL_Texture* VariantTexture(CachedTexture& entry, const Bitmap& bitmap, const Variant& wanted,
+                                bool& once);
     // Counts a frame shown, and now and then frees the textures no longer drawn.
     void EndFrame();
     // Frees the textures of bitmaps that are gone or have not been drawn for a while.
@@ -107,8 +116,14 @@ private:
 
     struct CachedTexture {
         std::weak_ptr<const Bitmap> bitmap;
+        // The whole bitmap as a texture, made only once something draws it as it is.
         SDL_Texture* texture = nullptr;
+        std::size_t textureBytes = 0;
         std::uint64_t lastFrame = 0;
+        std::uint64_t textureFrame = 0;
+        // The frame of the last variant made for one draw only.
+        bool drawnOnce = false;
+        std::uint64_t onceFrame = 0;
         // Every pixel opaque: drawn without a fade, it replaces what is under it.
         bool opaque = false;
         // Blocks of texels drawn from the texture, and their colour where every texel of the
@@ -136,6 +151,7 @@ private:
     // Gives back the textures of an entry, and of one of its variants.
     void Release(CachedTexture& entry);
     void DestroyVariant(const CachedTexture::Made& made);
+    void ReleaseBase(CachedTexture& entry);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
@@ -151,7 +167,8 @@ private:
     // The pixel format of every texture, chosen to match the target's (an SDL_PixelFormatEnum).
     std::uint32_t textureFormat_ = 0;
     std::unordered_map<const Bitmap*, CachedTexture> textures_;
-    // Bytes held by the variants' textures.
+    // Bytes held by the bitmaps' own textures and by the variants' textures.
+    std::size_t textureBytes_ = 0;
     std::size_t variantBytes_ = 0;
     std::uint64_t frame_ = 0;
 };
