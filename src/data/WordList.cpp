@@ -15,8 +15,9 @@ std::vector<std::string_view> WordList::Fields(std::string_view line) {
         return {};
     }
     std::vector<std::string_view> fields = TextFields::Split(line, '\t');
-    // A word alone may still carry the spaces that came before a tab.
-    while (!fields.front().empty() && fields.front().back() == ' ') {
+    // The word may still carry the spaces (or a stray carriage return) that came before a tab.
+    while (!fields.front().empty() &&
+           (fields.front().back() == ' ' || fields.front().back() == '\r')) {
         fields.front().remove_suffix(1);
     }
     return fields;
